@@ -15,11 +15,18 @@ namespace engine {
 struct World {
     struct Slot {
         std::unique_ptr<Object> object;
-        uint32_t generation = 1;
+        uint32_t generation = 0;
     };
     std::vector<Slot> slots = std::vector<Slot>(1);  // index 0 is never used
     std::vector<uint32_t> freeSlots;
 
+    // Generations come from one process-wide counter, so a handle kept from
+    // an earlier engine (a test, a static instance) never matches a new object.
+    static uint32_t NextGeneration() {
+        static uint32_t counter = 0;
+        if (++counter == 0) ++counter;
+        return counter;
+    }
     template <class T>
     T* Adopt(std::unique_ptr<T> p) {
         uint32_t index;
@@ -27,18 +34,18 @@ struct World {
         else { index = static_cast<uint32_t>(slots.size()); slots.emplace_back(); }
         T* raw = p.get();
         raw->m_index = index;
-        raw->m_generation = slots[index].generation;
+        raw->m_generation = slots[index].generation = NextGeneration();
         slots[index].object = std::move(p);
         return raw;
     }
     void Free(Object* o) {
         Slot& s = slots[o->m_index];
-        if (++s.generation == 0) s.generation = 1;
+        s.generation = 0;
         freeSlots.push_back(o->m_index);
         s.object.reset();
     }
     Object* Lookup(uint32_t index, uint32_t generation) const {
-        if (index == 0 || index >= slots.size()) return nullptr;
+        if (index == 0 || index >= slots.size() || generation == 0) return nullptr;
         const Slot& s = slots[index];
         return s.generation == generation ? s.object.get() : nullptr;
     }

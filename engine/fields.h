@@ -116,10 +116,10 @@ struct FieldTraits<Handle<T>> {
             return;
         }
         Handle<T>* target = &v;
-        Json spec = j;
-        ctx.Defer([target, spec, &ctx] {
-            GameObject* go = spec.contains("template") ? ctx.ResolveTemplate(spec["template"].get<std::string>())
-                                                       : ctx.ResolvePath(spec["ref"].get<std::string>());
+        Json specifier = j;
+        ctx.Defer([target, specifier, &ctx] {
+            GameObject* go = specifier.contains("template") ? ctx.ResolveTemplate(specifier["template"].get<std::string>())
+                                                       : ctx.ResolvePath(specifier["ref"].get<std::string>());
             if (!go) return;
             if constexpr (std::is_same_v<T, GameObject>) {
                 *target = go;
