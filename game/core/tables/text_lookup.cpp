@@ -1,0 +1,17 @@
+#include "game/core/tables/text_lookup.h"
+
+#include <utility>
+
+namespace {
+TextTable::Resolver& CurrentResolver() {
+    static TextTable::Resolver resolver;
+    return resolver;
+}
+}  // namespace
+
+std::string TextTable::Resolve(const std::string& code) {
+    const Resolver& resolver = CurrentResolver();
+    return resolver ? resolver(code) : code;
+}
+
+void TextTable::SetResolver(Resolver resolver) { CurrentResolver() = std::move(resolver); }
