@@ -120,6 +120,8 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_impl(st
     e.mainThread = std::this_thread::get_id();
     g_current = this;
     e.dataPath = m_options.dataDir.empty() ? std::string(CAFE_DEFAULT_DATA_DIR) : m_options.dataDir;
+    e.generatedPath = m_options.generatedDataDir.empty() ? std::string(CAFE_DEFAULT_GENERATED_DATA_DIR)
+                                                         : m_options.generatedDataDir;
     e.persistentPath = m_options.persistentDir.empty() ? DefaultPersistentDir() : m_options.persistentDir;
     files::CreateDirectories(e.persistentPath);
     e.survivors = e.NewScene("DontDestroyOnLoad");
@@ -511,8 +513,8 @@ void Prefs::DeleteAll() { auto& e = CurrentImpl(); e.prefs = Json::object(); e.S
 
 // ---- Config ----------------------------------------------------------------------
 
-void Config::Define(std::string key, std::string fallback, std::string description) {
-    ConfigDefinitions()[key] = Definition{key, std::move(fallback), std::move(description)};
+void Config::Define(std::string key, std::string fallback, std::string description, bool secret) {
+    ConfigDefinitions()[key] = Definition{key, std::move(fallback), std::move(description), secret};
 }
 std::vector<Config::Definition> Config::Definitions() {
     std::vector<Definition> out;
@@ -574,12 +576,14 @@ bool SafeRelative(const std::string& path) {
 
 std::optional<std::string> Resources::FindFile(const std::string& path, const std::vector<std::string>& extensions) {
     if (!SafeRelative(path)) return std::nullopt;
-    const std::string& base = CurrentImpl().dataPath;
-    for (const auto& ext : extensions) {
-        std::string full = base + "/" + path + ext;
-        std::error_code ec;
-        if (fs::is_regular_file(full, ec)) return full;
-    }
+    auto& e = CurrentImpl();
+    // Packaged files first, then what the build made from them.
+    for (const std::string* base : {&e.dataPath, &e.generatedPath})
+        for (const auto& ext : extensions) {
+            std::string full = *base + "/" + path + ext;
+            std::error_code ec;
+            if (fs::is_regular_file(full, ec)) return full;
+        }
     return std::nullopt;
 }
 
@@ -594,19 +598,24 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
 std::vector<std::string> Resources::List(const std::string& folder, const std::vector<std::string>& extensions) {
     std::vector<std::string> out;
     if (!SafeRelative(folder)) return out;
-    fs::path root = fs::path(CurrentImpl().dataPath) / folder;
-    std::error_code ec;
-    if (!fs::is_directory(root, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        if (!it->is_regular_file()) continue;
-        std::string ext = it->path().extension().string();
-        if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
-        fs::path rel = fs::relative(it->path(), root);
-        rel.replace_extension();
-        out.push_back(rel.generic_string());
+    auto& e = CurrentImpl();
+    for (const std::string* base : {&e.dataPath, &e.generatedPath}) {
+        fs::path root = fs::path(*base) / folder;
+        std::error_code ec;
+        if (!fs::is_directory(root, ec)) continue;
+        for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (ec) break;
+            if (!it->is_regular_file()) continue;
+            std::string ext = it->path().extension().string();
+            if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
+            fs::path rel = fs::relative(it->path(), root);
+            rel.replace_extension();
+            out.push_back(rel.generic_string());
+        }
     }
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 

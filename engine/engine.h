@@ -48,7 +48,8 @@ using SystemFactory = std::function<std::unique_ptr<EngineSystem>()>;
 void RegisterSystemFactory(int order, SystemFactory factory);
 
 struct EngineOptions {
-    std::string dataDir;          // packaged resources; empty = the build's data folder
+    std::string dataDir;          // packaged resources; empty = the source tree's data folder
+    std::string generatedDataDir; // resources made by the build (enciphered tables); empty = the build's
     std::string persistentDir;    // the persistent data folder; empty = XDG data folder
     std::map<std::string, std::string> settings;  // --set KEY=VALUE
     uint64_t seed = 0;
@@ -266,9 +267,10 @@ struct Prefs {
 struct Config {
     struct Definition {
         std::string key, fallback, description;
+        bool secret = false;  // never printed
     };
     // Declared once per program by the code that reads the setting.
-    static void Define(std::string key, std::string fallback, std::string description);
+    static void Define(std::string key, std::string fallback, std::string description, bool secret = false);
     static std::vector<Definition> Definitions();
     static std::string Get(const std::string& key);
     static int GetInt(const std::string& key);

@@ -134,7 +134,7 @@ struct Engine::Impl {
     std::map<std::string, std::string> configOverrides;
 
     // Application state.
-    std::string persistentPath, dataPath, systemLanguage = "English", version = "1.0.0";
+    std::string persistentPath, dataPath, generatedPath, systemLanguage = "English", version = "1.0.0";
     std::optional<std::string> installerName;
     RuntimePlatform platform = RuntimePlatform::Android;
     NetworkReachability reachability = NetworkReachability::ViaLocalArea;

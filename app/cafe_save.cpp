@@ -1,0 +1,116 @@
+// cafe-save: enciphers and deciphers the JSON store's files, for maintainers
+// and for the build, which makes the packaged enciphered tables from their
+// plain sources. Runs without an engine; the password is CAFE_CIPHER_PASSWORD
+// or the built-in one.
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/json.h"
+#include "game/core/json_manager.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: cafe-save encode [FILE] [-o OUT]\n"
+    "       cafe-save decode [FILE] [-o OUT]\n"
+    "  encode  reads JSON text (FILE or standard input) and prints the store's cipher\n"
+    "          text of its compact form (Base64 of AES-256-CBC)\n"
+    "  decode  reads cipher text (FILE or standard input) and prints compact JSON\n"
+    "  -o OUT  writes the result to OUT instead, exactly as the store keeps it\n"
+    "          (no line break), replacing OUT in one step\n"
+    "  --help  this text\n"
+    "The password is the setting cipher.password: CAFE_CIPHER_PASSWORD in the\n"
+    "environment, else the built-in one. Bad input: one line on standard error, exit 1.\n";
+
+int UsageError(const std::string& message) {
+    std::cerr << "cafe-save: " << message << "\n" << kUsage;
+    return 2;
+}
+
+int InputError(const std::string& message) {
+    std::cerr << "cafe-save: " << message << "\n";
+    return 1;
+}
+
+std::optional<std::string> ReadInput(const std::string& file) {
+    if (!file.empty()) return engine::files::ReadAll(file);
+    std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    if (std::cin.bad()) return std::nullopt;
+    return text;
+}
+
+// The parser's messages are one line; the library's tag in front helps nobody.
+std::string ParseMessage(const std::exception& e) {
+    std::string what = e.what();
+    if (what.rfind("[json.exception.", 0) == 0)
+        if (size_t close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
+    return what;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string command, input, output;
+    bool haveOutput = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "-o" || a == "--output") {
+            if (i + 1 >= args.size()) return UsageError(a + " needs a file");
+            output = args[++i];
+            haveOutput = true;
+        } else if (command.empty()) {
+            if (a != "encode" && a != "decode") return UsageError("unknown command " + a);
+            command = a;
+        } else if (input.empty() && (a.empty() || a[0] != '-' || a == "-")) {
+            input = a == "-" ? std::string() : a;
+        } else {
+            return UsageError("unexpected argument " + a);
+        }
+    }
+    if (command.empty()) return UsageError("encode or decode?");
+
+    auto text = ReadInput(input);
+    if (!text) return InputError("cannot read " + (input.empty() ? std::string("standard input") : input));
+    if (text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
+
+    std::string result;
+    if (command == "encode") {
+        engine::Json tree;
+        try {
+            tree = engine::Json::parse(*text);
+        } catch (const std::exception& e) {
+            return InputError("input is not JSON: " + ParseMessage(e));
+        }
+        result = JsonManager::EncryptionString(JsonManager::DumpCompact(tree));
+        if (result.empty()) return InputError("the cipher failed");
+    } else {
+        if (text->find_first_not_of(" \t\r\n") == std::string::npos) return InputError("input is empty");
+        std::string why;
+        auto plain = JsonManager::DecryptionString(*text, &why);
+        if (!plain) return InputError("input " + why);
+        try {
+            result = JsonManager::DumpCompact(engine::Json::parse(*plain));
+        } catch (const std::exception& e) {
+            return InputError("deciphered text is not JSON: " + ParseMessage(e));
+        }
+    }
+
+    if (haveOutput) {
+        std::string error;
+        if (!engine::files::WriteAllAtomic(output, result, &error)) return InputError(error);
+        return 0;
+    }
+    std::cout << result << "\n";
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+}

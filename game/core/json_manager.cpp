@@ -1,0 +1,476 @@
+#include "game/core/json_manager.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+#include "engine/datetime.h"
+#include "engine/text.h"
+
+namespace {
+
+constexpr const char* kPasswordKey = "cipher.password";
+
+bool DeclareSettings() {
+    static const bool declared = [] {
+        // The password is part of the file format: every packaged table and
+        // save file is readable only under the one it was written with.
+        engine::Config::Define(kPasswordKey, "Qrelbox47",
+                               "password of the JSON store's cipher (packaged tables and save files)", true);
+        return true;
+    }();
+    return declared;
+}
+[[maybe_unused]] const bool s_declared = DeclareSettings();
+
+// Tables this edition reads from plain resources instead of the enciphered
+// packaged ones, whatever path or cipher flag the caller asks for.
+struct PlainTable {
+    std::string_view name;
+    std::string_view resource;
+    bool logText;
+};
+constexpr PlainTable kPlainTables[] = {
+    {"JsonWebtoonStory_eng.json", "MySelfJson/JsonWebtoonStory_cn", true},
+    {"JsonTutorialData_eng.json", "MySelfJson/JsonTutorialData_cn", true},
+    {"JsonItemData_eng.json", "MySelfJson/JsonItemData_cn", true},
+    {"Json_ShopPackage.json", "MySelfJson/Json_ShopPackage_cn", true},
+    {"JsonSeasonPassVote_eng.json", "MySelfJson/JsonSeasonPassVote_cn", true},
+    {"JsonPreOutput_eng.json", "MySelfJson/JsonPreOutput_cn", true},
+    {"JsonOutput_eng.json", "MySelfJson/JsonOutput_cn", true},
+    {"Json_questman_eng.json", "MySelfJson/Json_questMan_cn", false},
+    {"Json_questMan_eng", "MySelfJson/Json_questMan_cn", false},
+    {"Json_customerCommon_eng.json", "MySelfJson/Json_customerCommon_cn", true},
+    {"JsonCustomerInfo_eng.json", "MySelfJson/JsonCustomerInfo_cn", false},
+    {"JsonHanaStory_eng.json", "MySelfJson/JsonHanaStory_cn", false},
+    {"Json_customer6_eng.json", "MySelfJson/Json_customer6_cn", false},
+    {"Json_customer6_Chat_eng.json", "MySelfJson/Json_customer6_Chat_cn", false},
+    {"Json_customer6_Story_eng.json", "MySelfJson/Json_customer6_Story_cn", false},
+    {"Json_customer7_eng.json", "MySelfJson/Json_customer7_cn", false},
+    {"Json_customer7_Chat_eng.json", "MySelfJson/Json_customer7_Chat_cn", false},
+    {"Json_customer7_Story_eng.json", "MySelfJson/Json_customer7_Story_cn", true},
+    {"Json_customer8_eng.json", "MySelfJson/Json_customer8_cn", true},
+    {"Json_customer8_Chat_eng.json", "MySelfJson/Json_customer8_Chat_cn", true},
+    {"Json_customer8_Story_eng.json", "MySelfJson/Json_customer8_Story_cn", true},
+    {"Json_customer9_eng.json", "MySelfJson/Json_customer9_cn", true},
+    {"Json_customer9_Chat_eng.json", "MySelfJson/Json_customer9_Chat_cn", true},
+    {"Json_customer9_Story_eng.json", "MySelfJson/Json_customer9_Story_cn", true},
+    {"Json_customer10_eng.json", "MySelfJson/Json_customer10_cn", true},
+    {"Json_customer10_Chat_eng.json", "MySelfJson/Json_customer10_Chat_cn", true},
+    {"Json_customer10_Story_eng.json", "MySelfJson/Json_customer10_Story_cn", true},
+    {"Json_customer11_eng.json", "MySelfJson/Json_customer11_cn", true},
+    {"Json_customer11_Chat_eng.json", "MySelfJson/Json_customer11_Chat_cn", true},
+    {"Json_customer11_Story_eng.json", "MySelfJson/Json_customer11_Story_cn", true},
+    {"Json_customer12_eng.json", "MySelfJson/Json_customer12_cn", true},
+    {"Json_customer12_Chat_eng.json", "MySelfJson/Json_customer12_Chat_cn", true},
+    {"Json_customer12_Story_eng.json", "MySelfJson/Json_customer12_Story_cn", true},
+    {"JsonShopData_CurrencyShop.json", "MySelfJson/JsonShopData_CurrencyShop_cn", true},
+    {"JsonShopData_DollDeco.json", "MySelfJson/JsonShopData_DollDeco_cn", true},
+    {"JsonShopData_Interior.json", "MySelfJson/JsonShopData_Interior_cn", true},
+    {"JsonShopData_Materior.json", "MySelfJson/JsonShopData_Materior_cn", true},
+    {"JsonShopData_SpecialShop.json", "MySelfJson/JsonShopData_SpecialShop_cn", true},
+    {"JsonShopData_SpecialShop_free.json", "MySelfJson/JsonShopData_SpecialShop_free_cn", true},
+    {"JsonSimplePopupData.json", "MySelfJson/JsonSimplePopupData_cn", true},
+    {"JsonQuest.json", "MySelfJson/JsonQuest_cn", true},
+    {"JsonRecipeData.json", "MySelfJson/JsonRecipeData_cn", true},
+};
+
+const PlainTable* FindPlainTable(const std::string& name) {
+    for (const auto& row : kPlainTables)
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+// ---- key and IV -------------------------------------------------------------------
+
+using Sha1 = std::array<unsigned char, 20>;
+
+Sha1 Sha1Of(const std::string& bytes) {
+    Sha1 out{};
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), out.data(), &length, EVP_sha1(), nullptr);
+    return out;
+}
+std::string AsBytes(const Sha1& digest) { return std::string(reinterpret_cast<const char*>(digest.data()), digest.size()); }
+
+struct CipherKey {
+    std::array<unsigned char, 32> key;
+    std::array<unsigned char, 16> iv;
+};
+
+// The older password-derived-bytes scheme the files were made with: PBKDF1
+// (SHA-1, 100 rounds, the password's length as salt) extended by hashing a
+// counter before the base. The IV re-reads block 0 and skips the tail of
+// block 1; that is the format, not a slip.
+CipherKey DeriveKey(const std::string& password) {
+    const std::string salt = std::to_string(engine::Utf16Length(password));
+    Sha1 base = Sha1Of(password + salt);
+    for (int i = 1; i < 99; ++i) base = Sha1Of(AsBytes(base));  // 99 rounds; block 0 is the 100th
+    const std::string baseBytes = AsBytes(base);
+    const Sha1 block0 = Sha1Of(baseBytes);
+    const Sha1 block1 = Sha1Of("1" + baseBytes);
+    const Sha1 block2 = Sha1Of("2" + baseBytes);
+    CipherKey k{};
+    std::memcpy(k.key.data(), block0.data(), 20);
+    std::memcpy(k.key.data() + 20, block1.data(), 12);
+    std::memcpy(k.iv.data(), block0.data() + 8, 8);
+    std::memcpy(k.iv.data() + 8, block2.data(), 8);
+    return k;
+}
+
+// A hundred SHA-1 rounds per derivation: done once per password.
+CipherKey KeyFor(const std::string& password) {
+    static std::mutex mutex;
+    static std::map<std::string, CipherKey> cache;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = cache.find(password);
+    if (it == cache.end()) it = cache.emplace(password, DeriveKey(password)).first;
+    return it->second;
+}
+
+// ---- AES and Base64 ---------------------------------------------------------------
+
+struct CtxFree {
+    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+
+std::optional<std::string> Aes(const std::string& input, const CipherKey& k, bool encrypt) {
+    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) return std::nullopt;
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k.key.data(), k.iv.data(), encrypt ? 1 : 0) != 1)
+        return std::nullopt;
+    std::string out(input.size() + 16, '\0');
+    int written = 0, last = 0;
+    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    if (EVP_CipherUpdate(ctx.get(), dst, &written, reinterpret_cast<const unsigned char*>(input.data()),
+                         static_cast<int>(input.size())) != 1)
+        return std::nullopt;
+    if (EVP_CipherFinal_ex(ctx.get(), dst + written, &last) != 1) return std::nullopt;
+    out.resize(static_cast<size_t>(written + last));
+    return out;
+}
+
+std::string Base64Encode(const std::string& bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+// What each byte is in Base64 text: alphabet, padding, skipped white space,
+// or anything else.
+enum class B64 : unsigned char { Bad, Letter, Pad, Space };
+constexpr std::array<B64, 256> kBase64Classes = [] {
+    std::array<B64, 256> t{};
+    for (int c = 'A'; c <= 'Z'; ++c) t[c] = B64::Letter;
+    for (int c = 'a'; c <= 'z'; ++c) t[c] = B64::Letter;
+    for (int c = '0'; c <= '9'; ++c) t[c] = B64::Letter;
+    t['+'] = t['/'] = B64::Letter;
+    t['='] = B64::Pad;
+    t[' '] = t['\t'] = t['\r'] = t['\n'] = B64::Space;
+    return t;
+}();
+
+// Standard alphabet with "=" padding; white space is skipped (a file touched
+// by an editor may gain a line break). EVP_DecodeBlock alone accepts too much
+// and keeps the padding bytes, so the text is checked first.
+std::optional<std::string> Base64Decode(const std::string& text) {
+    std::string clean;
+    clean.reserve(text.size());
+    size_t padding = 0;
+    for (char ch : text) {
+        switch (kBase64Classes[static_cast<unsigned char>(ch)]) {
+            case B64::Letter:
+                if (padding > 0) return std::nullopt;  // padding only at the end
+                clean += ch;
+                break;
+            case B64::Pad:
+                if (++padding > 2) return std::nullopt;
+                clean += ch;
+                break;
+            case B64::Space: break;
+            case B64::Bad: return std::nullopt;
+        }
+    }
+    if (clean.size() % 4 != 0) return std::nullopt;
+    if (clean.empty()) return std::string();
+    std::string out(clean.size() / 4 * 3, '\0');
+    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
+    if (n < 0) return std::nullopt;
+    out.resize(static_cast<size_t>(n) - padding);
+    return out;
+}
+
+// ---- reading ----------------------------------------------------------------------
+
+std::string StripBom(std::string text) {
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    return text;
+}
+
+std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+// Text to tree, deciphering first when asked. `why` says what failed.
+bool ParseText(const std::string& text, bool decipher, engine::Json& out, std::string& why) {
+    std::string plain = text;
+    if (decipher) {
+        auto deciphered = JsonManager::DecryptionString(text, &why);
+        if (!deciphered) return false;
+        plain = std::move(*deciphered);
+    }
+    try {
+        out = engine::Json::parse(plain);
+        return true;
+    } catch (const std::exception&) {
+        why = decipher ? "deciphered text is not JSON" : "not JSON";
+        return false;
+    }
+}
+
+using ReadStatus = JsonManager::ReadStatus;
+
+ReadStatus ReadFileAt(const std::string& fullPath, bool decipher, engine::Json& out, std::string& why) {
+    if (!engine::files::Exists(fullPath)) return ReadStatus::Missing;
+    auto bytes = engine::files::ReadAll(fullPath);
+    if (!bytes) {
+        why = "cannot be read";
+        return ReadStatus::Unreadable;
+    }
+    return ParseText(StripBom(std::move(*bytes)), decipher, out, why) ? ReadStatus::Ok : ReadStatus::Unreadable;
+}
+
+std::string WithJsonExtension(const std::string& file) {
+    if (file.size() >= 5 && file.compare(file.size() - 5, 5, ".json") == 0) return file;
+    return file + ".json";
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// The node a merge writes into: keys[] from the root, making an object where
+// a level is missing or null. Nothing when a level holds something else (a
+// list, a text...), which a merge must not replace.
+engine::Json* WalkTo(engine::Json& root, const std::vector<std::string>& keys, std::string& why) {
+    engine::Json* node = &root;
+    for (const auto& key : keys) {
+        auto it = node->find(key);
+        if (it == node->end() || it->is_null()) {
+            engine::Json& made = (*node)[key];
+            made = engine::Json::object();
+            node = &made;
+        } else if (it->is_object()) {
+            node = &*it;
+        } else {
+            why = Quoted(key) + " holds " + std::string(it->type_name()) + ", not an object";
+            return nullptr;
+        }
+    }
+    return node;
+}
+
+}  // namespace
+
+ENGINE_REGISTER(JsonManager) { t.Field("m_strPath", &JsonManager::m_strPath); }
+
+// ---- the cipher -------------------------------------------------------------------
+
+std::string JsonManager::CipherPassword() {
+    DeclareSettings();
+    return engine::Config::Get(kPasswordKey);
+}
+
+std::string JsonManager::EncryptionString(const std::string& plainText) {
+    return EncryptionString(plainText, CipherPassword());
+}
+
+std::string JsonManager::EncryptionString(const std::string& plainText, const std::string& password) {
+    auto cipher = Aes(plainText, KeyFor(password), true);
+    // Only an OpenSSL fault fails here; "" never reads back as a tree, so no
+    // caller can mistake it for the data.
+    return cipher ? Base64Encode(*cipher) : std::string();
+}
+
+std::optional<std::string> JsonManager::DecryptionString(const std::string& cipherText, std::string* error) {
+    return DecryptionString(cipherText, CipherPassword(), error);
+}
+
+std::optional<std::string> JsonManager::DecryptionString(const std::string& cipherText, const std::string& password,
+                                                         std::string* error) {
+    if (cipherText.empty()) return std::string();
+    auto bytes = Base64Decode(cipherText);
+    if (!bytes) {
+        if (error) *error = "not Base64 text";
+        return std::nullopt;
+    }
+    auto plain = Aes(*bytes, KeyFor(password), false);
+    if (!plain) {
+        if (error) *error = "does not decipher (damaged, or written under another password)";
+        return std::nullopt;
+    }
+    return plain;
+}
+
+std::string JsonManager::DumpCompact(const engine::Json& tree) {
+    return tree.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+}
+
+// ---- reading ----------------------------------------------------------------------
+
+std::optional<engine::Json> JsonManager::Get_JsonData(const std::string& name, bool isEncryption) const {
+    return Get_JsonData(name, m_strPath, isEncryption);
+}
+
+std::optional<engine::Json> JsonManager::Get_JsonData(const std::string& name, const std::string& path,
+                                                      bool isEncryption) const {
+    engine::Json tree;
+    if (Read_File(name, path, isEncryption, tree) != ReadStatus::Ok) return std::nullopt;
+    return tree;
+}
+
+JsonManager::ReadStatus JsonManager::Read_File(const std::string& name, const std::string& path, bool isEncryption,
+                                               engine::Json& out) const {
+    std::string why;
+    if (const PlainTable* row = FindPlainTable(name)) {
+        const std::string resource(row->resource);
+        auto text = engine::Resources::LoadText(resource);
+        if (!text) {
+            engine::Debug::LogWarning("JsonManager: table resource " + Quoted(resource) + " is missing");
+            return ReadStatus::Missing;
+        }
+        if (row->logText) engine::Debug::Log(*text);
+        if (ParseText(*text, false, out, why)) return ReadStatus::Ok;
+        engine::Debug::LogError("JsonManager: table resource " + Quoted(resource) + " is unreadable: " + why);
+        return ReadStatus::Unreadable;
+    }
+
+    engine::Debug::Log("_strJsonName:" + name);
+    if (path == "Json") {
+        const std::string resource = "Json/" + ReplaceAll(name, ".json", "");
+        auto text = engine::Resources::LoadText(resource);
+        if (!text) {
+            engine::Debug::LogWarning("JsonManager: table resource " + Quoted(resource) + " is missing");
+            return ReadStatus::Missing;
+        }
+        if (ParseText(*text, isEncryption, out, why)) return ReadStatus::Ok;
+        engine::Debug::LogError("JsonManager: table resource " + Quoted(resource) + " is unreadable: " + why);
+        return ReadStatus::Unreadable;
+    }
+
+    // A missing save file is an ordinary first run: no log line.
+    ReadStatus status = ReadFileAt(path + "/" + name, isEncryption, out, why);
+    if (status == ReadStatus::Unreadable)
+        engine::Debug::LogError("JsonManager: " + Quoted(name) + " in " + path + " is unreadable: " + why);
+    return status;
+}
+
+// ---- writing ----------------------------------------------------------------------
+
+bool JsonManager::Save(const std::string& file, const engine::Json& object) const {
+    return Save(file, object, m_strPath);
+}
+
+bool JsonManager::Save(const std::string& file, const engine::Json& object, const std::string& path) const {
+    const std::string name = WithJsonExtension(file);
+    const std::string cipher = EncryptionString(DumpCompact(object));
+    if (cipher.empty()) {
+        engine::Debug::LogError("JsonManager: " + Quoted(name) + " not saved: the cipher failed");
+        return false;
+    }
+    std::string error;
+    if (!engine::files::WriteAllAtomic(path + "/" + name, cipher, &error)) {
+        engine::Debug::LogError("JsonManager: " + Quoted(name) + " not saved, the old file stays: " + error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> JsonManager::Set_Aside(const std::string& file, const std::string& path) const {
+    const std::string full = path + "/" + file;
+    if (!engine::files::Exists(full)) return std::nullopt;
+    const std::string stamp = engine::Format(engine::DeviceClock::UtcNow(), engine::DatePatterns::Compact);
+    std::string target = full + ".damaged-" + stamp;
+    for (int n = 2; engine::files::Exists(target); ++n) target = full + ".damaged-" + stamp + "-" + std::to_string(n);
+    if (!engine::files::Rename(full, target)) return std::nullopt;
+    return target;
+}
+
+JsonManager::MergeStart JsonManager::LoadForMerge(const std::string& file, const std::string& path,
+                                                  engine::Json& tree) const {
+    engine::Debug::Log("_strJsonName:" + file);
+    std::string why;
+    ReadStatus status = ReadFileAt(path + "/" + file, true, tree, why);
+    if (status == ReadStatus::Missing) return MergeStart::Missing;
+    if (status == ReadStatus::Ok) {
+        if (tree.is_object()) return MergeStart::Ok;
+        why = "holds " + std::string(tree.type_name()) + ", not an object";
+    }
+    // Writing the one pair over it would lose everything else the player had.
+    if (auto moved = Set_Aside(file, path))
+        engine::Debug::LogError("JsonManager: " + Quoted(file) + " in " + path + " is unreadable (" + why +
+                                "); kept as " + *moved + ", nothing written");
+    else
+        engine::Debug::LogError("JsonManager: " + Quoted(file) + " in " + path + " is unreadable (" + why +
+                                ") and could not be moved aside; left as it is, nothing written");
+    return MergeStart::Failed;
+}
+
+bool JsonManager::Write(const std::string& file, const std::string& path, const engine::Json& object,
+                        const std::vector<std::string>& keys) const {
+    // The name as Save writes it, so the merge reads the file it replaces.
+    const std::string name = WithJsonExtension(file);
+    if (!object.is_object() || object.empty()) {
+        engine::Debug::LogError("JsonManager: merge into " + Quoted(name) + " without a pair to write");
+        return false;
+    }
+    engine::Json tree;
+    switch (LoadForMerge(name, path, tree)) {
+        case MergeStart::Failed: return false;
+        case MergeStart::Missing: return Save(name, object, path);
+        case MergeStart::Ok: break;
+    }
+    std::string why;
+    engine::Json* node = WalkTo(tree, keys, why);
+    if (!node) {
+        engine::Debug::LogError("JsonManager: merge into " + Quoted(name) + " refused: " + why);
+        return false;
+    }
+    auto last = std::prev(object.end());
+    (*node)[last.key()] = last.value();
+    return Save(name, tree, path);
+}
+
+bool JsonManager::Write(const std::string& file, const std::string& path, const std::string& key,
+                        const engine::Json& object, const std::vector<std::string>& keys) const {
+    const std::string name = WithJsonExtension(file);
+    auto member = object.find(key);
+    if (!object.is_object() || member == object.end()) {
+        engine::Debug::LogError("JsonManager: merge into " + Quoted(name) + " without a value under " + Quoted(key));
+        return false;
+    }
+    engine::Json tree;
+    switch (LoadForMerge(name, path, tree)) {
+        case MergeStart::Failed: return false;
+        case MergeStart::Missing: tree = engine::Json::object(); break;
+        case MergeStart::Ok: break;
+    }
+    std::string why;
+    engine::Json* node = WalkTo(tree, keys, why);
+    if (!node) {
+        engine::Debug::LogError("JsonManager: merge into " + Quoted(name) + " refused: " + why);
+        return false;
+    }
+    (*node)[key] = *member;
+    return Save(name, tree, path);
+}

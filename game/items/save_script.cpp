@@ -1,0 +1,99 @@
+// Script commands for the save files:
+//   save NAME                        prints the deciphered file ("ItemInfo" or "ItemInfo.json")
+//   expect save NAME POINTER VALUE   e.g. expect save SaveData /General/Tuto True
+// VALUE is read as JSON when it parses, otherwise as a text.
+#include <cmath>
+#include <ostream>
+
+#include "engine/harness.h"
+#include "engine/text.h"
+#include "game/core/json_manager.h"
+
+using engine::Json;
+
+namespace {
+
+std::string SaveFilePath(const std::string& name) {
+    std::string file = engine::EndsWith(name, ".json") ? name : name + ".json";
+    return engine::Application::persistentDataPath() + "/Json/" + file;
+}
+
+// The deciphered document, or an error text.
+std::optional<Json> ReadSave(const std::string& name, std::string& error) {
+    const std::string path = SaveFilePath(name);
+    std::optional<std::string> bytes = engine::files::ReadAll(path);
+    if (!bytes) {
+        error = "no save file " + path;
+        return std::nullopt;
+    }
+    std::string why;
+    std::optional<std::string> text = JsonManager::DecryptionString(*bytes, &why);
+    if (!text) {
+        error = "cannot decipher " + path + ": " + why;
+        return std::nullopt;
+    }
+    Json doc = Json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) {
+        error = "deciphered " + path + " is not JSON";
+        return std::nullopt;
+    }
+    return doc;
+}
+
+Json ParseValue(const std::string& s) {
+    Json v = Json::parse(s, nullptr, false);
+    return v.is_discarded() ? Json(s) : v;
+}
+
+bool SameValue(const Json& a, const Json& b) {
+    if (a.is_number() && b.is_number()) {
+        double x = a.get<double>(), y = b.get<double>();
+        return x == y || std::fabs(x - y) <= 1e-5 * std::max(1.0, std::fabs(y));
+    }
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!SameValue(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            auto other = b.find(it.key());
+            if (other == b.end() || !SameValue(*it, *other)) return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+const bool kRegistered = [] {
+    engine::RegisterScriptExtension([](engine::ScriptRunner& runner, engine::Harness&) {
+        runner.AddCommand("save", [](const engine::ScriptRunner::Args& a, std::ostream& out) -> std::string {
+            if (a.size() != 1) return "save NAME";
+            std::string error;
+            auto doc = ReadSave(a[0], error);
+            if (!doc) return error;
+            out << doc->dump(2) << "\n";
+            return "";
+        });
+        runner.AddExpectation("save", [](const engine::ScriptRunner::Args& a) -> std::optional<std::string> {
+            if (a.size() != 3) return "expect save NAME POINTER VALUE";
+            std::string error;
+            auto doc = ReadSave(a[0], error);
+            if (!doc) return error;
+            try {
+                const Json::json_pointer pointer(a[1]);
+                if (!doc->contains(pointer)) return "nothing at " + a[1];
+                const Json& found = doc->at(pointer);
+                if (SameValue(found, ParseValue(a[2]))) return std::nullopt;
+                return "value is " + found.dump();
+            } catch (const std::exception&) {
+                return "'" + a[1] + "' is not a JSON pointer into " + a[0];
+            }
+        });
+    });
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,493 @@
+// The JSON store: the cipher's known answers, table and file reads, saves,
+// both merges (and what they do with damaged files), and the cafe-save tool.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/datetime.h"
+#include "engine/engine.h"
+#include "engine/harness.h"
+#include "engine/test_support.h"
+#include "game/core/json_manager.h"
+
+using engine::Json;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPassword = "Qrelbox47";
+const std::string kKorean = "{\"General\":{\"Name\":\"카페 인형 만들기\"}}";
+const std::string kChinese = "{\"Book\":{\"Title\":\"咖啡馆的玩偶\",\"Note\":\"茶叶·羊毛\"}}";
+
+std::string Read(const std::string& path) { return engine::files::ReadAll(path).value_or("<missing>"); }
+
+bool LoggedError(const std::string& substring) {
+    for (const auto& line : engine::Debug::lines())
+        if (line.level == engine::LogLevel::Error && line.text.find(substring) != std::string::npos) return true;
+    return false;
+}
+
+// ---- the cipher, without an engine (cafe-save runs so) ----------------------------
+
+TEST(JsonCipher, KnownAnswerAndRoundTrips) {
+    EXPECT_EQ(JsonManager::EncryptionString("{}", kPassword), "nK/MbgRoLUwWLZiJfbGrtw==");
+    std::string block(16, 'x');  // a whole block gains a whole block of padding
+    std::string large(20000, 'a');
+    for (const std::string& plain : {std::string("{}"), kKorean, kChinese, block, large, std::string("😀 \t\n\"")}) {
+        std::string cipher = JsonManager::EncryptionString(plain, kPassword);
+        EXPECT_EQ(cipher.find_first_of("\r\n"), std::string::npos);
+        EXPECT_EQ(cipher.size() % 4, 0u);
+        EXPECT_EQ(JsonManager::EncryptionString(plain, kPassword), cipher) << "the same text, the same cipher";
+        std::string why;
+        auto back = JsonManager::DecryptionString(cipher, kPassword, &why);
+        ASSERT_TRUE(back) << why;
+        EXPECT_EQ(*back, plain);
+    }
+    EXPECT_EQ(JsonManager::EncryptionString(block, kPassword).size(), 44u);  // 32 bytes of cipher text
+    EXPECT_NE(JsonManager::EncryptionString(kKorean, kPassword), JsonManager::EncryptionString(kChinese, kPassword));
+}
+
+TEST(JsonCipher, DefaultPasswordIsTheBuiltInOne) {
+    if (std::getenv("CAFE_CIPHER_PASSWORD")) GTEST_SKIP() << "CAFE_CIPHER_PASSWORD is set";
+    EXPECT_EQ(JsonManager::EncryptionString("{}"), "nK/MbgRoLUwWLZiJfbGrtw==");
+    EXPECT_EQ(JsonManager::DecryptionString("nK/MbgRoLUwWLZiJfbGrtw=="), std::optional<std::string>("{}"));
+}
+
+TEST(JsonCipher, AnotherPasswordDoesNotDecipher) {
+    std::string cipher = JsonManager::EncryptionString(kKorean, kPassword);
+    for (const char* other : {"Qrelbox48", "qrelbox47", "", "Qrelbox47 "}) {
+        std::string why;
+        auto plain = JsonManager::DecryptionString(cipher, other, &why);
+        EXPECT_FALSE(plain) << other;
+        EXPECT_NE(why.find("does not decipher"), std::string::npos) << other;
+        // And the other way round: each password has its own key.
+        EXPECT_NE(JsonManager::EncryptionString(kKorean, other), cipher) << other;
+    }
+}
+
+TEST(JsonCipher, BadCipherTextGivesNothing) {
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"{\"General\":{}}", "not Base64"},
+        {"nK/MbgRoLUwWLZiJfbGrtw=", "not Base64"},       // padding cut short
+        {"nK/MbgRoLUwWLZiJfbGrtw===", "not Base64"},
+        {"nK/MbgRoLUwW=ZiJfbGrtw==", "not Base64"},      // padding inside
+        {"nK/MbgRoLUwWLZiJfbGrtw-_", "not Base64"},      // URL alphabet
+        {"====", "not Base64"},
+        {"AAAA", "does not decipher"},                   // 3 bytes: not whole blocks
+        {"nK/MbgRoLUwWLZiJfbGrtw==nK/MbgRoLUwWLZiJfbGrtw==", "not Base64"},
+        {"nK/MbgRoLUwWLZiJfbGrtwAA", "does not decipher"},  // last block changed
+        {" \n", "does not decipher"},                     // white space only: no cipher text
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(JsonManager::DecryptionString(c.text, kPassword, &why)) << c.text;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.text << ": " << why;
+    }
+    EXPECT_EQ(JsonManager::DecryptionString("", kPassword, nullptr), std::optional<std::string>(""));
+    // Line breaks an editor may add do not matter.
+    EXPECT_EQ(JsonManager::DecryptionString("nK/MbgRo\r\nLUwWLZiJfbGrtw==\n", kPassword, nullptr),
+              std::optional<std::string>("{}"));
+}
+
+// ---- the store in an engine ------------------------------------------------------
+
+class JsonStore : public ::testing::Test {
+protected:
+    void SetUp() override { Start(CAFE_TEST_DATA_DIR); }
+    void TearDown() override {
+        h.reset();
+        engine::DeviceClock::Reset();
+    }
+
+    void Start(const std::string& dataDir) {
+        h.reset();
+        auto options = testing_support::Options();
+        options.dataDir = dataDir;
+        // The known answers assume the built-in password whatever the shell has.
+        options.settings["cipher.password"] = kPassword;
+        root = options.persistentDir;
+        saves = root + "/saves";
+        fs::create_directories(saves);
+        h = std::make_unique<engine::Harness>(options);
+        h->engine().LoadSceneFromJson("Main", Json{{"objects", Json::array()}});
+        store = JsonManager::instance();
+    }
+    std::string PathOf(const std::string& name) const { return saves + "/" + name; }
+    void PutFile(const std::string& name, const std::string& bytes) const {
+        ASSERT_TRUE(engine::files::WriteAllAtomic(PathOf(name), bytes));
+    }
+    void PutTree(const std::string& name, const std::string& json) const {
+        PutFile(name, JsonManager::EncryptionString(json, kPassword));
+    }
+    // The deciphered text of a save file, exactly as written.
+    std::string Plain(const std::string& name) const {
+        auto bytes = engine::files::ReadAll(PathOf(name));
+        if (!bytes) return "<missing>";
+        return JsonManager::DecryptionString(*bytes, kPassword, nullptr).value_or("<does not decipher>");
+    }
+    std::vector<std::string> SetAside(const std::string& name) const {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(saves)) {
+            std::string f = e.path().filename().string();
+            if (f.rfind(name + ".damaged-", 0) == 0) found.push_back(f);
+        }
+        return found;
+    }
+
+    std::unique_ptr<engine::Harness> h;
+    JsonManager* store = nullptr;
+    std::string root, saves;
+};
+
+using JsonRead = JsonStore;
+using JsonSave = JsonStore;
+using JsonMerge = JsonStore;
+using JsonBookMerge = JsonStore;
+
+TEST_F(JsonRead, PlainTablesAreNeverDeciphered) {
+    Json expected = Json::parse(Read(std::string(CAFE_TEST_DATA_DIR) + "/MySelfJson/JsonItemData_cn.json"));
+    const std::vector<std::pair<std::string, bool>> reads = {{"Json", true}, {saves, true}, {saves, false}};
+    for (const auto& [path, cipher] : reads) {
+        auto tree = store->Get_JsonData("JsonItemData_eng.json", path, cipher);
+        ASSERT_TRUE(tree) << path;
+        EXPECT_EQ(*tree, expected);
+        EXPECT_TRUE((*tree)["Item"][1]["Name"].is_null());
+    }
+    EXPECT_EQ(store->Get_JsonData("JsonItemData_eng.json", true), expected);  // the manager's own path
+    EXPECT_TRUE(h->LogContains("item_heart1")) << "a logged row writes its text";
+    EXPECT_FALSE(h->LogContains("_strJsonName:JsonItemData_eng.json"));
+}
+
+TEST_F(JsonRead, PlainTableRows) {
+    struct Case {
+        const char* name;
+        JsonManager::ReadStatus status;
+        bool textLogged;
+    };
+    using S = JsonManager::ReadStatus;
+    const Case cases[] = {
+        {"Json_questman_eng.json", S::Ok, false},
+        {"Json_questMan_eng", S::Ok, false},              // the same resource without ".json"
+        {"JsonQuest.json", S::Missing, false},            // no resource packaged
+        {"Json_customer12_Story_eng.json", S::Unreadable, true},
+    };
+    for (const auto& c : cases) {
+        engine::Debug::Clear();
+        Json tree;
+        EXPECT_EQ(store->Read_File(c.name, saves, true, tree), c.status) << c.name;
+        EXPECT_EQ(h->LogContains("quest_man_hello") || h->LogContains("{\"Story\": [1, 2"), c.textLogged) << c.name;
+        if (c.status == S::Ok) {
+            EXPECT_EQ(tree["QuestMan"]["Greeting"], "quest_man_hello");
+        }
+        EXPECT_EQ(store->Get_JsonData(c.name, saves, true).has_value(), c.status == S::Ok);
+    }
+    EXPECT_TRUE(LoggedError("MySelfJson/Json_customer12_Story_cn"));
+}
+
+TEST_F(JsonRead, PackagedTables) {
+    // "JsonItemPopup.json" under "Json": the resource without ".json", read as it stands.
+    auto plain = store->Get_JsonData("JsonItemPopup.json", "Json", false);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->dump(), "{\"Popup\":{\"Title\":\"item_popup_title\",\"Order\":[3,1,2]}}");
+    EXPECT_TRUE(h->LogContains("_strJsonName:JsonItemPopup.json"));
+    // Asked to decipher plain text: nothing, and a clear line.
+    EXPECT_FALSE(store->Get_JsonData("JsonItemPopup.json", "Json", true));
+    EXPECT_TRUE(LoggedError("Json/JsonItemPopup"));
+    EXPECT_FALSE(store->Get_JsonData("JsonNoSuchTable.json", "Json", true));
+    EXPECT_FALSE(store->Get_JsonData("JsonNoSuchTable.json", "Json", false));
+
+    // Enciphered packaged tables, as the build makes them (no extension).
+    std::string data = testing_support::FreshDir(testing_support::TestName() + ".data");
+    fs::create_directories(data + "/Json");
+    const std::string table = "{\"Vote\":[{\"Code\":\"V1\",\"Text\":\"투표 投票\"}],\"Empty\":null}";
+    ASSERT_TRUE(engine::files::WriteAllAtomic(data + "/Json/JsonVote", JsonManager::EncryptionString(table, kPassword)));
+    Start(data);
+    for (const char* name : {"JsonVote.json", "JsonVote", "Json.jsonVote.json"}) {
+        auto tree = store->Get_JsonData(name, true);
+        ASSERT_TRUE(tree) << name;
+        EXPECT_EQ(tree->dump(), table) << name;
+    }
+    EXPECT_FALSE(store->Get_JsonData("JsonVote.json", false)) << "cipher text is not JSON";
+}
+
+TEST_F(JsonRead, SaveFiles) {
+    using S = JsonManager::ReadStatus;
+    Json tree;
+    EXPECT_EQ(store->Read_File("SaveData.json", saves, true, tree), S::Missing);
+    EXPECT_FALSE(LoggedError("SaveData.json")) << "a first run is not an error";
+
+    PutTree("SaveData.json", kKorean);
+    EXPECT_EQ(store->Read_File("SaveData.json", saves, true, tree), S::Ok);
+    EXPECT_EQ(tree.dump(), kKorean);
+    EXPECT_EQ(store->Read_File("SaveData.json", saves, false, tree), S::Unreadable) << "cipher text read as plain";
+
+    PutFile("Plain.json", kChinese);
+    EXPECT_EQ(store->Read_File("Plain.json", saves, false, tree), S::Ok);
+    EXPECT_EQ(tree.dump(), kChinese);
+
+    // JSON null is a value, not a missing file.
+    PutTree("Null.json", "null");
+    ASSERT_EQ(store->Read_File("Null.json", saves, true, tree), S::Ok);
+    EXPECT_TRUE(tree.is_null());
+    EXPECT_TRUE(store->Get_JsonData("Null.json", saves, true).has_value());
+
+    const std::string good = JsonManager::EncryptionString(kKorean, kPassword);
+    const std::pair<const char*, std::string> damaged[] = {
+        {"not Base64", "{\"General\":{}}"},
+        {"truncated", good.substr(0, good.size() - 8)},
+        {"another password", JsonManager::EncryptionString(kKorean, "Qrelbox48")},
+        {"empty", ""},
+        {"cipher text of non-JSON", JsonManager::EncryptionString("{\"General\":", kPassword)},
+    };
+    for (const auto& [label, bytes] : damaged) {
+        engine::Debug::Clear();
+        PutFile("Bad.json", bytes);
+        EXPECT_EQ(store->Read_File("Bad.json", saves, true, tree), S::Unreadable) << label;
+        EXPECT_FALSE(store->Get_JsonData("Bad.json", saves, true)) << label;
+        EXPECT_TRUE(LoggedError("\"Bad.json\"")) << label;
+        EXPECT_EQ(Read(PathOf("Bad.json")), bytes) << label << ": a read never touches the file";
+    }
+}
+
+TEST_F(JsonSave, NameGainsJsonOnceAndTextIsCompactInOrder) {
+    Json first = Json::parse("{\"Zeta\":1,\"Alpha\":{\"b\":[1,2],\"a\":null},\"Mid\":\"카페\"}");
+    ASSERT_TRUE(store->Save("SaveData", first, saves));
+    EXPECT_EQ(Read(PathOf("SaveData.json")), JsonManager::EncryptionString(first.dump(), kPassword));
+    EXPECT_EQ(Plain("SaveData.json"), "{\"Zeta\":1,\"Alpha\":{\"b\":[1,2],\"a\":null},\"Mid\":\"카페\"}");
+
+    ASSERT_TRUE(store->Save("SaveData.json", Json{{"Second", true}}, saves));
+    EXPECT_EQ(Plain("SaveData.json"), "{\"Second\":true}");
+    EXPECT_FALSE(fs::exists(PathOf("SaveData")));
+    EXPECT_FALSE(fs::exists(PathOf("SaveData.json.json")));
+}
+
+TEST_F(JsonSave, FailedWriteReportsAndKeepsWhatWasThere) {
+    EXPECT_FALSE(store->Save("SaveData.json", Json::object(), saves + "/no-such-folder"));
+    EXPECT_TRUE(LoggedError("\"SaveData.json\" not saved"));
+
+    fs::create_directories(PathOf("Blocked.json"));  // a folder where the file would go
+    engine::Debug::Clear();
+    EXPECT_FALSE(store->Save("Blocked", Json{{"a", 1}}, saves));
+    EXPECT_TRUE(LoggedError("\"Blocked.json\" not saved"));
+    EXPECT_TRUE(fs::is_directory(PathOf("Blocked.json")));
+}
+
+struct MergeCase {
+    const char* label;
+    std::optional<std::string> before;  // nothing: no file
+    const char* object;
+    std::vector<std::string> keys;
+    const char* after;
+};
+
+TEST_F(JsonMerge, GeneralMerge) {
+    const MergeCase cases[] = {
+        {"pair under its section", "{\"General\":{\"Lang\":\"2\"},\"Book\":{}}", "{\"Tuto\":\"True\"}", {"General"},
+         "{\"General\":{\"Lang\":\"2\",\"Tuto\":\"True\"},\"Book\":{}}"},
+        {"missing section is created", "{\"Book\":{}}", "{\"Tuto\":\"True\"}", {"General"},
+         "{\"Book\":{},\"General\":{\"Tuto\":\"True\"}}"},
+        {"missing file holds the pair alone", std::nullopt, "{\"Tuto\":\"True\"}", {"General"}, "{\"Tuto\":\"True\"}"},
+        {"missing file takes the whole object", std::nullopt, "{\"A\":1,\"B\":{\"c\":null}}", {"General"},
+         "{\"A\":1,\"B\":{\"c\":null}}"},
+        {"replace keeps member order", "{\"General\":{\"A\":\"1\",\"Tuto\":\"False\",\"B\":\"2\"},\"Z\":0}",
+         "{\"Tuto\":\"True\"}", {"General"}, "{\"General\":{\"A\":\"1\",\"Tuto\":\"True\",\"B\":\"2\"},\"Z\":0}"},
+        {"only the last pair is written", "{\"General\":{}}", "{\"Ignored\":1,\"Tuto\":\"True\"}", {"General"},
+         "{\"General\":{\"Tuto\":\"True\"}}"},
+        {"null on the path becomes an object", "{\"General\":null,\"X\":1}", "{\"Tuto\":\"True\"}", {"General"},
+         "{\"General\":{\"Tuto\":\"True\"},\"X\":1}"},
+        {"deep levels are created", "{\"Doll\":{}}", "{\"0\":[1,2]}", {"Doll", "Shelf", "Row"},
+         "{\"Doll\":{\"Shelf\":{\"Row\":{\"0\":[1,2]}}}}"},
+        {"no keys: the root", "{\"A\":1}", "{\"B\":{\"c\":2}}", {}, "{\"A\":1,\"B\":{\"c\":2}}"},
+        {"a null value is written as null", "{\"General\":{\"K\":\"v\"}}", "{\"K\":null}", {"General"},
+         "{\"General\":{\"K\":null}}"},
+        {"an object value replaces in place", "{\"Inv\":{\"1\":{\"n\":1},\"2\":{\"n\":2}}}", "{\"1\":{\"n\":5}}",
+         {"Inv"}, "{\"Inv\":{\"1\":{\"n\":5},\"2\":{\"n\":2}}}"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(PathOf("SaveData.json"));
+        if (c.before) PutTree("SaveData.json", *c.before);
+        EXPECT_TRUE(store->Write("SaveData.json", saves, Json::parse(c.object), c.keys)) << c.label;
+        EXPECT_EQ(Plain("SaveData.json"), c.after) << c.label;
+    }
+    EXPECT_TRUE(SetAside("SaveData.json").empty());
+}
+
+TEST_F(JsonMerge, NameWithoutJsonMergesIntoTheSameFile) {
+    PutTree("SaveData.json", "{\"General\":{\"A\":\"1\"}}");
+    ASSERT_TRUE(store->Write("SaveData", saves, Json{{"B", "2"}}, {"General"}));
+    EXPECT_EQ(Plain("SaveData.json"), "{\"General\":{\"A\":\"1\",\"B\":\"2\"}}");
+    EXPECT_FALSE(fs::exists(PathOf("SaveData")));
+}
+
+TEST_F(JsonMerge, UnreadableFileIsSetAsideNeverOverwritten) {
+    engine::DeviceClock::SetFixedUtc(engine::DateTime(2024, 5, 6, 7, 8, 9, engine::DateTimeKind::Utc));
+    const std::string good = JsonManager::EncryptionString("{\"General\":{\"Dollar\":\"99999\"}}", kPassword);
+    const std::pair<const char*, std::string> damaged[] = {
+        {"garbage", "garbage, not the store's text"},
+        {"truncated", good.substr(0, good.size() - 4)},
+        {"another password", JsonManager::EncryptionString("{\"General\":{}}", "Qrelbox48")},
+        {"not an object", JsonManager::EncryptionString("[1,2,3]", kPassword)},
+    };
+    for (const auto& [label, bytes] : damaged) {
+        for (const auto& f : SetAside("SaveData.json")) fs::remove(PathOf(f));
+        engine::Debug::Clear();
+        PutFile("SaveData.json", bytes);
+        EXPECT_FALSE(store->Write("SaveData.json", saves, Json{{"Tuto", "True"}}, {"General"})) << label;
+        EXPECT_FALSE(fs::exists(PathOf("SaveData.json"))) << label << ": nothing written in its place";
+        auto aside = SetAside("SaveData.json");
+        ASSERT_EQ(aside, std::vector<std::string>{"SaveData.json.damaged-20240506070809"}) << label;
+        EXPECT_EQ(Read(PathOf(aside[0])), bytes) << label << ": its bytes are kept";
+        EXPECT_TRUE(LoggedError("kept as " + PathOf(aside[0]))) << label;
+    }
+    // A second damaged file in the same second does not replace the first one set aside.
+    PutFile("SaveData.json", "second");
+    EXPECT_FALSE(store->Write("SaveData.json", saves, Json{{"Tuto", "True"}}, {"General"}));
+    EXPECT_EQ(SetAside("SaveData.json").size(), 2u);
+    EXPECT_EQ(Read(PathOf("SaveData.json.damaged-20240506070809-2")), "second");
+    // With the damaged file out of the way the next merge starts a new one.
+    EXPECT_TRUE(store->Write("SaveData.json", saves, Json{{"Tuto", "True"}}, {"General"}));
+    EXPECT_EQ(Plain("SaveData.json"), "{\"Tuto\":\"True\"}");
+}
+
+TEST_F(JsonMerge, RefusedMergesLeaveTheFileAlone) {
+    const std::string before = "{\"General\":\"text, not a section\",\"Book\":[1]}";
+    PutTree("SaveData.json", before);
+    const std::string bytes = Read(PathOf("SaveData.json"));
+    EXPECT_FALSE(store->Write("SaveData.json", saves, Json{{"Tuto", "True"}}, {"General"}));
+    EXPECT_FALSE(store->Write("SaveData.json", saves, "Tea", Json{{"Tea", {1}}}, {"Book"}));
+    EXPECT_FALSE(store->Write("SaveData.json", saves, Json::object(), {"General"}));
+    EXPECT_FALSE(store->Write("SaveData.json", saves, Json::array({1}), {}));
+    EXPECT_FALSE(store->Write("SaveData.json", saves, "Tea", Json{{"Doll", {1}}}, {"Book"}));
+    EXPECT_EQ(Read(PathOf("SaveData.json")), bytes);
+    EXPECT_TRUE(SetAside("SaveData.json").empty()) << "a readable file is never moved";
+    EXPECT_TRUE(LoggedError("\"General\" holds string, not an object"));
+
+    // A write that cannot land reports failure.
+    EXPECT_FALSE(store->Write("SaveData.json", saves + "/no-such-folder", Json{{"Tuto", "True"}}, {"General"}));
+}
+
+TEST_F(JsonBookMerge, ListUnderItsKey) {
+    const MergeCase cases[] = {
+        {"replace in place", "{\"General\":{},\"Book\":{\"Tea\":[1],\"Doll\":[]}}", "{\"Tea\":[1,2]}", {"Book"},
+         "{\"General\":{},\"Book\":{\"Tea\":[1,2],\"Doll\":[]}}"},
+        {"added when the node lacks it", "{\"Book\":{\"Doll\":[]}}", "{\"Tea\":[7]}", {"Book"},
+         "{\"Book\":{\"Doll\":[],\"Tea\":[7]}}"},
+        {"missing section is created", "{\"General\":{}}", "{\"Tea\":[7]}", {"Book"},
+         "{\"General\":{},\"Book\":{\"Tea\":[7]}}"},
+        {"missing file starts empty", std::nullopt, "{\"Tea\":[7]}", {"Book"}, "{\"Book\":{\"Tea\":[7]}}"},
+        {"only the member under the key", "{\"Book\":{}}", "{\"Doll\":[9],\"Tea\":[7]}", {"Book"},
+         "{\"Book\":{\"Tea\":[7]}}"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(PathOf("SaveData.json"));
+        if (c.before) PutTree("SaveData.json", *c.before);
+        EXPECT_TRUE(store->Write("SaveData.json", saves, "Tea", Json::parse(c.object), c.keys)) << c.label;
+        EXPECT_EQ(Plain("SaveData.json"), c.after) << c.label;
+    }
+}
+
+TEST_F(JsonBookMerge, UnreadableFileIsSetAside) {
+    PutFile("SaveData.json", "damaged");
+    EXPECT_FALSE(store->Write("SaveData.json", saves, "Tea", Json{{"Tea", {1}}}, {"Book"}));
+    EXPECT_FALSE(fs::exists(PathOf("SaveData.json")));
+    ASSERT_EQ(SetAside("SaveData.json").size(), 1u);
+    EXPECT_EQ(Read(PathOf(SetAside("SaveData.json")[0])), "damaged");
+}
+
+// ---- cafe-save --------------------------------------------------------------------
+
+class JsonCafeSave : public ::testing::Test {
+protected:
+    struct Result {
+        int status;
+        std::string out, err;
+    };
+    void SetUp() override { dir = testing_support::FreshDir(testing_support::TestName()); }
+    std::string Put(const std::string& name, const std::string& bytes) {
+        std::string path = dir + "/" + name;
+        EXPECT_TRUE(engine::files::WriteAllAtomic(path, bytes));
+        return path;
+    }
+    // Runs the built tool; standard input from `in` (a file) or nothing.
+    Result Run(const std::string& args, const std::string& in = "/dev/null", const std::string& env = "") {
+        std::string cmd = "env -u CAFE_CIPHER_PASSWORD " + env + " '" CAFE_BINARY_DIR "/app/cafe-save' " + args +
+                          " < '" + in + "' > '" + dir + "/stdout' 2> '" + dir + "/stderr'";
+        int rc = std::system(cmd.c_str());
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Read(dir + "/stdout"), Read(dir + "/stderr")};
+    }
+    std::string dir;
+};
+
+TEST_F(JsonCafeSave, EncodeAndDecode) {
+    std::string source = Put("table.json", "\xEF\xBB\xBF{\n  \"Title\": \"咖啡\",\n  \"List\": [1, 2],\n  \"N\": null\n}\n");
+    const std::string compact = "{\"Title\":\"咖啡\",\"List\":[1,2],\"N\":null}";
+    const std::string cipher = JsonManager::EncryptionString(compact, kPassword);
+
+    Result enc = Run("encode '" + source + "'");
+    EXPECT_EQ(enc.status, 0) << enc.err;
+    EXPECT_EQ(enc.out, cipher + "\n");
+    EXPECT_EQ(Run("encode", source).out, cipher + "\n") << "standard input";
+
+    // -o writes exactly what the store keeps, nothing after it.
+    std::string out = dir + "/Json_table";
+    EXPECT_EQ(Run("encode '" + source + "' -o '" + out + "'").status, 0);
+    EXPECT_EQ(Read(out), cipher);
+
+    Result dec = Run("decode '" + out + "'");
+    EXPECT_EQ(dec.status, 0) << dec.err;
+    EXPECT_EQ(dec.out, compact + "\n");
+    EXPECT_EQ(Run("decode", Put("piped", cipher + "\n")).out, compact + "\n");
+    EXPECT_EQ(Run("decode", Put("known", "nK/MbgRoLUwWLZiJfbGrtw==")).out, "{}\n");
+
+    // The password comes from the environment.
+    Result other = Run("encode '" + source + "'", "/dev/null", "CAFE_CIPHER_PASSWORD=Qrelbox48");
+    EXPECT_EQ(other.out, JsonManager::EncryptionString(compact, "Qrelbox48") + "\n");
+    EXPECT_EQ(Run("decode '" + out + "'", "/dev/null", "CAFE_CIPHER_PASSWORD=Qrelbox48").status, 1);
+
+    Result help = Run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("cafe-save encode"), std::string::npos);
+    EXPECT_EQ(help.out.find(kPassword), std::string::npos);
+}
+
+TEST_F(JsonCafeSave, BadInputIsOneLineAndStatusOne) {
+    struct Case {
+        const char* label;
+        const char* command;
+        std::string input;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"encode non-JSON", "encode", "{\"a\":", "input is not JSON"},
+        {"encode nothing", "encode", "", "input is not JSON"},
+        {"decode non-Base64", "decode", "{\"a\":1}", "not Base64"},
+        {"decode another password", "decode", JsonManager::EncryptionString("{}", "Qrelbox48"), "does not decipher"},
+        {"decode cipher text of non-JSON", "decode", JsonManager::EncryptionString("{\"a\":", kPassword),
+         "deciphered text is not JSON"},
+        {"decode nothing", "decode", "\n", "input is empty"},
+    };
+    for (const auto& c : cases) {
+        Result r = Run(c.command, Put("input", c.input));
+        EXPECT_EQ(r.status, 1) << c.label;
+        EXPECT_TRUE(r.out.empty()) << c.label;
+        EXPECT_EQ(r.err.rfind("cafe-save: ", 0), 0u) << c.label << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.label << ": " << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.label << ": one line";
+    }
+    EXPECT_EQ(Run("decode '" + dir + "/no-such-file'").status, 1);
+    EXPECT_EQ(Run("").status, 2);
+    EXPECT_EQ(Run("scramble").status, 2);
+    EXPECT_EQ(Run("encode -o").status, 2);
+}
+
+}  // namespace
