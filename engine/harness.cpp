@@ -240,15 +240,14 @@ bool ParseNumber(const std::string& s, double& out) {
         return false;
     }
 }
-// VALUE is read as JSON when it parses, otherwise as a text.
-Json ParseValue(const std::string& s) {
-    try {
-        return Json::parse(s);
-    } catch (...) {
-        return Json(s);
-    }
+}  // namespace
+
+Json ScriptRunner::ParseValue(const std::string& text) {
+    Json v = Json::parse(text, nullptr, false);
+    return v.is_discarded() ? Json(text) : v;
 }
-bool JsonEquals(const Json& a, const Json& b) {
+
+bool ScriptRunner::SameValue(const Json& a, const Json& b) {
     if (a.is_number() && b.is_number()) {
         double x = a.get<double>(), y = b.get<double>();
         return x == y || std::fabs(x - y) <= 1e-5 * std::max(1.0, std::fabs(y));
@@ -256,12 +255,19 @@ bool JsonEquals(const Json& a, const Json& b) {
     if (a.is_array() && b.is_array()) {
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); ++i)
-            if (!JsonEquals(a[i], b[i])) return false;
+            if (!SameValue(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            auto other = b.find(it.key());
+            if (other == b.end() || !SameValue(*it, *other)) return false;
+        }
         return true;
     }
     return a == b;
 }
-}  // namespace
 
 ScriptRunner::ScriptRunner(Harness& h, std::ostream& out) : m_harness(h), m_out(out) {
     auto need = [](const Args& a, size_t lo, size_t hi) -> std::string {
@@ -408,7 +414,7 @@ ScriptRunner::ScriptRunner(Harness& h, std::ostream& out) : m_harness(h), m_out(
         std::string err;
         auto v = m_harness.Field(a[0], a[1], &err);
         if (!v) return err;
-        if (JsonEquals(*v, ParseValue(a[2]))) return std::nullopt;
+        if (SameValue(*v, ParseValue(a[2]))) return std::nullopt;
         return "field is " + v->dump();
     });
     AddExpectation("log", [&](const Args& a) -> std::optional<std::string> {

@@ -77,6 +77,10 @@ public:
     int failed() const { return m_failed; }
 
     static std::optional<Args> Tokenize(const std::string& line, std::string* error);
+    // A VALUE argument: JSON when it parses, otherwise the text itself.
+    static Json ParseValue(const std::string& text);
+    // Equal as expectations mean it: numbers within a small relative tolerance.
+    static bool SameValue(const Json& a, const Json& b);
 
 private:
     Harness& m_harness;

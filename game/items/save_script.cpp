@@ -40,33 +40,6 @@ std::optional<Json> ReadSave(const std::string& name, std::string& error) {
     return doc;
 }
 
-Json ParseValue(const std::string& s) {
-    Json v = Json::parse(s, nullptr, false);
-    return v.is_discarded() ? Json(s) : v;
-}
-
-bool SameValue(const Json& a, const Json& b) {
-    if (a.is_number() && b.is_number()) {
-        double x = a.get<double>(), y = b.get<double>();
-        return x == y || std::fabs(x - y) <= 1e-5 * std::max(1.0, std::fabs(y));
-    }
-    if (a.is_array() && b.is_array()) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!SameValue(a[i], b[i])) return false;
-        return true;
-    }
-    if (a.is_object() && b.is_object()) {
-        if (a.size() != b.size()) return false;
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            auto other = b.find(it.key());
-            if (other == b.end() || !SameValue(*it, *other)) return false;
-        }
-        return true;
-    }
-    return a == b;
-}
-
 const bool kRegistered = [] {
     engine::RegisterScriptExtension([](engine::ScriptRunner& runner, engine::Harness&) {
         runner.AddCommand("save", [](const engine::ScriptRunner::Args& a, std::ostream& out) -> std::string {
@@ -86,7 +59,7 @@ const bool kRegistered = [] {
                 const Json::json_pointer pointer(a[1]);
                 if (!doc->contains(pointer)) return "nothing at " + a[1];
                 const Json& found = doc->at(pointer);
-                if (SameValue(found, ParseValue(a[2]))) return std::nullopt;
+                if (engine::ScriptRunner::SameValue(found, engine::ScriptRunner::ParseValue(a[2]))) return std::nullopt;
                 return "value is " + found.dump();
             } catch (const std::exception&) {
                 return "'" + a[1] + "' is not a JSON pointer into " + a[0];
