@@ -4,18 +4,21 @@
 #include <iostream>
 #include <string>
 
+#include "engine/audio_output.h"
 #include "engine/engine.h"
 #include "engine/harness.h"
 #include "engine/random.h"
+#include "engine/render.h"
 
 namespace {
 
 const char* kUsage =
     "usage: cafe [options]\n"
-    "  --headless           run without a window (default when no display is available)\n"
+    "  --headless           run without a window or sound (default when no display is available)\n"
     "  --save-dir DIR       the persistent data folder (default $XDG_DATA_HOME/cafe)\n"
     "  --data DIR           packaged resources (default the build's data folder)\n"
-    "  --dt SECONDS         fixed frame time (headless default 0.025)\n"
+    "  --dt SECONDS         fixed frame time of headless and scripted runs (default 0.025);\n"
+    "                       the window otherwise runs on real time at the game's frame rate\n"
     "  --frames N           run N frames, then quit\n"
     "  --script FILE        run a script (- for standard input), then quit\n"
     "  --seed N             seed of the random source\n"
@@ -28,6 +31,7 @@ const char* kUsage =
     "  expect scene NAME | expect active PATH true|false | expect text PATH \"TEXT\"\n"
     "  expect field PATH FIELD VALUE | expect log \"SUBSTRING\"\n"
     "  clock +SECONDS | app pause|resume|focus|unfocus|background|foreground|quit | quit\n"
+    "  shot FILE.png (the screen as a 1080 x 1920 picture)\n"
     "PATH is a /-separated path of names from a scene root; a leading // finds the first\n"
     "object of that name, inactive ones included.\n";
 
@@ -70,7 +74,8 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             std::cout << "\nSettings:\n";
             for (const auto& d : engine::Config::Definitions())
-                std::cout << "  " << d.key << " (default \"" << d.fallback << "\"): " << d.description << "\n";
+                std::cout << "  " << d.key << " (default " << (d.secret ? std::string("hidden") : "\"" + d.fallback + "\"")
+                          << "): " << d.description << "\n";
             return 0;
         } else if (a == "--headless") {
             headless = true;
@@ -97,31 +102,57 @@ int main(int argc, char** argv) {
             return Fail("unknown option " + a);
         }
     }
-    // The window comes with the drawing layer; until then every run is headless.
-    headless = true;
-    options.headless = headless;
-    options.echoLog = !headless || script.empty();
+    // A window (and sound) when there is a display to show it on; scripts
+    // then drive that window, each frame shown as it is played.
+    bool windowed = !headless && engine::DisplayAvailable();
+    options.headless = !windowed;
+    options.echoLog = windowed || script.empty();
 
-    engine::Harness harness(options);
-    harness.frameTime = static_cast<float>(dt);
+    auto harness = std::make_unique<engine::Harness>(options);
+    harness->frameTime = static_cast<float>(dt);
     if (seeded) engine::Random::Seed(options.seed);
-    harness.LoadScene(FirstScene(options.dataDir));
+
+    std::unique_ptr<engine::DesktopPlayer> player;
+    std::shared_ptr<engine::SdlAudioOutput> audio;
+    if (windowed) {
+        player = engine::DesktopPlayer::Open(harness->engine());
+        if (player) {
+            audio = engine::SdlAudioOutput::Open();
+            engine::AudioOutput::Install(audio);
+        } else {
+            engine::Debug::LogWarning("No window could be opened; running headless");
+        }
+    }
+    harness->LoadScene(FirstScene(options.dataDir));
 
     int status = 0;
     if (!script.empty()) {
-        engine::ScriptRunner runner(harness, std::cout);
+        if (player) player->DriveFixed(dt);
+        engine::ScriptRunner runner(*harness, std::cout);
         if (script == "-") {
             status = runner.Run(std::cin);
         } else {
             std::ifstream in(script);
-            if (!in) return Fail("cannot read script " + script);
-            status = runner.Run(in);
+            if (!in) {
+                status = Fail("cannot read script " + script);
+            } else {
+                status = runner.Run(in);
+            }
         }
     } else if (frames >= 0) {
-        harness.Step(static_cast<int>(frames));
+        if (player) player->Run(frames);
+        else harness->Step(static_cast<int>(frames));
+    } else if (player) {
+        player->Run();
     } else {
-        while (!engine::Application::quitRequested()) harness.Step();
+        while (!engine::Application::quitRequested()) harness->Step();
     }
     if (!engine::Application::quitRequested()) engine::Application::Quit();
+    // The window goes before the engine it shows; sound goes last, after
+    // the engine's sources have stopped.
+    player.reset();
+    harness.reset();
+    engine::AudioOutput::Install(nullptr);
+    audio.reset();
     return status;
 }

@@ -8,12 +8,18 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/engine.h"
 #include "engine/painter_raster.h"
 #include "engine/painter_text.h"
 
 namespace engine {
 
-void painter_log(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
+void painter_log(const std::string& message) {
+    // With an engine running, complaints land in its debug log (and from
+    // there on stderr when the log is echoed); before that, straight to stderr.
+    if (Engine::CurrentOrNull()) Debug::LogWarning(message);
+    else std::fprintf(stderr, "%s\n", message.c_str());
+}
 
 namespace {
 
