@@ -1,0 +1,96 @@
+// What the item registry costs: loading the whole shipped item table and
+// merging the counts of a save that holds every item (done once when scene
+// "Main" starts), the two look-ups every station makes, and an add with its
+// write-through save.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/engine.h"
+#include "game/core/json_manager.h"
+#include "game/items/item_manager.h"
+#include "game/items/save_manager.h"
+
+#ifndef CAFE_GAME_DATA_DIR
+#define CAFE_GAME_DATA_DIR CAFE_DATA_DIR
+#endif
+
+using engine::Json;
+
+namespace {
+
+struct ItemBench {
+    std::string dir;
+    std::unique_ptr<engine::Engine> engine;
+    ItemManager* items = nullptr;
+
+    ItemBench() {
+        dir = (std::filesystem::temp_directory_path() / ("cafe-bench-items-" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(dir);
+        engine::EngineOptions o;
+        o.dataDir = CAFE_GAME_DATA_DIR;
+        o.persistentDir = dir;
+        o.settings["time.worker"] = "false";
+        engine = std::make_unique<engine::Engine>(o);
+        engine->LoadSceneFromJson("Main", Json::parse(R"({"objects": []})"));
+        items = ItemManager::instance();
+        // A well-played game: a saved record for every item of the table.
+        for (const ItemManager::ItemInfoPtr& info : items->Items()) items->Add_Item(info, 3);
+        engine::Debug::Clear();
+    }
+    ~ItemBench() {
+        engine.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+ItemBench& Bench() {
+    static ItemBench bench;
+    return bench;
+}
+
+void Items_LoadTableAndMergeSaves(benchmark::State& state) {
+    ItemBench& b = Bench();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(b.items->Load_JsonData(LanguageManager::Language::eng));
+        state.PauseTiming();
+        engine::Debug::Clear();  // the store logs the table's text on every read
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(b.items->Items().size());
+}
+BENCHMARK(Items_LoadTableAndMergeSaves)->Unit(benchmark::kMillisecond);
+
+void Items_GetByCode(benchmark::State& state) {
+    ItemBench& b = Bench();
+    const int codes[] = {101, 1001, 3002, 5227, 27501};
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(b.items->Get_ItemInfo(codes[i++ % 5]));
+}
+BENCHMARK(Items_GetByCode);
+
+void Items_GetByName(benchmark::State& state) {
+    ItemBench& b = Bench();
+    const std::string names[] = {"Dollar", "Water_Hot", "Greentea_1", "spethread_27", "thumbnail_table_1"};
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(b.items->Get_ItemInfo(names[i++ % 5]));
+}
+BENCHMARK(Items_GetByName);
+
+// Each add rewrites "ItemInfo.json" (one record per item) through the store.
+void Items_AddWithSave(benchmark::State& state) {
+    ItemBench& b = Bench();
+    const int code = b.items->Get_ItemInfo(std::string("Starpowder"))->m_iItemCode;
+    int64_t n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(b.items->Add_Item(code, 1));
+        if (++n % 4096 == 0) engine::Debug::Clear();  // "xxxxx:" per add
+    }
+}
+BENCHMARK(Items_AddWithSave)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

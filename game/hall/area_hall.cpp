@@ -1,0 +1,3 @@
+#include "game/hall/area_hall.h"
+
+ENGINE_REGISTER(Area_Hall) { t.Field("m_isHallOpen", &Area_Hall::m_isHallOpen); }

@@ -1,0 +1,3 @@
+#include "game/online/season_pass_manager.h"
+
+ENGINE_REGISTER(SeasonPassManager) { t.Field("m_seasonPass", &SeasonPassManager::m_seasonPass); }

@@ -1,0 +1,3 @@
+#include "game/online/server_manager.h"
+
+ENGINE_REGISTER(ServerManager) {}

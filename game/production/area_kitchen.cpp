@@ -1,0 +1,3 @@
+#include "game/production/area_kitchen.h"
+
+ENGINE_REGISTER(Area_Kitchen) { t.Field("m_iRecipeRebuilds", &Area_Kitchen::m_iRecipeRebuilds, false); }

@@ -1,0 +1,48 @@
+#pragma once
+// The guided tutorials. Stand-in: the start request of the opening tutorial
+// and the flag other screens test.
+#include <optional>
+#include <vector>
+
+#include "game/core/singleton.h"
+
+class Tutorial_UI;
+
+// TODO(subsystem 10): the tutorial table, its steps, start conditions, hooks
+// (Check_Condition) and the move to the first hall come with the tutorial.
+// Start_Tutorial here only marks a tutorial as running and remembers which.
+class TutorialManager : public Singleton<TutorialManager> {
+    ENGINE_COMPONENT(TutorialManager, engine::Component)
+public:
+    // TODO(subsystem 10): the states between the opening and spinning.
+    enum class STATE { start = 0, spinning = 8 };
+    // TODO(subsystem 10): the other progress conditions of the hooks.
+    enum class TUTO_CONDITION { CATCH_OOL = 6 };
+
+    // False, doing nothing, while a tutorial runs; otherwise starts it: true.
+    bool Start_Tutorial(STATE state, bool isSpinnArea);
+    bool IsTuto() const { return m_isTuto; }
+
+    // TODO(subsystem 10): adds count to the condition's progress counter, saves
+    // it as general "forTuto_" + the condition's name and, when tutoRightNow,
+    // asks for the tutorial the condition leads to (CATCH_OOL: spinning).
+    // Until the tutorial exists the reports are only kept, in order.
+    struct ConditionReport {
+        TUTO_CONDITION condition;
+        int count;
+        bool tutoRightNow;
+    };
+    void Check_Condition(TUTO_CONDITION condition, int count, bool tutoRightNow) {
+        m_conditionReports.push_back({condition, count, tutoRightNow});
+    }
+    const std::vector<ConditionReport>& ConditionReports() const { return m_conditionReports; }
+    // The last tutorial started, for screens and tests.
+    std::optional<STATE> StartedState() const { return m_started; }
+
+    engine::Handle<Tutorial_UI> m_tutoUI;
+    bool m_isTuto = false;
+
+private:
+    std::optional<STATE> m_started;
+    std::vector<ConditionReport> m_conditionReports;
+};
