@@ -6,7 +6,7 @@
 #include "engine/format.h"
 #include "engine/text.h"
 #include "game/items/save_manager.h"
-#include "game/online/season_pass_stub.h"
+#include "game/online/season_pass_manager.h"
 
 ENGINE_REGISTER(SoundManager) {
     // Read-only: the volumes change through Set_Sound_Volume, which saves them.
@@ -95,7 +95,7 @@ void SoundManager::ApplySavedVolume(const char* key, eType type) {
 
 void SoundManager::RestoreMusic() {
     SaveManager* save = SaveManager::instance();
-    const std::string season = SeasonPassStub::CurrentSeasonCode();
+    const std::string season = SeasonPassManager::instance()->m_currentSeasonCode;
     std::string select = save->Get_GeneralInfo(m_saveBgmKey);
     if (!select.empty()) {
         if (select == kCarolBgm && season != kCarolSeason) {

@@ -14,7 +14,7 @@
 #include "engine/world_audio.h"
 #include "game/core/sound_manager.h"
 #include "game/items/save_manager.h"
-#include "game/online/season_pass_stub.h"
+#include "game/online/season_pass_manager.h"
 
 using engine::AudioSource;
 using engine::Json;
@@ -42,11 +42,11 @@ protected:
     void SetUp() override {
         m_options = testing_support::Options();
         m_options.dataDir = CAFE_GAME_DATA_DIR;
-        SeasonPassStub::CurrentSeasonCode().clear();
+        m_season.clear();
     }
     void TearDown() override {
         m_harness.reset();
-        SeasonPassStub::CurrentSeasonCode().clear();
+        m_season.clear();
     }
 
     // A new engine over the same save folder with scene "Main"; no sound
@@ -61,6 +61,8 @@ protected:
     // with the next frame.
     SoundManager& Start() {
         Launch();
+        // The season code is set on the season pass's scene object.
+        SeasonPassManager::instance()->m_currentSeasonCode = m_season;
         SoundManager& sound = *SoundManager::instance();
         m_harness->Step();
         return sound;
@@ -70,6 +72,7 @@ protected:
         Launch();
         SaveManager::instance()->Save_GeneralInfo(key, value);
     }
+    std::string m_season;  // the running season's code, "" for none
     std::string General(const std::string& key) { return SaveManager::instance()->Get_GeneralInfo(key); }
 
     AudioSource& Source(const std::string& path) {
@@ -258,7 +261,7 @@ TEST_F(SoundMusic, TheChosenMusicPlaysAfterARestart) {
 
 TEST_F(SoundMusic, TheCarolOutsideItsSeasonFallsBackToTheMainMusicAndIsSaved) {
     Saved("SelectBGM", "bgm_carol");
-    SeasonPassStub::CurrentSeasonCode() = "SP_2105";
+    m_season = "SP_2105";
     Start();
     EXPECT_EQ(ClipOf(Source("GameManager")), "bgm_main");
     EXPECT_EQ(General("SelectBGM"), "bgm_main");
@@ -268,7 +271,7 @@ TEST_F(SoundMusic, TheCarolOutsideItsSeasonFallsBackToTheMainMusicAndIsSaved) {
 TEST_F(SoundMusic, TheCarolChosenDuringItsSeasonPlays) {
     Saved("SelectBGM", "bgm_carol");
     SaveManager::instance()->Save_GeneralInfo("SelectBGM_PlayCarol", "True");
-    SeasonPassStub::CurrentSeasonCode() = "SP_2112";
+    m_season = "SP_2112";
     Start();
     EXPECT_EQ(ClipOf(Source("GameManager")), "bgm_carol");
     EXPECT_TRUE(Source("GameManager").isPlaying());
@@ -277,7 +280,7 @@ TEST_F(SoundMusic, TheCarolChosenDuringItsSeasonPlays) {
 
 TEST_F(SoundMusic, TheSeasonForcesTheCarolOncePerSave) {
     Saved("SelectBGM", "bgm_main");
-    SeasonPassStub::CurrentSeasonCode() = "SP_2112";
+    m_season = "SP_2112";
     Start();
     EXPECT_EQ(ClipOf(Source("GameManager")), "bgm_carol");
     EXPECT_EQ(General("SelectBGM"), "bgm_carol");
@@ -295,14 +298,14 @@ TEST_F(SoundMusic, TheSeasonForcesTheCarolOncePerSave) {
 
     // After the season the carol choice cannot stand either.
     SaveManager::instance()->Save_GeneralInfo("SelectBGM", "bgm_carol");
-    SeasonPassStub::CurrentSeasonCode() = "";
+    m_season = "";
     Start();
     EXPECT_EQ(ClipOf(Source("GameManager")), "bgm_main");
     EXPECT_EQ(General("SelectBGM"), "bgm_main");
 }
 
 TEST_F(SoundMusic, AFirstStartInTheSeasonWithoutAChoicePlaysTheCarol) {
-    SeasonPassStub::CurrentSeasonCode() = "SP_2112";
+    m_season = "SP_2112";
     Start();
     EXPECT_EQ(ClipOf(Source("GameManager")), "bgm_carol");
     EXPECT_EQ(General("SelectBGM"), "bgm_carol");
