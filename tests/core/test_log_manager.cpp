@@ -8,6 +8,7 @@
 #include "engine/datetime.h"
 #include "engine/engine.h"
 #include "engine/harness.h"
+#include "engine/scene_decl.h"
 #include "engine/test_support.h"
 #include "engine/ui.h"
 #include "game/core/log_manager.h"
@@ -17,18 +18,14 @@ using engine::DateTimeKind;
 using engine::DeviceClock;
 using engine::GameObject;
 using engine::Json;
+using testing_support::AfterLoad;
+using testing_support::Comp;
+using testing_support::Ref;
+using testing_support::SceneTest;
+using testing_support::Stretch;
+using testing_support::UiNode;
 
 namespace {
-
-Json Comp(const std::string& type, Json fields = Json::object()) {
-    fields["type"] = type;
-    return fields;
-}
-Json Ref(const std::string& path) { return Json{{"ref", path}}; }
-Json UiNode(const std::string& name, Json rect, Json comps = Json::array(), Json children = Json::array()) {
-    return Json{{"name", name}, {"rect", std::move(rect)}, {"components", std::move(comps)}, {"children", std::move(children)}};
-}
-Json Stretch() { return Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}; }
 
 // A panel: a 600 x 400 scroll view whose 2000-high text starts at the top.
 Json Panel(bool shown, Json scriptFields) {
@@ -46,8 +43,9 @@ Json Wired() {
     return Json{{"scrollLog", Ref("Canvas/Scroll")}, {"logView", Ref("Canvas/Scroll/Viewport/LogText")}};
 }
 
-class LogTest : public ::testing::Test {
+class LogTest : public SceneTest {
 protected:
+    LogTest() : SceneTest("Log", AfterLoad::Step) {}
     void SetUp() override {
         auto options = testing_support::Options();
         options.dataDir = CAFE_GAME_DATA_DIR;
@@ -57,10 +55,6 @@ protected:
     void TearDown() override {
         h.reset();
         DeviceClock::Reset();
-    }
-    void Load(Json objects) {
-        h->engine().LoadSceneFromJson("Log", Json{{"objects", std::move(objects)}});
-        h->Step();
     }
     // Local time as the device shows it.
     static void SetLocal(int hour, int minute, int second) {
@@ -77,8 +71,6 @@ protected:
     }
     LogScript* Script() { return h->Find("Canvas")->GetComponent<LogScript>(); }
     engine::Text* PanelText() { return h->Find("Canvas/Scroll/Viewport/LogText")->GetComponent<engine::Text>(); }
-
-    std::unique_ptr<engine::Harness> h;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/harness.h"
+#include "scene_decl.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -69,15 +70,13 @@ Json Obj(const std::string& name, Json comps = Json::array(), Json children = Js
 }
 Json Rec(const std::string& label) { return Json{{"type", "Recorder"}, {"m_strLabel", label}}; }
 
-class LifecycleTest : public ::testing::Test {
+class LifecycleTest : public testing_support::SceneTest {
 protected:
+    LifecycleTest() : SceneTest("Test", testing_support::AfterLoad::Stay) {}
     void SetUp() override {
         g_events.clear();
         h = std::make_unique<Harness>(testing_support::Options());
     }
-    void TearDown() override { h.reset(); }
-    void Load(const Json& objects) { h->engine().LoadSceneFromJson("Test", Json{{"objects", objects}}); }
-    std::unique_ptr<Harness> h;
 };
 }  // namespace
 

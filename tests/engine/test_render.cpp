@@ -20,9 +20,11 @@
 #include "engine/skeleton.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "scene_decl.h"
 #include "test_support.h"
 
 using namespace engine;
+using namespace testing_support;
 namespace fs = std::filesystem;
 
 namespace {
@@ -81,20 +83,12 @@ Json SpriteAt(const std::string& name, const std::string& sprite, Vector3 p, Jso
     extra["sprite"] = sprite;
     return Obj(name, p, Json::array({extra}));
 }
-Json Node(const std::string& name, Json rect, Json comps = Json::array(), Json children = Json::array()) {
-    return Json{{"name", name}, {"rect", std::move(rect)}, {"components", std::move(comps)}, {"children", std::move(children)}};
-}
-Json Sized(float w, float h, float x = 0, float y = 0) { return Json{{"anchoredPosition", {x, y}}, {"sizeDelta", {w, h}}}; }
-Json Stretch() { return Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}; }
-Json Comp(const std::string& type, Json fields = Json::object()) {
-    fields["type"] = type;
-    return fields;
-}
 Json Rgba(Rgba8 c) { return Json::array({c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}); }
 
 // A data folder of its own, with generated pictures and sounds.
-class RenderFixture : public ::testing::Test {
+class RenderFixture : public SceneTest {
 protected:
+    RenderFixture() : SceneTest("Render", AfterLoad::Step) {}
     void SetUp() override {
         options = testing_support::Options();
         data = testing_support::FreshDir(testing_support::TestName() + "-data");
@@ -110,14 +104,10 @@ protected:
                 halves.SetPixel8(x, y, y < 50 ? (x < 50 ? kGreen : kBlue) : (x < 50 ? kYellow : kWhite));
         halves.SavePNG(data + "/Sprites/halves.png");
     }
-    void TearDown() override {
-        h.reset();
-    }
     void Start() { h = std::make_unique<Harness>(options); }
     void Load(Json objects) {
         if (!h) Start();
-        h->engine().LoadSceneFromJson("Render", Json{{"objects", std::move(objects)}});
-        h->Step();
+        SceneTest::Load(std::move(objects));
     }
     Texture Picture() {
         RenderSystem* r = RenderSystem::Current();
@@ -126,7 +116,6 @@ protected:
     }
     EngineOptions options;
     std::string data;
-    std::unique_ptr<Harness> h;
 };
 
 }  // namespace
@@ -140,14 +129,14 @@ TEST_F(RenderPicture, ShotOfADeclaredSceneShowsTheWorldUnderFilledImagesAndText)
     const Color background{0.2f, 0.4f, 0.6f};
     Load({MainCamera(background),
           SpriteAt("Cup", "red", {-3, 6, 0}),
-          Node("Canvas", Json::object(), {Comp("Canvas")},
-               {Node("Bar", Sized(400, 100, 0, 600),
-                     {Comp("Image", {{"color", Rgba(kYellow)}, {"imageType", "Filled"}, {"fillMethod", "Horizontal"},
-                                     {"fillAmount", 0.5}})}),
-                Node("Panel", Sized(900, 240), {Comp("Image", {{"color", Rgba(kWhite)}})},
-                     {Node("Label", Stretch(),
-                           {Comp("Text", {{"text", "<color=#FF0000>Tea</color> 茶"}, {"fontSize", 140},
-                                          {"alignment", "MiddleCenter"}, {"color", Rgba(kBlack)}})})})})});
+          UiNode("Canvas", Json::object(), {Comp("Canvas")},
+                 {UiNode("Bar", Sized(400, 100, 0, 600),
+                         {Comp("Image", {{"color", Rgba(kYellow)}, {"imageType", "Filled"}, {"fillMethod", "Horizontal"},
+                                         {"fillAmount", 0.5}})}),
+                  UiNode("Panel", Sized(900, 240), {Comp("Image", {{"color", Rgba(kWhite)}})},
+                         {UiNode("Label", Stretch(),
+                                 {Comp("Text", {{"text", "<color=#FF0000>Tea</color> 茶"}, {"fontSize", 140},
+                                                {"alignment", "MiddleCenter"}, {"color", Rgba(kBlack)}})})})})});
     const std::string file = data + "/out/frame.png";
     std::istringstream script("shot " + file + "\n");
     std::ostringstream out;
@@ -229,9 +218,9 @@ TEST_F(RenderPicture, WorldSpritesOrderByDepthThenSortingOrderWithColourAndMirro
 }
 
 TEST_F(RenderPicture, TextMeshesAndUIOrderClipAndHiddenGraphics) {
-    Json ghost = Node("Ghost", Sized(100, 100, -200, -400), {Comp("Image", {{"color", Rgba(kMagenta)}})});
+    Json ghost = UiNode("Ghost", Sized(100, 100, -200, -400), {Comp("Image", {{"color", Rgba(kMagenta)}})});
     ghost["active"] = false;
-    Json content = Node("Content", Sized(800, 200), {Comp("Image", {{"color", Rgba(kGreen)}})});
+    Json content = UiNode("Content", Sized(800, 200), {Comp("Image", {{"color", Rgba(kGreen)}})});
     Load({MainCamera({0, 0, 0}),
           Obj("Sign", {-3, 6, 0},
               Json::array({{{"type", "TextMesh"}, {"text", "HI"}, {"fontSize", 100}, {"characterSize", 0.1},
@@ -242,24 +231,24 @@ TEST_F(RenderPicture, TextMeshesAndUIOrderClipAndHiddenGraphics) {
                {"transform", {{"scale", {0.01, 0.01, 1}}}},
                {"rect", {{"anchoredPosition", {3, -5}}, {"sizeDelta", {100, 100}}}},
                {"components", Json::array({Comp("Canvas", {{"renderMode", "WorldSpace"}})})},
-               {"children", Json::array({Node("Tile", Stretch(), {Comp("Image", {{"color", Rgba(kBlue)}})})})}},
+               {"children", Json::array({UiNode("Tile", Stretch(), {Comp("Image", {{"color", Rgba(kBlue)}})})})}},
           // Declared first but sorted above the other canvas.
-          Node("Overlay", Json::object(), {Comp("Canvas", {{"sortingOrder", 1}})},
-               {Node("Dot", Sized(100, 100, 0, -200), {Comp("Image", {{"color", Rgba(kRed)}})})}),
-          Node("Canvas", Json::object(), {Comp("Canvas")},
-               {Node("Under", Sized(200, 200, 0, -200), {Comp("Image", {{"color", Rgba(kWhite)}})}), ghost,
-                Node("Off", Sized(100, 100, 200, -400), {Comp("Image", {{"color", Rgba(kMagenta)}, {"enabled", false}})}),
-                // Only the lower right (blue) quarter of the picture, stretched over the rect.
-                Node("Raw", Sized(100, 100, -300, 0),
-                     {Comp("RawImage", {{"texture", "Sprites/halves"}, {"uvRect", {0.5, 0, 0.5, 0.5}}})}),
-                Node("Ring", Sized(200, 200, 0, 300),
-                     {Comp("Image", {{"color", Rgba(kYellow)}, {"imageType", "Filled"}, {"fillMethod", "Radial360"},
-                                     {"fillAmount", 0.25}})}),
-                Node("Scroll", Sized(400, 200, 0, -700),
-                     {Comp("ScrollRect", {{"content", {{"ref", "Canvas/Scroll/Viewport/Content"}}},
-                                          {"viewport", {{"ref", "Canvas/Scroll/Viewport"}}},
-                                          {"horizontal", false}})},
-                     {Node("Viewport", Stretch(), {Comp("RectMask2D")}, {content})})})});
+          UiNode("Overlay", Json::object(), {Comp("Canvas", {{"sortingOrder", 1}})},
+                 {UiNode("Dot", Sized(100, 100, 0, -200), {Comp("Image", {{"color", Rgba(kRed)}})})}),
+          UiNode("Canvas", Json::object(), {Comp("Canvas")},
+                 {UiNode("Under", Sized(200, 200, 0, -200), {Comp("Image", {{"color", Rgba(kWhite)}})}), ghost,
+                  UiNode("Off", Sized(100, 100, 200, -400), {Comp("Image", {{"color", Rgba(kMagenta)}, {"enabled", false}})}),
+                  // Only the lower right (blue) quarter of the picture, stretched over the rect.
+                  UiNode("Raw", Sized(100, 100, -300, 0),
+                         {Comp("RawImage", {{"texture", "Sprites/halves"}, {"uvRect", {0.5, 0, 0.5, 0.5}}})}),
+                  UiNode("Ring", Sized(200, 200, 0, 300),
+                         {Comp("Image", {{"color", Rgba(kYellow)}, {"imageType", "Filled"}, {"fillMethod", "Radial360"},
+                                         {"fillAmount", 0.25}})}),
+                  UiNode("Scroll", Sized(400, 200, 0, -700),
+                         {Comp("ScrollRect", {{"content", {{"ref", "Canvas/Scroll/Viewport/Content"}}},
+                                              {"viewport", {{"ref", "Canvas/Scroll/Viewport"}}},
+                                              {"horizontal", false}})},
+                         {UiNode("Viewport", Stretch(), {Comp("RectMask2D")}, {content})})})});
     Texture p = Picture();
     // The text mesh: 1 unit (100 px) letters around (240, 1560).
     EXPECT_GT(Count(p, 140, 1500, 340, 1620, [](Rgba8 c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 800);
@@ -287,13 +276,13 @@ TEST_F(RenderPicture, TextMeshesAndUIOrderClipAndHiddenGraphics) {
 
 TEST_F(RenderPicture, SpritesWithoutPicturesArePlaceholdersAndNoneLooksMissing) {
     Load({MainCamera({0, 0, 0}),
-          Node("Canvas", Json::object(), {Comp("Canvas")},
-               {Node("Cup", Sized(300, 300, -250, 400), {Comp("Image", {{"sprite", "Cup"}})}),
-                Node("Nothing", Sized(300, 300, 250, 400), {Comp("Image", {{"sprite", "none"}})}),
-                Node("Half", Sized(300, 300, -250, -300),
-                     {Comp("Image", {{"sprite", "Cup"}, {"imageType", "Filled"}, {"fillMethod", "Horizontal"},
-                                     {"fillAmount", 0.5}})}),
-                Node("Named", Sized(200, 200, 250, -300), {Comp("Image")})})});
+          UiNode("Canvas", Json::object(), {Comp("Canvas")},
+                 {UiNode("Cup", Sized(300, 300, -250, 400), {Comp("Image", {{"sprite", "Cup"}})}),
+                  UiNode("Nothing", Sized(300, 300, 250, 400), {Comp("Image", {{"sprite", "none"}})}),
+                  UiNode("Half", Sized(300, 300, -250, -300),
+                         {Comp("Image", {{"sprite", "Cup"}, {"imageType", "Filled"}, {"fillMethod", "Horizontal"},
+                                         {"fillAmount", 0.5}})}),
+                  UiNode("Named", Sized(200, 200, 250, -300), {Comp("Image")})})});
     // A sprite made in code by name finds the picture of that name.
     h->Find("Canvas/Named")->GetComponent<Image>()->SetSprite(Assets::Placeholder("red"));
     Texture p = Picture();
@@ -352,7 +341,7 @@ using RenderCapture = RenderFixture;
 TEST_F(RenderCapture, CameraRendersIntoATargetThatIsReadBackAndShared) {
     const Color background{0.2f, 0.4f, 0.6f};
     Load({MainCamera(background), SpriteAt("Cup", "red", {2, 3, 0}),
-          Node("Canvas", Json::object(), {Comp("Canvas")}, {Node("Overlay", Sized(100, 100), {Comp("Image")})})});
+          UiNode("Canvas", Json::object(), {Comp("Canvas")}, {UiNode("Overlay", Sized(100, 100), {Comp("Image")})})});
     Camera* cam = Camera::main();
     auto target = RenderTextures::Create(108, 192);
     cam->SetTargetTexture(target);
@@ -430,9 +419,9 @@ ENGINE_REGISTER(ClickProbe) {}
 
 Json ButtonScene(Rgba8 background) {
     Json cam = MainCamera({background.r / 255.0f, background.g / 255.0f, background.b / 255.0f});
-    return Json::array({cam, Node("Canvas", Json::object(), {Comp("Canvas")},
-                                  {Node("Buy", Sized(300, 200, 0, -400),
-                                        {Comp("Image", {{"color", Rgba(kRed)}}), Comp("Button"), Comp("ClickProbe")})})});
+    return Json::array({cam, UiNode("Canvas", Json::object(), {Comp("Canvas")},
+                                    {UiNode("Buy", Sized(300, 200, 0, -400),
+                                            {Comp("Image", {{"color", Rgba(kRed)}}), Comp("Button"), Comp("ClickProbe")})})});
 }
 
 // Where SDL would report the mouse for a canvas point.

@@ -13,24 +13,18 @@
 #include "engine/skeleton_component.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "scene_decl.h"
 #include "test_support.h"
 
 using namespace engine;
+using namespace testing_support;
 
 namespace {
 
-Json Comp(const std::string& type, Json fields = Json::object()) {
-    fields["type"] = type;
-    return fields;
-}
 Json Obj(const std::string& name, Json transform, Json comps = Json::array(), Json children = Json::array()) {
     return Json{{"name", name}, {"transform", std::move(transform)}, {"components", std::move(comps)},
                 {"children", std::move(children)}};
 }
-Json UiObj(const std::string& name, Json rect, Json comps = Json::array(), Json children = Json::array()) {
-    return Json{{"name", name}, {"rect", std::move(rect)}, {"components", std::move(comps)}, {"children", std::move(children)}};
-}
-Json CanvasWith(Json children) { return UiObj("Canvas", Json::object(), Json::array({Comp("Canvas")}), std::move(children)); }
 Json Waiter(Json fields = Json::object()) {
     if (!fields.contains("skeletonData")) fields["skeletonData"] = "waiter";
     return fields;
@@ -83,11 +77,10 @@ struct Events {
     std::vector<std::string> log;
 };
 
-class SkeletonComponentTest : public ::testing::Test {
+class SkeletonComponentTest : public SceneTest {
 protected:
+    SkeletonComponentTest() : SceneTest("Skeletons", AfterLoad::Stay) {}
     void SetUp() override { h = std::make_unique<Harness>(testing_support::Options()); }
-    void TearDown() override { h.reset(); }
-    void Load(Json objects) { h->engine().LoadSceneFromJson("Skeletons", Json{{"objects", std::move(objects)}}); }
     SkeletonAnimation* World(const std::string& path) {
         GameObject* go = h->Find(path);
         return go ? go->GetComponent<SkeletonAnimation>() : nullptr;
@@ -96,7 +89,6 @@ protected:
         GameObject* go = h->Find(path);
         return go ? go->GetComponent<SkeletonGraphic>() : nullptr;
     }
-    std::unique_ptr<Harness> h;
 };
 
 class SkeletonComponentPlayback : public SkeletonComponentTest {};
@@ -112,8 +104,8 @@ class SkeletonComponentDraw : public SkeletonComponentTest {};
 TEST_F(SkeletonComponentPlayback, BothVariantsLoadByNameAndPlayTheQueueAsFramesStep) {
     Load(Json::array({Obj("Waiter", Json::object(),
                           Json::array({Comp("SkeletonAnimation", Waiter({{"startingAnimation", "walk"}}))})),
-                      CanvasWith(Json::array({UiObj("Portrait", {{"sizeDelta", {200, 300}}},
-                                                    Json::array({Comp("SkeletonGraphic", Waiter({{"startingAnimation", "walk"}}))}))}))}));
+                      CanvasNode(Json::array({UiNode("Portrait", {{"sizeDelta", {200, 300}}},
+                                                     Json::array({Comp("SkeletonGraphic", Waiter({{"startingAnimation", "walk"}}))}))}))}));
     SkeletonAnimation* world = World("Waiter");
     SkeletonGraphic* ui = Ui("Canvas/Portrait");
     ASSERT_NE(world, nullptr);
@@ -162,11 +154,11 @@ TEST_F(SkeletonComponentPlayback, TimeScaleZeroFreezesAndPlaybackFollowsEngineFr
     Load(Json::array({Obj("Frozen", Json::object(),
                           Json::array({Comp("SkeletonAnimation",
                                             Waiter({{"startingAnimation", "walk"}, {"startingLoop", true}, {"timeScale", 0}}))})),
-                      CanvasWith(Json::array({UiObj("Fast", {{"sizeDelta", {200, 300}}},
-                                                    Json::array({Comp("SkeletonGraphic",
-                                                                      Waiter({{"startingAnimation", "walk"},
-                                                                              {"startingLoop", true},
-                                                                              {"timeScale", 2}}))}))}))}));
+                      CanvasNode(Json::array({UiNode("Fast", {{"sizeDelta", {200, 300}}},
+                                                     Json::array({Comp("SkeletonGraphic",
+                                                                       Waiter({{"startingAnimation", "walk"},
+                                                                               {"startingLoop", true},
+                                                                               {"timeScale", 2}}))}))}))}));
     SkeletonAnimation* frozen = World("Frozen");
     SkeletonGraphic* fast = Ui("Canvas/Fast");
     Events frozenEvents(frozen->state());
@@ -207,9 +199,9 @@ TEST_F(SkeletonComponentClone, CopyKeepsDeclaredFieldsAndBuildsItsOwnSkeleton) {
                                                                          {"color", {1, 0, 0, 1}},
                                                                          {"skeletonScale", 0.02},
                                                                          {"sortingOrder", 3}}))})),
-                      CanvasWith(Json::array({UiObj("Portrait", {{"sizeDelta", {200, 300}}},
-                                                    Json::array({Comp("SkeletonGraphic", Waiter({{"initialSkin", "blue"},
-                                                                                                {"color", {0, 1, 0, 1}}}))}))}))}));
+                      CanvasNode(Json::array({UiNode("Portrait", {{"sizeDelta", {200, 300}}},
+                                                     Json::array({Comp("SkeletonGraphic", Waiter({{"initialSkin", "blue"},
+                                                                                                 {"color", {0, 1, 0, 1}}}))}))}))}));
     SkeletonAnimation* source = World("Waiter");
     h->Step(4);
     // Runtime changes on the source: none of them belong to a copy.
@@ -286,10 +278,10 @@ TEST_F(SkeletonComponentSpace, BonesMapThroughMovedTurnedAndScaledParents) {
 }
 
 TEST_F(SkeletonComponentSpace, UiSkeletonUnitsAreCanvasPixels) {
-    Load(Json::array({CanvasWith(Json::array({UiObj(
+    Load(Json::array({CanvasNode(Json::array({UiNode(
         "Panel", {{"anchoredPosition", {100, 50}}, {"scale", {2, 2, 1}}}, Json::array(),
-        Json::array({UiObj("Portrait", {{"anchoredPosition", {10, 0}}, {"sizeDelta", {200, 300}}},
-                           Json::array({Comp("SkeletonGraphic", Waiter())}))}))}))}));
+        Json::array({UiNode("Portrait", {{"anchoredPosition", {10, 0}}, {"sizeDelta", {200, 300}}},
+                            Json::array({Comp("SkeletonGraphic", Waiter())}))}))}))}));
     SkeletonGraphic* g = Ui("Canvas/Panel/Portrait");
     ASSERT_NE(g, nullptr);
     // Canvas centre (540, 960), panel +(100, 50) and doubled, portrait +(10, 0) inside it.
@@ -310,8 +302,8 @@ TEST_F(SkeletonComponentData, MissingOrBadDataLogsAndLeavesAnEmptyComponentThatD
     Load(Json::array({Obj("Ghost", Json::object(),
                           Json::array({Comp("SkeletonAnimation", {{"skeletonData", "nobody"}, {"startingAnimation", "walk"}})})),
                       Obj("Typo", Json::object(), Json::array({Comp("SkeletonAnimation", {{"skeletonData", "typo"}})})),
-                      CanvasWith(Json::array({UiObj("Portrait", {{"sizeDelta", {200, 300}}},
-                                                    Json::array({Comp("SkeletonGraphic", {{"skeletonData", "Waiter"}})}))}))}));
+                      CanvasNode(Json::array({UiNode("Portrait", {{"sizeDelta", {200, 300}}},
+                                                     Json::array({Comp("SkeletonGraphic", {{"skeletonData", "Waiter"}})}))}))}));
     EXPECT_TRUE(h->LogContains("Skeleton data 'nobody' not found"));
     EXPECT_TRUE(h->LogContains("Skeleton data 'Waiter' not found"));  // names are case-sensitive
     EXPECT_TRUE(h->LogContains("unknown bone 'hed'"));
@@ -484,10 +476,10 @@ TEST_F(SkeletonComponentDraw, TakesPartInWorldAndUiDrawingOrder) {
         {Obj("Near", {{"position", {0, 0, 0}}}, Json::array({Comp("SkeletonAnimation", Waiter({{"sortingOrder", 5}}))})),
          Obj("Floor", {{"position", {0, 0, 0}}}, Json::array({Comp("SpriteRenderer", {{"sprite", "floor"}})})),
          Obj("Far", {{"position", {0, 0, 10}}}, Json::array({Comp("SkeletonAnimation", Waiter())})),
-         CanvasWith(Json::array({UiObj("Back", {{"sizeDelta", {400, 400}}}, Json::array({Comp("Image")})),
-                                 UiObj("Portrait", {{"sizeDelta", {200, 300}}},
-                                       Json::array({Comp("SkeletonGraphic", Waiter({{"color", {0.5, 0.5, 0.5, 1}}})),
-                                                    Comp("CanvasGroup", {{"alpha", 0.5}})}))}))}));
+         CanvasNode(Json::array({UiNode("Back", {{"sizeDelta", {400, 400}}}, Json::array({Comp("Image")})),
+                                 UiNode("Portrait", {{"sizeDelta", {200, 300}}},
+                                        Json::array({Comp("SkeletonGraphic", Waiter({{"color", {0.5, 0.5, 0.5, 1}}})),
+                                                     Comp("CanvasGroup", {{"alpha", 0.5}})}))}))}));
     std::vector<GameObject*> order;
     for (Renderer* r : Renderer::DrawOrder()) order.push_back(r->gameObject());
     EXPECT_EQ(order, (std::vector<GameObject*>{h->Find("Far"), h->Find("Floor"), h->Find("Near")}));

@@ -7,9 +7,11 @@
 #include "engine/engine.h"
 #include "engine/harness.h"
 #include "engine/ui.h"
+#include "scene_decl.h"
 #include "test_support.h"
 
 using namespace engine;
+using namespace testing_support;
 
 namespace {
 std::vector<std::string> g_log;
@@ -61,43 +63,12 @@ public:
 };
 ENGINE_REGISTER(ShopButton) {}
 
-Json Node(const std::string& name, Json rect, Json comps = Json::array(), Json children = Json::array()) {
-    return Json{{"name", name}, {"rect", std::move(rect)}, {"components", std::move(comps)}, {"children", std::move(children)}};
-}
-Json Sized(float w, float h, float x = 0, float y = 0) {
-    return Json{{"anchoredPosition", {x, y}}, {"sizeDelta", {w, h}}};
-}
-Json Stretch() { return Json{{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}; }
-Json Comp(const std::string& type, Json fields = Json::object()) {
-    fields["type"] = type;
-    return fields;
-}
-Json CanvasNode(Json children, const std::string& name = "Canvas", Json canvasFields = Json::object()) {
-    return Node(name, Json::object(), Json::array({Comp("Canvas", std::move(canvasFields))}), std::move(children));
-}
-
-class UITest : public ::testing::Test {
+class UITest : public SceneTest {
 protected:
+    UITest() : SceneTest("UI", AfterLoad::Step) {}
     void SetUp() override {
         g_log.clear();
         h = std::make_unique<Harness>(testing_support::Options());
-    }
-    void TearDown() override { h.reset(); }
-    void Load(Json objects) {
-        h->engine().LoadSceneFromJson("UI", Json{{"objects", std::move(objects)}});
-        h->Step();
-    }
-    GameObject* Go(const std::string& path) {
-        GameObject* go = h->Find(path);
-        EXPECT_NE(go, nullptr) << path;
-        return go;
-    }
-    template <class T>
-    T* Get(const std::string& path) {
-        GameObject* go = Go(path);
-        T* c = go ? go->GetComponent<T>() : nullptr;
-        EXPECT_NE(c, nullptr) << path;
-        return c;
     }
     RectTransform* R(const std::string& path) { return RectTransformOf(Go(path)); }
     void Press(Vector2 p) { h->PointerDown(p), h->Step(); }
@@ -109,7 +80,6 @@ protected:
         for (int i = 1; i <= steps; ++i) MoveTo(from + by * (static_cast<float>(i) / static_cast<float>(steps)));
         Up(from + by);
     }
-    std::unique_ptr<Harness> h;
 };
 
 void ExpectRect(const Rect& r, float x, float y, float w, float hgt, const std::string& what = "") {
@@ -130,12 +100,12 @@ void ExpectVec(Vector2 v, float x, float y, const std::string& what = "") {
 using UIRect = UITest;
 
 TEST_F(UIRect, CornersAndAnchoredPositionsThroughAStretchedParent) {
-    Load({CanvasNode({Node("Panel",
-                           {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"offsetMin", {100, 200}}, {"offsetMax", {-100, -300}}},
-                           {}, {Node("Badge", {{"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"pivot", {1, 1}},
-                                               {"anchoredPosition", {-10, -20}}, {"sizeDelta", {200, 100}}}),
-                                Node("Bar", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 0}}, {"pivot", {0.5, 0}},
-                                             {"sizeDelta", {-40, 80}}, {"anchoredPosition", {0, 10}}})})})});
+    Load({CanvasNode({UiNode("Panel",
+                             {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"offsetMin", {100, 200}}, {"offsetMax", {-100, -300}}},
+                             {}, {UiNode("Badge", {{"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"pivot", {1, 1}},
+                                                   {"anchoredPosition", {-10, -20}}, {"sizeDelta", {200, 100}}}),
+                                  UiNode("Bar", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 0}}, {"pivot", {0.5, 0}},
+                                                 {"sizeDelta", {-40, 80}}, {"anchoredPosition", {0, 10}}})})})});
     RectTransform* panel = R("Canvas/Panel");
     ExpectRect(panel->rect(), -440, -710, 880, 1420, "panel local rect");
     auto c = panel->worldCorners();
@@ -170,9 +140,9 @@ TEST_F(UIRect, AnchorPivotAndSizeCombinations) {
         {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {0, 10}, {0, 60}, {40, 480, 1000, 60}},
         {{0.25f, 0}, {0.75f, 1}, {1, 0}, {0, 0}, {0, 0}, {290, 100, 500, 800}},
     };
-    Load({CanvasNode({Node("P", {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}},
-                                 {"anchoredPosition", {40, 100}}, {"sizeDelta", {1000, 800}}},
-                           {}, {Node("C", Json::object())})})});
+    Load({CanvasNode({UiNode("P", {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}},
+                                   {"anchoredPosition", {40, 100}}, {"sizeDelta", {1000, 800}}},
+                             {}, {UiNode("C", Json::object())})})});
     RectTransform* c = R("Canvas/P/C");
     int i = 0;
     for (const Case& k : cases) {
@@ -187,9 +157,9 @@ TEST_F(UIRect, AnchorPivotAndSizeCombinations) {
 }
 
 TEST_F(UIRect, LocalPositionIsTheTruthAcrossReparenting) {
-    Load({CanvasNode({Node("Left", {{"anchorMin", {0, 0}}, {"anchorMax", {0, 1}}, {"pivot", {0, 0.5}}, {"sizeDelta", {300, 0}}},
-                           {}, {Node("Card", Sized(100, 100, 150, 0))}),
-                      Node("Right", {{"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"pivot", {1, 1}}, {"sizeDelta", {400, 400}}})})});
+    Load({CanvasNode({UiNode("Left", {{"anchorMin", {0, 0}}, {"anchorMax", {0, 1}}, {"pivot", {0, 0.5}}, {"sizeDelta", {300, 0}}},
+                             {}, {UiNode("Card", Sized(100, 100, 150, 0))}),
+                      UiNode("Right", {{"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"pivot", {1, 1}}, {"sizeDelta", {400, 400}}})})});
     RectTransform* card = R("Canvas/Left/Card");
     Rect before = card->screenRect();
     ExpectRect(before, 250, 910, 100, 100);
@@ -210,7 +180,7 @@ TEST_F(UIRect, LocalPositionIsTheTruthAcrossReparenting) {
 }
 
 TEST_F(UIRect, ContainmentIncludesTheBoundsAndNothingForAZeroScale) {
-    Load({CanvasNode({Node("Box", Sized(200, 100)), Node("Tilted", {{"sizeDelta", {200, 100}}, {"rotation", {0, 0, 90}}})})});
+    Load({CanvasNode({UiNode("Box", Sized(200, 100)), UiNode("Tilted", {{"sizeDelta", {200, 100}}, {"rotation", {0, 0, 90}}})})});
     RectTransform* box = R("Canvas/Box");  // 440..640 x 910..1010
     struct Probe {
         Vector2 p;
@@ -228,7 +198,7 @@ TEST_F(UIRect, ContainmentIncludesTheBoundsAndNothingForAZeroScale) {
 
 TEST_F(UIRect, CanvasFollowsTheScreenMatchingHeight) {
     Screen::SetSize(540, 960);
-    Load({CanvasNode({Node("Top", {{"anchorMin", {0.5, 1}}, {"anchorMax", {0.5, 1}}, {"pivot", {0.5, 1}}, {"sizeDelta", {200, 100}}})})});
+    Load({CanvasNode({UiNode("Top", {{"anchorMin", {0.5, 1}}, {"anchorMax", {0.5, 1}}, {"pivot", {0.5, 1}}, {"sizeDelta", {200, 100}}})})});
     auto* canvas = Get<Canvas>("Canvas");
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
     ExpectRect(R("Canvas")->rect(), -540, -960, 1080, 1920, "canvas units");
@@ -242,7 +212,7 @@ TEST_F(UIRect, CanvasFollowsTheScreenMatchingHeight) {
 }
 
 TEST_F(UIRect, NonFiniteInputIsIgnored) {
-    Load({CanvasNode({Node("Box", Sized(200, 100, 10, 20))})});
+    Load({CanvasNode({UiNode("Box", Sized(200, 100, 10, 20))})});
     RectTransform* box = R("Canvas/Box");
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     box->SetSizeDelta({nan, 50});
@@ -261,8 +231,8 @@ using UIEvents = UITest;
 
 namespace {
 Json BuyButton(const std::string& name, Json rect, const std::string& target = "Shop") {
-    return Node(name, std::move(rect),
-                {Comp("Image"), Comp("Button", {{"onClick", {{{"target", {{"ref", target}}}, {"method", "OnClick_Buy"}}}}})});
+    return UiNode(name, std::move(rect),
+                  {Comp("Image"), Comp("Button", {{"onClick", {{{"target", {{"ref", target}}}, {"method", "OnClick_Buy"}}}}})});
 }
 Json ShopNode() {
     return Json{{"name", "Shop"}, {"components", {Comp("UIProbe", {{"m_label", "shop"}})}}};
@@ -290,17 +260,17 @@ TEST_F(UIEvents, TapOnAButtonClicksOnceSceneListenersFirst) {
 }
 
 TEST_F(UIEvents, TapOnAButtonInADraggedScrollViewDoesNotClick) {
-    Json content = Node("Content", {{"anchorMin", {0, 1}}, {"anchorMax", {1, 1}}, {"pivot", {0.5, 1}}, {"sizeDelta", {0, 2000}}}, {},
-                        {BuyButton("Item", {{"anchorMin", {0.5, 1}}, {"anchorMax", {0.5, 1}}, {"anchoredPosition", {0, -100}},
-                                            {"sizeDelta", {400, 150}}}),
-                         Node("Grip", {{"anchorMin", {0.5, 1}}, {"anchorMax", {0.5, 1}}, {"anchoredPosition", {0, -400}},
-                                       {"sizeDelta", {400, 150}}},
-                              {Comp("Image"), Comp("DragBlocker")})});
-    Load({CanvasNode({Node("Scroll", Sized(600, 800),
-                           {Comp("Image"), Comp("ScrollRect", {{"content", {{"ref", "Canvas/Scroll/Viewport/Content"}}},
-                                                               {"viewport", {{"ref", "Canvas/Scroll/Viewport"}}},
-                                                               {"horizontal", false}})},
-                           {Node("Viewport", Stretch(), {Comp("Image"), Comp("RectMask2D")}, {content})})}),
+    Json content = UiNode("Content", {{"anchorMin", {0, 1}}, {"anchorMax", {1, 1}}, {"pivot", {0.5, 1}}, {"sizeDelta", {0, 2000}}}, {},
+                          {BuyButton("Item", {{"anchorMin", {0.5, 1}}, {"anchorMax", {0.5, 1}}, {"anchoredPosition", {0, -100}},
+                                              {"sizeDelta", {400, 150}}}),
+                           UiNode("Grip", {{"anchorMin", {0.5, 1}}, {"anchorMax", {0.5, 1}}, {"anchoredPosition", {0, -400}},
+                                           {"sizeDelta", {400, 150}}},
+                                  {Comp("Image"), Comp("DragBlocker")})});
+    Load({CanvasNode({UiNode("Scroll", Sized(600, 800),
+                             {Comp("Image"), Comp("ScrollRect", {{"content", {{"ref", "Canvas/Scroll/Viewport/Content"}}},
+                                                                 {"viewport", {{"ref", "Canvas/Scroll/Viewport"}}},
+                                                                 {"horizontal", false}})},
+                             {UiNode("Viewport", Stretch(), {Comp("Image"), Comp("RectMask2D")}, {content})})}),
           ShopNode()});
     RectTransform* c = R("Canvas/Scroll/Viewport/Content");
     auto* scroll = Get<ScrollRect>("Canvas/Scroll");
@@ -335,14 +305,14 @@ TEST_F(UIEvents, TapOnAButtonInADraggedScrollViewDoesNotClick) {
 }
 
 TEST_F(UIEvents, HitTestTakesTheTopmostTargetWithinViewports) {
-    Json scroll = Node("Scroll", Sized(400, 200, 0, -600), {Comp("ScrollRect", {{"viewport", {{"ref", "Back/Scroll/View"}}}})},
-                       {Node("View", Stretch(), {Comp("Image")}, {Node("Far", Sized(100, 100, 0, 400), {Comp("Image")})})});
-    Load({CanvasNode({Node("Under", Sized(1080, 1920), {Comp("Image")}),
-                      Node("Ghost", Sized(500, 500), {Comp("Image", {{"raycastTarget", false}})}),
-                      Node("Label", Sized(300, 100), {Comp("Text", {{"text", "hello"}})}),
-                      Node("Hidden", Sized(300, 100, 0, 100), {Comp("Image")}), scroll},
+    Json scroll = UiNode("Scroll", Sized(400, 200, 0, -600), {Comp("ScrollRect", {{"viewport", {{"ref", "Back/Scroll/View"}}}})},
+                         {UiNode("View", Stretch(), {Comp("Image")}, {UiNode("Far", Sized(100, 100, 0, 400), {Comp("Image")})})});
+    Load({CanvasNode({UiNode("Under", Sized(1080, 1920), {Comp("Image")}),
+                      UiNode("Ghost", Sized(500, 500), {Comp("Image", {{"raycastTarget", false}})}),
+                      UiNode("Label", Sized(300, 100), {Comp("Text", {{"text", "hello"}})}),
+                      UiNode("Hidden", Sized(300, 100, 0, 100), {Comp("Image")}), scroll},
                      "Back"),
-          CanvasNode({Node("Popup", Sized(200, 200, 300, 600), {Comp("Image")})}, "Front", {{"sortingOrder", 5}})});
+          CanvasNode({UiNode("Popup", Sized(200, 200, 300, 600), {Comp("Image")})}, "Front", {{"sortingOrder", 5}})});
     Go("Back/Hidden")->SetActive(false);
     h->Step();
     UISystem* ui = UISystem::Current();
@@ -410,9 +380,9 @@ TEST_F(UIEvents, ListenersRunInOrderAndMayRemoveThemselves) {
 }
 
 TEST_F(UIEvents, ClonesRemapSceneListenersInsideAndKeepOnesOutside) {
-    Json row = Node("Row", Sized(600, 150), {Comp("UIProbe", {{"m_label", "row"}})},
-                    {BuyButton("Inner", Sized(200, 100, -150, 0), "Canvas/Row"),
-                     BuyButton("Outer", Sized(200, 100, 150, 0), "Shop")});
+    Json row = UiNode("Row", Sized(600, 150), {Comp("UIProbe", {{"m_label", "row"}})},
+                      {BuyButton("Inner", Sized(200, 100, -150, 0), "Canvas/Row"),
+                       BuyButton("Outer", Sized(200, 100, 150, 0), "Shop")});
     Load({CanvasNode({row}), ShopNode()});
     GameObject* copy = Instantiate(Go("Canvas/Row"), R("Canvas"));
     copy->GetComponent<UIProbe>()->m_label = "copy";
@@ -429,9 +399,9 @@ TEST_F(UIEvents, ClonesRemapSceneListenersInsideAndKeepOnesOutside) {
 }
 
 TEST_F(UIEvents, BadSceneListenersAreReported) {
-    Load({CanvasNode({Node("B", Sized(100, 100),
-                           {Comp("Image"), Comp("Button", {{"onClick", {{{"target", {{"ref", "Shop"}}}, {"method", "NoSuchMethod"}},
-                                                                        {{"method", "OnClick_Buy"}}}}})})}),
+    Load({CanvasNode({UiNode("B", Sized(100, 100),
+                             {Comp("Image"), Comp("Button", {{"onClick", {{{"target", {{"ref", "Shop"}}}, {"method", "NoSuchMethod"}},
+                                                                          {{"method", "OnClick_Buy"}}}}})})}),
           ShopNode()});
     EXPECT_TRUE(h->LogContains("no component type declares a callable method 'NoSuchMethod'"));
     EXPECT_TRUE(h->LogContains("has no target"));
@@ -440,7 +410,7 @@ TEST_F(UIEvents, BadSceneListenersAreReported) {
 }
 
 TEST_F(UIEvents, ButtonSubclassBuildsOnTheBaseCreationStep) {
-    Load({CanvasNode({Node("Special", Sized(200, 100), {Comp("Image"), Comp("ShopButton")})})});
+    Load({CanvasNode({UiNode("Special", Sized(200, 100), {Comp("Image"), Comp("ShopButton")})})});
     auto* b = Get<ShopButton>("Canvas/Special");
     EXPECT_TRUE(b->baseSawGraphic);  // the base found its target graphic first
     h->Tap("Canvas/Special");
@@ -454,11 +424,11 @@ using UIWidgets = UITest;
 
 TEST_F(UIWidgets, ToggleFiresOnlyOnRealChanges) {
     Json onChanged = {{{"target", {{"ref", "Shop"}}}, {"method", "OnToggled"}}};
-    Load({CanvasNode({Node("Group", Json::object(), {Comp("ToggleGroup")},
-                           {Node("A", Sized(100, 100, -200, 0), {Comp("Image"), Comp("Toggle", {{"isOn", true}, {"group", {{"ref", "Canvas/Group"}}}, {"onValueChanged", onChanged}})}),
-                            Node("B", Sized(100, 100, 200, 0), {Comp("Image"), Comp("Toggle", {{"group", {{"ref", "Canvas/Group"}}}})})}),
-                      Node("Solo", Sized(100, 100, 0, 400), {Comp("Image"), Comp("Toggle", {{"graphic", {{"ref", "Canvas/Solo/Check"}}}})},
-                           {Node("Check", Sized(50, 50), {Comp("Image")})})}),
+    Load({CanvasNode({UiNode("Group", Json::object(), {Comp("ToggleGroup")},
+                             {UiNode("A", Sized(100, 100, -200, 0), {Comp("Image"), Comp("Toggle", {{"isOn", true}, {"group", {{"ref", "Canvas/Group"}}}, {"onValueChanged", onChanged}})}),
+                              UiNode("B", Sized(100, 100, 200, 0), {Comp("Image"), Comp("Toggle", {{"group", {{"ref", "Canvas/Group"}}}})})}),
+                      UiNode("Solo", Sized(100, 100, 0, 400), {Comp("Image"), Comp("Toggle", {{"graphic", {{"ref", "Canvas/Solo/Check"}}}})},
+                             {UiNode("Check", Sized(50, 50), {Comp("Image")})})}),
           ShopNode()});
     auto* solo = Get<Toggle>("Canvas/Solo");
     int events = 0;
@@ -488,11 +458,11 @@ TEST_F(UIWidgets, ToggleFiresOnlyOnRealChanges) {
 }
 
 TEST_F(UIWidgets, SliderClampsAndPlacesItsFillAndHandle) {
-    Json slider = Node("Slider", Sized(600, 40),
-                       {Comp("Slider", {{"value", 20}, {"maxValue", 40}, {"minValue", 10}})},
-                       {Node("Background", Stretch(), {Comp("Image")}),
-                        Node("Fill Area", Stretch(), {}, {Node("Fill", Stretch(), {Comp("Image")})}),
-                        Node("Handle Slide Area", Stretch(), {}, {Node("Handle", {{"sizeDelta", {40, 0}}}, {Comp("Image")})})});
+    Json slider = UiNode("Slider", Sized(600, 40),
+                         {Comp("Slider", {{"value", 20}, {"maxValue", 40}, {"minValue", 10}})},
+                         {UiNode("Background", Stretch(), {Comp("Image")}),
+                          UiNode("Fill Area", Stretch(), {}, {UiNode("Fill", Stretch(), {Comp("Image")})}),
+                          UiNode("Handle Slide Area", Stretch(), {}, {UiNode("Handle", {{"sizeDelta", {40, 0}}}, {Comp("Image")})})});
     Load({CanvasNode({slider})});
     auto* s = Get<Slider>("Canvas/Slider");
     EXPECT_FLOAT_EQ(s->value(), 20.0f);  // declared before its range, still in range
@@ -522,15 +492,15 @@ TEST_F(UIWidgets, SliderClampsAndPlacesItsFillAndHandle) {
 namespace {
 // A vertical scroll view with a vertical scroll bar: view 600 x 800, content 2000 tall.
 Json LinkedScrollView() {
-    Json content = Node("Content", {{"anchorMin", {0, 1}}, {"anchorMax", {1, 1}}, {"pivot", {0.5, 1}}, {"sizeDelta", {0, 2000}}}, {Comp("Image")});
-    Json bar = Node("Bar", {{"anchorMin", {1, 0}}, {"anchorMax", {1, 1}}, {"pivot", {1, 0.5}}, {"sizeDelta", {20, 0}}},
-                    {Comp("Image"), Comp("Scrollbar", {{"direction", "BottomToTop"}, {"handleRect", {{"ref", "Canvas/Scroll/Bar/Area/Handle"}}}})},
-                    {Node("Area", Stretch(), {}, {Node("Handle", Stretch(), {Comp("Image")})})});
-    return Node("Scroll", Sized(600, 800),
-                {Comp("ScrollRect", {{"content", {{"ref", "Canvas/Scroll/Viewport/Content"}}},
-                                     {"viewport", {{"ref", "Canvas/Scroll/Viewport"}}},
-                                     {"verticalScrollbar", {{"ref", "Canvas/Scroll/Bar"}}}})},
-                {Node("Viewport", Stretch(), {Comp("Image")}, {content}), bar});
+    Json content = UiNode("Content", {{"anchorMin", {0, 1}}, {"anchorMax", {1, 1}}, {"pivot", {0.5, 1}}, {"sizeDelta", {0, 2000}}}, {Comp("Image")});
+    Json bar = UiNode("Bar", {{"anchorMin", {1, 0}}, {"anchorMax", {1, 1}}, {"pivot", {1, 0.5}}, {"sizeDelta", {20, 0}}},
+                      {Comp("Image"), Comp("Scrollbar", {{"direction", "BottomToTop"}, {"handleRect", {{"ref", "Canvas/Scroll/Bar/Area/Handle"}}}})},
+                      {UiNode("Area", Stretch(), {}, {UiNode("Handle", Stretch(), {Comp("Image")})})});
+    return UiNode("Scroll", Sized(600, 800),
+                  {Comp("ScrollRect", {{"content", {{"ref", "Canvas/Scroll/Viewport/Content"}}},
+                                       {"viewport", {{"ref", "Canvas/Scroll/Viewport"}}},
+                                       {"verticalScrollbar", {{"ref", "Canvas/Scroll/Bar"}}}})},
+                  {UiNode("Viewport", Stretch(), {Comp("Image")}, {content}), bar});
 }
 }  // namespace
 
@@ -571,12 +541,12 @@ TEST_F(UIWidgets, ScrollbarSetInCodeMovesTheLinkedScrollView) {
 }
 
 TEST_F(UIWidgets, ImageAndTextStateIsReadable) {
-    Load({CanvasNode({Node("Icon", Sized(10, 10), {Comp("Image", {{"sprite", "coin"}, {"color", "#FF000080"}, {"imageType", "Filled"},
+    Load({CanvasNode({UiNode("Icon", Sized(10, 10), {Comp("Image", {{"sprite", "coin"}, {"color", "#FF000080"}, {"imageType", "Filled"},
                                                                    {"fillMethod", "Radial360"}, {"fillOrigin", 2}, {"fillAmount", 3}})}),
-                      Node("Price", Sized(300, 80),
-                           {Comp("Text", {{"text", "<b>120</b> coins"}, {"fontSize", 40}, {"fontStyle", "Bold"}, {"alignment", "MiddleRight"},
-                                          {"strikethrough", true}}),
-                            Comp("Outline", {{"effectColor", {0, 0, 0, 1}}})})})});
+                      UiNode("Price", Sized(300, 80),
+                             {Comp("Text", {{"text", "<b>120</b> coins"}, {"fontSize", 40}, {"fontStyle", "Bold"}, {"alignment", "MiddleRight"},
+                                            {"strikethrough", true}}),
+                              Comp("Outline", {{"effectColor", {0, 0, 0, 1}}})})})});
     auto* icon = Get<Image>("Canvas/Icon");
     EXPECT_FLOAT_EQ(icon->fillAmount(), 1.0f);
     EXPECT_EQ(icon->type(), ImageType::Filled);
@@ -596,10 +566,10 @@ TEST_F(UIWidgets, ImageAndTextStateIsReadable) {
 }
 
 TEST_F(UIWidgets, ScriptTypesIntoAnInputFieldAndReadsTheTexts) {
-    Json field = Node("Name", Sized(500, 80),
-                      {Comp("Image"), Comp("InputField", {{"characterLimit", 6}, {"textComponent", {{"ref", "Canvas/Name/Label"}}},
-                                                          {"placeholder", {{"ref", "Canvas/Name/Hint"}}}})},
-                      {Node("Label", Stretch(), {Comp("Text")}), Node("Hint", Stretch(), {Comp("Text", {{"text", "your name"}})})});
+    Json field = UiNode("Name", Sized(500, 80),
+                        {Comp("Image"), Comp("InputField", {{"characterLimit", 6}, {"textComponent", {{"ref", "Canvas/Name/Label"}}},
+                                                            {"placeholder", {{"ref", "Canvas/Name/Hint"}}}})},
+                        {UiNode("Label", Stretch(), {Comp("Text")}), UiNode("Hint", Stretch(), {Comp("Text", {{"text", "your name"}})})});
     Load({CanvasNode({field})});
     auto* input = Get<InputField>("Canvas/Name");
     std::vector<std::string> changes, ends;
@@ -638,7 +608,7 @@ using UILayout = UITest;
 
 namespace {
 Json Fixed(const std::string& name, float w, float hgt, bool active = true) {
-    Json n = Node(name, {{"sizeDelta", {w, hgt}}}, {Comp("Image")});
+    Json n = UiNode(name, {{"sizeDelta", {w, hgt}}}, {Comp("Image")});
     n["active"] = active;
     return n;
 }
@@ -651,8 +621,8 @@ TEST_F(UILayout, VerticalGroupSkipsInactiveChildrenAndRebuildsOnRequest) {
     Json fields = NoControl();
     fields["padding"] = {{"left", 10}, {"right", 10}, {"top", 20}, {"bottom", 0}};
     fields["spacing"] = 5;
-    Load({CanvasNode({Node("List", {{"sizeDelta", {400, 1000}}}, {Comp("VerticalLayoutGroup", fields)},
-                           {Fixed("A", 100, 50), Fixed("B", 100, 40, false), Fixed("C", 100, 60)})})});
+    Load({CanvasNode({UiNode("List", {{"sizeDelta", {400, 1000}}}, {Comp("VerticalLayoutGroup", fields)},
+                             {Fixed("A", 100, 50), Fixed("B", 100, 40, false), Fixed("C", 100, 60)})})});
     ExpectVec(R("Canvas/List/A")->anchoredPosition(), 60, -45);
     ExpectVec(R("Canvas/List/C")->anchoredPosition(), 60, -105);
 
@@ -678,8 +648,8 @@ TEST_F(UILayout, HorizontalGroupAlignsTheBlockOfChildren) {
         Json fields = NoControl();
         fields["spacing"] = 10;
         fields["childAlignment"] = k.alignment;
-        Load({CanvasNode({Node("Row", {{"sizeDelta", {500, 100}}}, {Comp("HorizontalLayoutGroup", fields)},
-                               {Fixed("A", 100, 50), Fixed("B", 100, 50)})})});
+        Load({CanvasNode({UiNode("Row", {{"sizeDelta", {500, 100}}}, {Comp("HorizontalLayoutGroup", fields)},
+                                 {Fixed("A", 100, 50), Fixed("B", 100, 50)})})});
         // The row's top-left corner is at (290, 1010).
         Rect a = R("Canvas/Row/A")->screenRect(), b = R("Canvas/Row/B")->screenRect();
         EXPECT_NEAR(a.x - 290, k.left, 1e-3) << k.alignment;
@@ -689,11 +659,11 @@ TEST_F(UILayout, HorizontalGroupAlignsTheBlockOfChildren) {
 }
 
 TEST_F(UILayout, ControlledChildrenShareTheSpaceByFlexibility) {
-    Load({CanvasNode({Node("Row", {{"sizeDelta", {600, 100}}},
-                           {Comp("HorizontalLayoutGroup", {{"childForceExpandWidth", false}, {"padding", {{"left", 20}, {"right", 20}}}})},
-                           {Node("Fixed", Json::object(), {Comp("LayoutElement", {{"preferredWidth", 160}})}),
-                            Node("Grow", Json::object(), {Comp("LayoutElement", {{"preferredWidth", 100}, {"flexibleWidth", 1}})}),
-                            Node("Skip", Json::object(), {Comp("LayoutElement", {{"ignoreLayout", true}})})})})});
+    Load({CanvasNode({UiNode("Row", {{"sizeDelta", {600, 100}}},
+                             {Comp("HorizontalLayoutGroup", {{"childForceExpandWidth", false}, {"padding", {{"left", 20}, {"right", 20}}}})},
+                             {UiNode("Fixed", Json::object(), {Comp("LayoutElement", {{"preferredWidth", 160}})}),
+                              UiNode("Grow", Json::object(), {Comp("LayoutElement", {{"preferredWidth", 100}, {"flexibleWidth", 1}})}),
+                              UiNode("Skip", Json::object(), {Comp("LayoutElement", {{"ignoreLayout", true}})})})})});
     EXPECT_FLOAT_EQ(R("Canvas/Row/Fixed")->rect().width, 160);
     EXPECT_FLOAT_EQ(R("Canvas/Row/Grow")->rect().width, 400);
     EXPECT_FLOAT_EQ(R("Canvas/Row/Grow")->rect().height, 100);
@@ -704,11 +674,11 @@ TEST_F(UILayout, ControlledChildrenShareTheSpaceByFlexibility) {
 TEST_F(UILayout, GridAndFitterSizeTheContent) {
     Json cells = Json::array();
     for (int i = 0; i < 7; ++i) cells.push_back(Fixed("Cell" + std::to_string(i), 10, 10));
-    Load({CanvasNode({Node("Grid", {{"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"pivot", {0, 1}}, {"sizeDelta", {0, 0}}},
-                           {Comp("GridLayoutGroup", {{"cellSize", {100, 80}}, {"spacing", {10, 5}}, {"constraint", "FixedColumnCount"},
+    Load({CanvasNode({UiNode("Grid", {{"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"pivot", {0, 1}}, {"sizeDelta", {0, 0}}},
+                             {Comp("GridLayoutGroup", {{"cellSize", {100, 80}}, {"spacing", {10, 5}}, {"constraint", "FixedColumnCount"},
                                                       {"constraintCount", 3}, {"padding", {{"left", 4}, {"top", 6}, {"right", 4}, {"bottom", 6}}}}),
-                            Comp("ContentSizeFitter", {{"horizontalFit", "PreferredSize"}, {"verticalFit", "PreferredSize"}})},
-                           cells)})});
+                              Comp("ContentSizeFitter", {{"horizontalFit", "PreferredSize"}, {"verticalFit", "PreferredSize"}})},
+                             cells)})});
     ExpectRect(R("Canvas/Grid")->rect(), 0, -(12 + 3 * 80 + 2 * 5), 8 + 3 * 100 + 2 * 10, 12 + 3 * 80 + 2 * 5);
     // The fourth cell starts the second row; the seventh the third.
     ExpectRect(R("Canvas/Grid/Cell3")->screenRect(), 4, 1920 - 6 - 80 - 5 - 80, 100, 80);
@@ -721,11 +691,11 @@ TEST_F(UILayout, GridAndFitterSizeTheContent) {
 TEST_F(UILayout, PaddingSetInCreationStepsAndFittedChildrenAreHonoured) {
     Json fields = NoControl();
     fields["spacing"] = 10;
-    Json item = Node("Item", {{"sizeDelta", {200, 0}}},
-                     {Comp("VerticalLayoutGroup", NoControl()), Comp("ContentSizeFitter", {{"verticalFit", "PreferredSize"}})},
-                     {Fixed("Line1", 200, 30), Fixed("Line2", 200, 30)});
-    Load({CanvasNode({Node("List", {{"sizeDelta", {400, 1000}}}, {Comp("VerticalLayoutGroup", fields), Comp("PadInAwake")},
-                           {item, Fixed("After", 100, 50)})})});
+    Json item = UiNode("Item", {{"sizeDelta", {200, 0}}},
+                       {Comp("VerticalLayoutGroup", NoControl()), Comp("ContentSizeFitter", {{"verticalFit", "PreferredSize"}})},
+                       {Fixed("Line1", 200, 30), Fixed("Line2", 200, 30)});
+    Load({CanvasNode({UiNode("List", {{"sizeDelta", {400, 1000}}}, {Comp("VerticalLayoutGroup", fields), Comp("PadInAwake")},
+                             {item, Fixed("After", 100, 50)})})});
     // Padding from the creation step: top 50, left 7. The item fits its two lines (60 tall)
     // before the list places it, so "After" sits right below it.
     Rect list = R("Canvas/List")->screenRect();
@@ -737,16 +707,16 @@ TEST_F(UILayout, PaddingSetInCreationStepsAndFittedChildrenAreHonoured) {
 
 TEST_F(UIWidgets, DegenerateDeclarationsStayFinite) {
     Screen::SetSize(0, 0);
-    Json grid = Node("Grid", Sized(300, 300),
-                     {Comp("GridLayoutGroup", {{"cellSize", {0, 0}}, {"spacing", {-5, -5}}, {"constraintCount", 0}}),
-                      Comp("ContentSizeFitter", {{"horizontalFit", 2}, {"verticalFit", 2}})},
-                     {Fixed("A", 10, 10), Fixed("B", 10, 10)});
-    Json emptyList = Node("Empty", Sized(100, 100), {Comp("VerticalLayoutGroup"), Comp("ContentSizeFitter", {{"verticalFit", "MinSize"}})});
-    Json small = Node("Small", Sized(400, 400), {Comp("ScrollRect", {{"content", {{"ref", "Canvas/Small/Content"}}}})},
-                      {Node("Content", Sized(100, 100), {Comp("Image")})});
-    Json noContent = Node("NoContent", Sized(100, 100), {Comp("ScrollRect"), Comp("Image")});
-    Json flat = Node("Flat", Sized(100, 20), {Comp("Slider", {{"minValue", 3}, {"maxValue", 3}, {"value", 9}})});
-    Json bar = Node("Full", Sized(20, 100), {Comp("Scrollbar", {{"size", 5}, {"numberOfSteps", 1}, {"direction", "Sideways"}})});
+    Json grid = UiNode("Grid", Sized(300, 300),
+                       {Comp("GridLayoutGroup", {{"cellSize", {0, 0}}, {"spacing", {-5, -5}}, {"constraintCount", 0}}),
+                        Comp("ContentSizeFitter", {{"horizontalFit", 2}, {"verticalFit", 2}})},
+                       {Fixed("A", 10, 10), Fixed("B", 10, 10)});
+    Json emptyList = UiNode("Empty", Sized(100, 100), {Comp("VerticalLayoutGroup"), Comp("ContentSizeFitter", {{"verticalFit", "MinSize"}})});
+    Json small = UiNode("Small", Sized(400, 400), {Comp("ScrollRect", {{"content", {{"ref", "Canvas/Small/Content"}}}})},
+                        {UiNode("Content", Sized(100, 100), {Comp("Image")})});
+    Json noContent = UiNode("NoContent", Sized(100, 100), {Comp("ScrollRect"), Comp("Image")});
+    Json flat = UiNode("Flat", Sized(100, 20), {Comp("Slider", {{"minValue", 3}, {"maxValue", 3}, {"value", 9}})});
+    Json bar = UiNode("Full", Sized(20, 100), {Comp("Scrollbar", {{"size", 5}, {"numberOfSteps", 1}, {"direction", "Sideways"}})});
     Json plain{{"name", "Plain"}, {"components", {Comp("Image")}}};
     Load({CanvasNode({grid, emptyList, small, noContent, flat, bar, plain})});
     h->Step(2);
@@ -778,13 +748,13 @@ TEST_F(UIWidgets, DegenerateDeclarationsStayFinite) {
 using UIDraw = UITest;
 
 TEST_F(UIDraw, CanvasesAndGraphicsComeBackToFront) {
-    Json scroll = Node("Scroll", Sized(400, 400), {Comp("ScrollRect", {{"viewport", {{"ref", "Main/Scroll/View"}}}})},
-                       {Node("View", Stretch(), {}, {Node("Row", Sized(100, 100), {Comp("Image")})})});
-    Load({CanvasNode({Node("Top", Sized(10, 10), {Comp("Image")})}, "Overlay", {{"sortingOrder", 3}}),
-          CanvasNode({Node("Back", Stretch(), {Comp("Image", {{"color", "#336699"}})}),
-                      Node("Buy", Sized(300, 100, 0, -500), {Comp("Image"), Comp("Button")},
-                           {Node("Label", Stretch(), {Comp("Text", {{"text", "Buy"}})})}),
-                      Node("Faded", Sized(50, 50), {Comp("CanvasGroup", {{"alpha", 0.5}}), Comp("RawImage")}), scroll},
+    Json scroll = UiNode("Scroll", Sized(400, 400), {Comp("ScrollRect", {{"viewport", {{"ref", "Main/Scroll/View"}}}})},
+                         {UiNode("View", Stretch(), {}, {UiNode("Row", Sized(100, 100), {Comp("Image")})})});
+    Load({CanvasNode({UiNode("Top", Sized(10, 10), {Comp("Image")})}, "Overlay", {{"sortingOrder", 3}}),
+          CanvasNode({UiNode("Back", Stretch(), {Comp("Image", {{"color", "#336699"}})}),
+                      UiNode("Buy", Sized(300, 100, 0, -500), {Comp("Image"), Comp("Button")},
+                             {UiNode("Label", Stretch(), {Comp("Text", {{"text", "Buy"}})})}),
+                      UiNode("Faded", Sized(50, 50), {Comp("CanvasGroup", {{"alpha", 0.5}}), Comp("RawImage")}), scroll},
                      "Main")});
     UISystem* ui = UISystem::Current();
     auto canvases = ui->CanvasesInDrawOrder();

@@ -7,9 +7,11 @@
 
 #include "engine/harness.h"
 #include "engine/world.h"
+#include "scene_decl.h"
 #include "test_support.h"
 
 using namespace engine;
+using namespace testing_support;
 
 namespace {
 
@@ -78,12 +80,10 @@ void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public SceneTest {
 protected:
+    WorldTest() : SceneTest("World", AfterLoad::Stay) {}
     void SetUp() override { h = std::make_unique<Harness>(testing_support::Options()); }
-    void TearDown() override { h.reset(); }
-    void Load(Json objects) { h->engine().LoadSceneFromJson("World", Json{{"objects", objects}}); }
-    std::unique_ptr<Harness> h;
 };
 
 }  // namespace
@@ -529,8 +529,9 @@ TEST_F(WorldTest, ParticleSystemPlaysStopsAndEndsWhenNotLooping) {
 
 // ---- audio --------------------------------------------------------------------------------------
 
-class WorldAudioTest : public ::testing::Test {
+class WorldAudioTest : public SceneTest {
 protected:
+    WorldAudioTest() : SceneTest("Audio", AfterLoad::Stay) {}
     void SetUp() override {
         data = testing_support::FreshDir(testing_support::TestName() + "-data");
         WriteFile(data + "/Sound/door.wav", Wav(8000, 1, 800));      // 0.1 s
@@ -549,10 +550,8 @@ protected:
         AudioOutput::Install(nullptr);
         h.reset();
     }
-    void Load(Json objects) { h->engine().LoadSceneFromJson("Audio", Json{{"objects", objects}}); }
     AudioSource* Source(const std::string& path) { return h->Find(path)->GetComponent<AudioSource>(); }
     std::string data;
-    std::unique_ptr<Harness> h;
     std::shared_ptr<RecordingOutput> output;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/harness.h"
 #include "engine/mathf.h"
+#include "engine/scene_decl.h"
 #include "engine/test_support.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -23,23 +24,16 @@ using engine::GameObject;
 using engine::Json;
 using engine::Vector2;
 using engine::Vector3;
+using testing_support::AfterLoad;
+using testing_support::CanvasNode;
+using testing_support::Comp;
+using testing_support::Ref;
+using testing_support::SceneTest;
+using testing_support::Sized;
+using testing_support::UiNode;
 
 namespace {
 
-Json Comp(const std::string& type, Json fields = Json::object()) {
-    fields["type"] = type;
-    return fields;
-}
-Json Ref(const std::string& path) { return Json{{"ref", path}}; }
-Json UiNode(const std::string& name, Json rect, Json comps = Json::array(), Json children = Json::array()) {
-    return Json{{"name", name}, {"rect", std::move(rect)}, {"components", std::move(comps)}, {"children", std::move(children)}};
-}
-Json Sized(float w, float h, float x = 0, float y = 0) {
-    return Json{{"anchoredPosition", {x, y}}, {"sizeDelta", {w, h}}};
-}
-Json CanvasNode(Json children) {
-    return UiNode("Canvas", Json::object(), Json::array({Comp("Canvas")}), std::move(children));
-}
 Json MainCamera() {
     return Json{{"name", "Main Camera"},
                 {"tag", "MainCamera"},
@@ -47,33 +41,14 @@ Json MainCamera() {
                 {"components", Json::array({Comp("Camera")})}};
 }
 
-class EffectTest : public ::testing::Test {
+class EffectTest : public SceneTest {
 protected:
+    EffectTest() : SceneTest("Effects", AfterLoad::Step) {}
     void SetUp() override {
         auto options = testing_support::Options();
         options.dataDir = CAFE_GAME_DATA_DIR;
         options.settings["time.worker"] = "false";
         h = std::make_unique<engine::Harness>(options);
-    }
-    void TearDown() override { h.reset(); }
-
-    // One root object or a list of them.
-    void Load(Json objects) {
-        if (!objects.is_array()) objects = Json::array({std::move(objects)});
-        h->engine().LoadSceneFromJson("Effects", Json{{"objects", std::move(objects)}});
-        h->Step();
-    }
-    GameObject* Go(const std::string& path) {
-        GameObject* go = h->Find(path);
-        EXPECT_NE(go, nullptr) << path;
-        return go;
-    }
-    template <class T>
-    T* Get(const std::string& path) {
-        GameObject* go = Go(path);
-        T* c = go ? go->GetComponent<T>() : nullptr;
-        EXPECT_NE(c, nullptr) << path;
-        return c;
     }
     void Release(Vector2 p) {
         h->PointerDown(p);
@@ -86,8 +61,6 @@ protected:
             if (line.level == engine::LogLevel::Error || line.level == engine::LogLevel::Exception) return true;
         return false;
     }
-
-    std::unique_ptr<engine::Harness> h;
 };
 
 float ZAngle(const GameObject* go) {
