@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/json.h"
+#include "engine/core/engine.h"
+#include "engine/core/json.h"
 #include "game/core/json_manager.h"
 
 namespace {
@@ -56,6 +56,7 @@ std::string ParseMessage(const std::exception& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Config::SetEnvironmentPrefix("CAFE_");
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string command, input, output;
     bool haveOutput = false;

@@ -4,11 +4,11 @@
 #include <iostream>
 #include <string>
 
-#include "engine/audio_output.h"
-#include "engine/engine.h"
-#include "engine/harness.h"
-#include "engine/random.h"
-#include "engine/render.h"
+#include "engine/render/audio_output.h"
+#include "engine/core/engine.h"
+#include "engine/core/harness.h"
+#include "engine/math/random.h"
+#include "engine/render/render.h"
 
 namespace {
 
@@ -56,7 +56,9 @@ std::string FirstScene(const std::string& dataDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Config::SetEnvironmentPrefix("CAFE_");
     engine::EngineOptions options;
+    options.appName = "cafe";
     bool headless = false;
     double dt = 0.025;
     long frames = -1;
@@ -115,7 +117,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::DesktopPlayer> player;
     std::shared_ptr<engine::SdlAudioOutput> audio;
     if (windowed) {
-        player = engine::DesktopPlayer::Open(harness->engine());
+        engine::PlayerOptions playerOptions;
+        playerOptions.window.title = "Cafe";
+        player = engine::DesktopPlayer::Open(harness->engine(), playerOptions);
         if (player) {
             audio = engine::SdlAudioOutput::Open();
             engine::AudioOutput::Install(audio);

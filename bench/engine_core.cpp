@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "engine/engine.h"
-#include "engine/routine.h"
+#include "engine/core/engine.h"
+#include "engine/core/routine.h"
 
 using namespace engine;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/painter.h"
+#include "engine/render/painter.h"
 
 namespace {
 

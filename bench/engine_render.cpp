@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/harness.h"
-#include "engine/render.h"
-#include "engine/ui.h"
+#include "engine/core/harness.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
 
 namespace {
 

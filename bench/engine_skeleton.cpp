@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/skeleton.h"
+#include "engine/skeleton/skeleton.h"
 
 namespace {
 

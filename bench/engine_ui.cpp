@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "engine/engine.h"
-#include "engine/ui.h"
+#include "engine/core/engine.h"
+#include "engine/ui/ui.h"
 
 using namespace engine;
 

@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/core/json_manager.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"

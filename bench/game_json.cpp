@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/core/json_manager.h"
 
 using engine::Json;

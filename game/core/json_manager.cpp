@@ -11,8 +11,8 @@
 #include <mutex>
 #include <string_view>
 
-#include "engine/datetime.h"
-#include "engine/text.h"
+#include "engine/text/datetime.h"
+#include "engine/text/text.h"
 
 namespace {
 

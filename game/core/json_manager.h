@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/json.h"
+#include "engine/core/json.h"
 #include "game/core/singleton.h"
 
 class JsonManager : public Singleton<JsonManager> {

@@ -1,6 +1,6 @@
 #include "game/core/language_manager.h"
 
-#include "engine/fields.h"
+#include "engine/core/fields.h"
 
 ENGINE_REGISTER(LanguageManager) { t.Field("m_currentLanguage", &LanguageManager::m_currentLanguage); }
 

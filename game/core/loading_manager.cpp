@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/mathf.h"
-#include "engine/random.h"
+#include "engine/math/mathf.h"
+#include "engine/math/random.h"
 #include "game/core/json_manager.h"
 #include "game/core/language_manager.h"
 

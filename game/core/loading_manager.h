@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/routine.h"
-#include "engine/ui.h"
+#include "engine/core/routine.h"
+#include "engine/ui/ui.h"
 #include "game/core/tables/popup_rows.h"
 
 class LoadingManager : public engine::Component {

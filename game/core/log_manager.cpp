@@ -1,6 +1,6 @@
 #include "game/core/log_manager.h"
 
-#include "engine/datetime.h"
+#include "engine/text/datetime.h"
 
 ENGINE_REGISTER(LogScript) {
     t.Field("scrollLog", &LogScript::scrollLog);

@@ -4,8 +4,8 @@
 // single instance kept for the scenes that hold one.
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/ui.h"
+#include "engine/core/engine.h"
+#include "engine/ui/ui.h"
 #include "game/core/singleton.h"
 
 class LogScript : public engine::Component {

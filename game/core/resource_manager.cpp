@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/fields.h"
-#include "engine/text.h"
+#include "engine/core/fields.h"
+#include "engine/text/text.h"
 #include "game/core/language_manager.h"
 
 ENGINE_REGISTER(ResourceManager) {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/skeleton_component.h"
-#include "engine/sprite.h"
-#include "engine/world_render.h"
+#include "engine/skeleton/skeleton_component.h"
+#include "engine/core/sprite.h"
+#include "engine/world/world_render.h"
 #include "game/core/singleton.h"
 
 class ResourceManager : public Singleton<ResourceManager> {

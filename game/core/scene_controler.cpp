@@ -1,6 +1,6 @@
 #include "game/core/scene_controler.h"
 
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 
 ENGINE_REGISTER(SceneControler) { engine::DeclareMethod(t, "Change_Scene", &SceneControler::Change_Scene); }
 

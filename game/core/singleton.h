@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 // A scene component with one instance, found or created on first access. No
 // survival across scene loads: when the scene goes, the next access finds or

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/fields.h"
-#include "engine/format.h"
-#include "engine/text.h"
-#include "game/items/save_manager.h"
-#include "game/online/season_pass_manager.h"
+#include "engine/core/fields.h"
+#include "engine/text/format.h"
+#include "engine/text/text.h"
+#include "game/core/core_services.h"
+#include "game/core/provided.h"
 
 ENGINE_REGISTER(SoundManager) {
     // Read-only: the volumes change through Set_Sound_Volume, which saves them.
@@ -82,7 +82,7 @@ void SoundManager::SortSources() {
 }
 
 void SoundManager::ApplySavedVolume(const char* key, eType type) {
-    const std::string text = SaveManager::instance()->Get_GeneralInfo(key);
+    const std::string text = Provided<GeneralInfoService>::Get().Get(key);
     if (text.empty()) return;  // a new save: the scene's volumes stand
     float value = 0.0f;
     if (!engine::TryParseFloat(text, value) || !std::isfinite(value)) {
@@ -94,12 +94,12 @@ void SoundManager::ApplySavedVolume(const char* key, eType type) {
 }
 
 void SoundManager::RestoreMusic() {
-    SaveManager* save = SaveManager::instance();
-    const std::string season = SeasonPassManager::instance()->m_currentSeasonCode;
-    std::string select = save->Get_GeneralInfo(m_saveBgmKey);
+    GeneralInfoService& save = Provided<GeneralInfoService>::Get();
+    const std::string season = Provided<SeasonService>::Get().CurrentSeasonCode();
+    std::string select = save.Get(m_saveBgmKey);
     if (!select.empty()) {
         if (select == kCarolBgm && season != kCarolSeason) {
-            save->Save_GeneralInfo(m_saveBgmKey, kMainBgm);
+            save.Save(m_saveBgmKey, kMainBgm);
             select = kMainBgm;
         }
         auto it = m_dicSoundClips.find(select);
@@ -112,10 +112,10 @@ void SoundManager::RestoreMusic() {
         else engine::Debug::LogWarning(std::string("SoundManager: no music clip ") + kMainBgm);
     }
     // The seasonal music is forced once per save; afterwards the player's choice stands.
-    if (save->Get_GeneralInfo(kPlayCarolKey).empty() && season == kCarolSeason) {
-        save->Save_GeneralInfo(m_saveBgmKey, kCarolBgm);
+    if (save.Get(kPlayCarolKey).empty() && season == kCarolSeason) {
+        save.Save(m_saveBgmKey, kCarolBgm);
         Play_BGM(Get_AudioClip(kCarolBgm));
-        save->Save_GeneralInfo(kPlayCarolKey, engine::ToText(true));
+        save.Save(kPlayCarolKey, engine::ToText(true));
     }
 }
 
@@ -162,7 +162,7 @@ void SoundManager::Set_Sound_Volume(eType type, float volume) {
     for (const auto& h : bgm ? m_soundBgm : m_soundSfx)
         if (engine::AudioSource* s = h.get()) s->SetVolume(volume);
     (bgm ? m_fBgmVolume : m_fSfxVolume) = volume;
-    SaveManager::instance()->Save_GeneralInfo(bgm ? kBgmVolumeKey : kSfxVolumeKey, engine::ToText(volume));
+    Provided<GeneralInfoService>::Get().Save(bgm ? kBgmVolumeKey : kSfxVolumeKey, engine::ToText(volume));
 }
 
 std::vector<engine::AudioSource*> SoundManager::Sources(eType type) const {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world_audio.h"
+#include "engine/world/world_audio.h"
 #include "game/core/singleton.h"
 
 class SoundManager : public Singleton<SoundManager> {

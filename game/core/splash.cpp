@@ -1,6 +1,7 @@
 #include "game/core/splash.h"
 
 #include "game/core/loading_manager.h"
+#include "platform/device.h"
 
 namespace {
 
@@ -109,6 +110,6 @@ void SplashPopup::OnLeftClick() {
 }
 
 void SplashPopup::OnRightClick() {
-    if (m_eType == TYPE::UPDATE) engine::Application::OpenURL(engine::Config::Get(kStoreUrlSetting));
+    if (m_eType == TYPE::UPDATE) platform::OpenURL(engine::Config::Get(kStoreUrlSetting));
     else engine::Application::Quit();
 }

@@ -4,8 +4,8 @@
 // update or a missing connection (nothing in this edition opens it).
 #include <string>
 
-#include "engine/routine.h"
-#include "engine/ui.h"
+#include "engine/core/routine.h"
+#include "engine/ui/ui.h"
 #include "game/core/tables/popup_rows.h"
 
 class Splash : public engine::Component {

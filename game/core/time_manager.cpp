@@ -5,7 +5,7 @@
 #include <optional>
 #include <ostream>
 
-#include "engine/harness.h"
+#include "engine/core/harness.h"
 
 using engine::DateTime;
 using engine::DateTimeKind;

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/datetime.h"
-#include "game/core/daytime_client.h"
+#include "engine/text/datetime.h"
+#include "platform/daytime_client.h"
 #include "game/core/singleton.h"
 
 class TimeManager : public Singleton<TimeManager> {

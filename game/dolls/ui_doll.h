@@ -1,8 +1,8 @@
 #pragma once
 // The doll workshop screen. Stand-in: the back-key question about its panels.
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
-// TODO(subsystem 6): doll making, repair, the shelves and their buttons come
+// TODO(dolls): doll making, repair, the shelves and their buttons come
 // with the doll workshop. Here the workshop's own object stands for the
 // shelf screen.
 class UI_Doll : public engine::Component {

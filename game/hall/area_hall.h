@@ -2,7 +2,7 @@
 // The café hall's area. Stand-in: the open flag that the game manager sets.
 #include "game/ui/area.h"
 
-// TODO(subsystem 4): customers, seats, the arrival timer and the customer
+// TODO(hall): customers, seats, the arrival timer and the customer
 // check that the open flag governs come with the hall.
 class Area_Hall : public Area {
     ENGINE_COMPONENT(Area_Hall, Area)

@@ -7,22 +7,19 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/format.h"
-#include "engine/mathf.h"
-#include "engine/text.h"
+#include "engine/text/format.h"
+#include "engine/math/mathf.h"
+#include "engine/text/text.h"
 #include "game/core/json_manager.h"
 #include "game/core/tables/table_fill.h"
 #include "game/core/tables/text_lookup.h"
 #include "game/core/time_manager.h"
+#include "game/core/provided.h"
+#include "game/items/item_services.h"
 #include "game/items/save_manager.h"
-#include "game/online/server_manager.h"
-#include "game/production/area_kitchen.h"
-#include "game/tutorial/tutorial_manager.h"
-#include "game/ui/area_manager.h"
-#include "game/ui/ui_manager.h"
 
 using engine::Json;
-using ACHICVE = ServerManager::ACHICVE;
+using ACHICVE = Achievement;
 
 ENGINE_REGISTER(ItemManager) {}
 
@@ -238,8 +235,7 @@ void ItemManager::Start() {
         Remove_Item(ice->m_iItemCode);
         ice->m_isBuying = false;
         Save(*ice);
-        auto* kitchen = dynamic_cast<Area_Kitchen*>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Kitchen));
-        if (kitchen) kitchen->Initialize_Recipe();
+        Provided<ItemEvents>::Get().IceTakenAway();
     }
 
     // The bigger starter kit brought its timers and plant food only from a
@@ -413,8 +409,7 @@ bool ItemManager::Add_Item(const ItemInfoPtr& info, uint32_t n) {
     // wrapping round to a debt.
     info->m_iItemCount = engine::SaturatingAdd32(info->m_iItemCount, static_cast<int64_t>(n));
     if (IsSoul(info->m_strVariableName))
-        TutorialManager::instance()->Check_Condition(TutorialManager::TUTO_CONDITION::CATCH_OOL,
-                                                     static_cast<int>(std::min<uint32_t>(n, INT_MAX)), true);
+        Provided<ItemEvents>::Get().SoulsCaught(static_cast<int>(std::min<uint32_t>(n, INT_MAX)));
     if (info->m_iItemMaxCount > 0 && info->m_iItemCount > info->m_iItemMaxCount)
         info->m_iItemCount = info->m_iItemMaxCount;
     if (info->m_strVariableName == "Heart") {
@@ -558,16 +553,16 @@ void ItemManager::Dollar_Achivement(int amount) {
     save->Save_GeneralInfo("EarningAmount", engine::ToText(total));
 
     const int whole = engine::FloatToInt(static_cast<float>(total) * 0.01f);
-    ServerManager* server = ServerManager::instance();
+    ItemEvents& server = Provided<ItemEvents>::Get();
     for (const Threshold& t : kEarnings)
-        if (whole >= t.value) server->Achive(t.id);
+        if (whole >= t.value) server.Achieved(t.id);
 }
 
 void ItemManager::Report_MoneyAchivement(int dollars) const {
-    ServerManager* server = ServerManager::instance();
+    ItemEvents& server = Provided<ItemEvents>::Get();
     for (const Threshold& t : kGold)
-        if (dollars >= t.value) server->Achive(t.id);
-    if (dollars > kGold6Above) server->Achive(ACHICVE::GOLD6);
+        if (dollars >= t.value) server.Achieved(t.id);
+    if (dollars > kGold6Above) server.Achieved(ACHICVE::GOLD6);
 }
 
 void ItemManager::CountUse(const std::string& variableName) const {
@@ -582,16 +577,16 @@ void ItemManager::CountUse(const std::string& variableName) const {
                                       "\" is not a whole number; the uses count again from 0");
         uses = engine::SaturatingAdd32(uses, 1);
         save->Save_GeneralInfo(key, engine::ToText(uses));
-        ServerManager* server = ServerManager::instance();
+        ItemEvents& server = Provided<ItemEvents>::Get();
         for (const Threshold& t : counter.thresholds)
-            if (uses >= t.value) server->Achive(t.id);
+            if (uses >= t.value) server.Achieved(t.id);
         return;
     }
 }
 
 void ItemManager::Save(const ItemInfo& info) const { SaveManager::instance()->Save_ItemInfo(info); }
 
-void ItemManager::RefreshMoney() const { UIManager::instance()->Refresh(); }
+void ItemManager::RefreshMoney() const { Provided<ItemEvents>::Get().MoneyChanged(); }
 
 // ---- queries ---------------------------------------------------------------------
 
@@ -662,7 +657,7 @@ std::vector<int> ItemManager::Get_ItemCodes_By_SubInfo(const std::string& catego
 
 std::vector<std::string> ItemManager::Get_SubCategorys_InCategory(const std::vector<int>& codes) {
     EnsureLoaded();
-    // TODO(subsystem 3): PopupManager::GetOutputContext installs the text table behind this look-up.
+    // TODO(ui): PopupManager::GetOutputContext installs the text table behind this look-up.
     std::vector<std::string> tabs{TextTable::Resolve("system_0136")};
     std::vector<std::string> seen;
     for (int code : codes) {

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/json.h"
+#include "engine/core/json.h"
 #include "game/core/language_manager.h"
 #include "game/core/singleton.h"
 

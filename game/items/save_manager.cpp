@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/format.h"
+#include "engine/text/format.h"
 #include "game/core/json_manager.h"
 #include "game/items/save_values.h"
-#include "game/story/quest_stub.h"
+#include "game/core/provided.h"
+#include "game/items/item_services.h"
 
 using engine::Json;
 using namespace save_values;
@@ -338,7 +339,8 @@ std::string SaveManager::Get_GeneralInfo(const std::string& key) {
 bool SaveManager::CanDisplay_HowTo(AREA area) {
     for (const HowToGate& gate : kHowToGates) {
         if (gate.area != area) continue;
-        if (!QuestStub::IsCurrent(gate.quest) && !QuestStub::IsQuestClear(gate.quest)) return false;
+        QuestQueries& quests = Provided<QuestQueries>::Get();
+        if (!quests.IsCurrent(gate.quest) && !quests.IsQuestClear(gate.quest)) return false;
     }
     return Get_GeneralInfo(AreaName(area)).empty();
 }

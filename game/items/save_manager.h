@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/json.h"
-#include "engine/math.h"
+#include "engine/core/json.h"
+#include "engine/math/math.h"
 #include "game/core/singleton.h"
 #include "game/items/save_ordered_map.h"
 

@@ -2,8 +2,8 @@
 // dolls and quests. Each record lies at the root of its file under its key.
 #include <algorithm>
 
-#include "engine/format.h"
-#include "engine/text.h"
+#include "engine/text/format.h"
+#include "engine/text/text.h"
 #include "game/items/save_manager.h"
 #include "game/items/save_values.h"
 
@@ -211,7 +211,7 @@ bool SaveManager::Save_DollInfo(const std::string& slotKey, const std::string& n
                                 const std::vector<int>& threads, int hp, bool isLock, const DecoMap& decos) {
     if (parts.size() > 5 || threads.size() > 5) return false;
     if (hp == 0) {
-        // TODO(subsystem 9): ServerManager::Achive(ServerManager::ACHICVE::DOWN_DOLL); it has no effect in this edition.
+        // TODO(online): ServerManager::Achive(ServerManager::ACHICVE::DOWN_DOLL); it has no effect in this edition.
     }
     SaveDollInfo record;
     record.m_strSlotKey = slotKey;

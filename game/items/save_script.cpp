@@ -5,8 +5,8 @@
 #include <cmath>
 #include <ostream>
 
-#include "engine/harness.h"
-#include "engine/text.h"
+#include "engine/core/harness.h"
+#include "engine/text/text.h"
 #include "game/core/json_manager.h"
 
 using engine::Json;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/format.h"
-#include "engine/json.h"
-#include "engine/mathf.h"
-#include "engine/text.h"
+#include "engine/text/format.h"
+#include "engine/core/json.h"
+#include "engine/math/mathf.h"
+#include "engine/text/text.h"
 
 namespace save_values {
 

@@ -4,7 +4,7 @@
 
 #include "game/core/singleton.h"
 
-// TODO(subsystem 9): seasons, points, rewards and Display_SeasonPass come
+// TODO(online): seasons, points, rewards and Display_SeasonPass come
 // with the season pass.
 class SeasonPassManager : public Singleton<SeasonPassManager> {
     ENGINE_COMPONENT(SeasonPassManager, engine::Component)

@@ -3,13 +3,13 @@
 // asks for after it has taken the ice away.
 #include "game/ui/area.h"
 
-// TODO(subsystem 5): the recipe table, the orderable drinks, the brewing cup,
+// TODO(production): the recipe table, the orderable drinks, the brewing cup,
 // the ingredient displays, the ice machine and washing come with the
 // kitchen. Initialize_Recipe here only counts the rebuilds asked for.
 class Area_Kitchen : public Area {
     ENGINE_COMPONENT(Area_Kitchen, Area)
 public:
-    // TODO(subsystem 5): rebuilds the recipes from "JsonRecipeData.json" and
+    // TODO(production): rebuilds the recipes from "JsonRecipeData.json" and
     // the list of drinks customers may order (materials ever acquired only).
     void Initialize_Recipe() { ++m_iRecipeRebuilds; }
 

@@ -2,7 +2,7 @@
 // The re-sale event. Stand-in: the back-key question about its screens.
 #include "game/core/singleton.h"
 
-// TODO(subsystem 8): packages, the re-sale list and screen, Open_Reproduct
+// TODO(shop): packages, the re-sale list and screen, Open_Reproduct
 // come with the re-sale event; here one object stands for both screens.
 class ReproductManager : public Singleton<ReproductManager> {
     ENGINE_COMPONENT(ReproductManager, engine::Component)

@@ -7,11 +7,14 @@ ENGINE_REGISTER(TutorialManager) {
     t.Field("m_isTuto", &TutorialManager::m_isTuto);
 }
 
+// TODO(tutorial): the stand-in has no steps to run, so it only remembers the
+// request; the player is never held in a tutorial that cannot end, and
+// IsTuto() stays false.
 bool TutorialManager::Start_Tutorial(STATE state, bool isSpinnArea) {
     (void)isSpinnArea;
     if (m_isTuto) return false;
-    m_isTuto = true;
     m_started = state;
-    engine::Debug::Log("TutorialManager: tutorial " + std::to_string(static_cast<int>(state)) + " started");
+    engine::Debug::Log("TutorialManager: tutorial " + std::to_string(static_cast<int>(state)) +
+                       " requested; no tutorial runs yet");
     return true;
 }

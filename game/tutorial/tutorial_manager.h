@@ -8,22 +8,22 @@
 
 class Tutorial_UI;
 
-// TODO(subsystem 10): the tutorial table, its steps, start conditions, hooks
+// TODO(tutorial): the tutorial table, its steps, start conditions, hooks
 // (Check_Condition) and the move to the first hall come with the tutorial.
-// Start_Tutorial here only marks a tutorial as running and remembers which.
+// Start_Tutorial here only remembers which tutorial was asked for.
 class TutorialManager : public Singleton<TutorialManager> {
     ENGINE_COMPONENT(TutorialManager, engine::Component)
 public:
-    // TODO(subsystem 10): the states between the opening and spinning.
+    // TODO(tutorial): the states between the opening and spinning.
     enum class STATE { start = 0, spinning = 8 };
-    // TODO(subsystem 10): the other progress conditions of the hooks.
+    // TODO(tutorial): the other progress conditions of the hooks.
     enum class TUTO_CONDITION { CATCH_OOL = 6 };
 
     // False, doing nothing, while a tutorial runs; otherwise starts it: true.
     bool Start_Tutorial(STATE state, bool isSpinnArea);
     bool IsTuto() const { return m_isTuto; }
 
-    // TODO(subsystem 10): adds count to the condition's progress counter, saves
+    // TODO(tutorial): adds count to the condition's progress counter, saves
     // it as general "forTuto_" + the condition's name and, when tutoRightNow,
     // asks for the tutorial the condition leads to (CATCH_OOL: spinning).
     // Until the tutorial exists the reports are only kept, in order.

@@ -3,9 +3,9 @@
 // opening tutorial's object.
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
-// TODO(subsystem 10): the tutorial's pointer, chat and continue button come
+// TODO(tutorial): the tutorial's pointer, chat and continue button come
 // with the tutorial.
 class Tutorial_UI : public engine::Component {
     ENGINE_COMPONENT(Tutorial_UI, engine::Component)

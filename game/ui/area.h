@@ -1,9 +1,9 @@
 #pragma once
 // Base of every area of the café strip. Stand-in: only what start-up reads.
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/ui/area_manager.h"
 
-// TODO(subsystem 3): the virtual area operations (Initiate_Area, Select_Area,
+// TODO(ui): the virtual area operations (Initiate_Area, Select_Area,
 // UnSelect_Area, LoadData, ...) and the per-frame step come with the area
 // framework; start-up only reaches an area through AreaManager::Get_Area.
 class Area : public engine::Component {

@@ -7,7 +7,7 @@
 
 class Area;
 
-// TODO(subsystem 3): the strip itself (open areas, layout, Change_Area,
+// TODO(ui): the strip itself (open areas, layout, Change_Area,
 // swipes, the tab bar) comes with the area framework.
 class AreaManager : public Singleton<AreaManager> {
     ENGINE_COMPONENT(AreaManager, engine::Component)

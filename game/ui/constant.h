@@ -6,7 +6,7 @@
 // never change, whichever static initialiser reaches them first.
 #include <cstdint>
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 
 class Constant {
 public:

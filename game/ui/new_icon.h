@@ -1,7 +1,7 @@
 #pragma once
 // The "new" badge. Callers all over the game switch it through IsActive; the
 // value read back is the one last set, even while a parent hides the badge.
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 class NewIcon : public engine::Component {
     ENGINE_COMPONENT(NewIcon, engine::Component)

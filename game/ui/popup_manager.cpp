@@ -1,6 +1,6 @@
 #include "game/ui/popup_manager.h"
 
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 #include "game/core/time_manager.h"
 #include "game/ui/popup_simple.h"
 
@@ -31,7 +31,7 @@ struct SimpleLayout {
     const char* left;
     const char* right;
 };
-// TODO(subsystem 3): rows of "JsonSimplePopupData.json" with their texts.
+// TODO(ui): rows of "JsonSimplePopupData.json" with their texts.
 constexpr SimpleLayout kLayouts[] = {
     {"simplepopup36", "Closing time?", "Do you want to leave the cafe for now?", "Leave", "Stay"},
 };

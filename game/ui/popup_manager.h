@@ -20,7 +20,7 @@ constexpr int Screens = -200;
 constexpr int QuitQuestion = -100;
 }  // namespace BackKeyOrder
 
-// TODO(subsystem 3): the text table (GetOutputContext), the simple-popup
+// TODO(ui): the text table (GetOutputContext), the simple-popup
 // table, the toast, item, acquisition, photo, vote and notice popups, the
 // how-to lock, Set_MainUI on closing and the tutorial's Replay_Game come
 // with the popup framework. Initiate_SimplePopup knows only the codes below.

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 
-// TODO(subsystem 3): icons, banners, price and stock boxes, the video
+// TODO(ui): icons, banners, price and stock boxes, the video
 // buttons, countdowns and the styled ButtonPopup answers come with the
 // simple popup; the answer buttons here are plain objects with a caption
 // text below them.

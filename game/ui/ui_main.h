@@ -1,8 +1,8 @@
 #pragma once
 // The main screen. Stand-in: the panels whose being shown the back key asks about.
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
-// TODO(subsystem 3): the main screen's buttons, money display, menus and the
+// TODO(ui): the main screen's buttons, money display, menus and the
 // operations that open and close these panels come with the main screen.
 class UI_Main : public engine::Component {
     ENGINE_COMPONENT(UI_Main, engine::Component)

@@ -4,10 +4,9 @@
 
 class UI_Main;
 class UI_Option;
-class UI_Doll;
 class UI_Title;
 
-// TODO(subsystem 3): the station panels, the money display, the tutorial
+// TODO(ui): the station panels, the money display, the tutorial
 // panel (IsTutorialActive), Refresh and the "new" badges come with the hub.
 class UIManager : public Singleton<UIManager> {
     ENGINE_COMPONENT(UIManager, engine::Component)
@@ -15,10 +14,12 @@ public:
     // Found among the hub's children, hidden ones included; null when absent.
     ::UI_Main* UI_MAIN() const;
     ::UI_Option* UI_OPTION() const;
-    ::UI_Doll* UI_DOLL() const;
     ::UI_Title* UI_Title() const;
+    // A station's panel among the hub's children, hidden ones included. The
+    // stations' folders sit above this one, so they name their own type.
+    template <class Panel> Panel* Get_Panel() const { return GetComponentInChildren<Panel>(true); }
 
-    // TODO(subsystem 3): redraws the money display (UI_Main_Money::Refresh)
+    // TODO(ui): redraws the money display (UI_Main_Money::Refresh)
     // with the dollars and hearts held. Until the screens exist it only counts
     // the requests, so the currency changes that ask for it can be checked.
     void Refresh() { ++m_iRefreshCount; }
@@ -26,7 +27,6 @@ public:
 
     engine::Handle<::UI_Main> m_mainUI;
     engine::Handle<::UI_Option> m_UI_Option;
-    engine::Handle<::UI_Doll> m_UIDoll;
     engine::Handle<::UI_Title> m_UITitle;
 
 public:  // life cycle

@@ -1,9 +1,9 @@
 #pragma once
 // The title area's panel. Stand-in: the back-key question about its popup.
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
-// TODO(subsystem 3): the add and reset buttons of today's menu come with the
-// area framework; TODO(subsystem 4): UI_TodayMenuPopup, whose own answer
+// TODO(ui): the add and reset buttons of today's menu come with the
+// area framework; TODO(hall): UI_TodayMenuPopup, whose own answer
 // (false while its how-to page is shown) replaces the plain shown test here.
 class UI_Title : public engine::Component {
     ENGINE_COMPONENT(UI_Title, engine::Component)

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/mathf.h"
+#include "engine/math/mathf.h"
 #include "game/core/time_manager.h"
 
 using engine::Vector2;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/routine.h"
-#include "engine/ui.h"
-#include "engine/world.h"
+#include "engine/core/routine.h"
+#include "engine/ui/ui.h"
+#include "engine/world/world.h"
 #include "game/ui/new_icon.h"
 
 // Eight copies of a world text, offset by a few screen pixels around it in

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/datetime.h"
-#include "engine/engine.h"
-#include "engine/harness.h"
-#include "engine/scene_decl.h"
-#include "engine/test_support.h"
-#include "engine/ui.h"
+#include "engine/text/datetime.h"
+#include "engine/core/engine.h"
+#include "engine/core/harness.h"
+#include "tests/support/scene_decl.h"
+#include "tests/support/test_support.h"
+#include "engine/ui/ui.h"
 #include "game/core/log_manager.h"
 
 using engine::DateTime;

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/harness.h"
-#include "engine/skeleton_component.h"
-#include "engine/test_support.h"
+#include "engine/core/engine.h"
+#include "engine/core/harness.h"
+#include "engine/skeleton/skeleton_component.h"
+#include "tests/support/test_support.h"
 #include "game/core/language_manager.h"
 #include "game/core/resource_manager.h"
 

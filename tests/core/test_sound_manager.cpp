@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/harness.h"
-#include "engine/test_support.h"
-#include "engine/world_audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/harness.h"
+#include "tests/support/test_support.h"
+#include "engine/world/world_audio.h"
 #include "game/core/sound_manager.h"
 #include "game/items/save_manager.h"
 #include "game/online/season_pass_manager.h"

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/engine.h"
-#include "engine/harness.h"
-#include "engine/random.h"
-#include "engine/sprite.h"
-#include "engine/test_support.h"
-#include "engine/ui.h"
-#include "game/core/game_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/harness.h"
+#include "engine/math/random.h"
+#include "engine/core/sprite.h"
+#include "tests/support/test_support.h"
+#include "engine/ui/ui.h"
+#include "game/main/game_manager.h"
 #include "game/core/json_manager.h"
 #include "game/core/loading_manager.h"
 #include "game/core/splash.h"
@@ -23,20 +23,21 @@
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/area_manager.h"
 #include "game/ui/popup_manager.h"
+#include "platform/device.h"
 
 using engine::Json;
 namespace fs = std::filesystem;
 
 namespace {
 
-// Reads the tutorial flag in the late calls of the first frame, after every
-// start step and before the end-of-frame waits.
+// Reads whether the opening was asked for in the late calls of the first
+// frame, after every start step and before the end-of-frame waits.
 class TutoProbe : public engine::Component {
     ENGINE_COMPONENT(TutoProbe, engine::Component)
 public:
     std::optional<bool> seenInLateUpdate;
     void LateUpdate() override {
-        if (!seenInLateUpdate) seenInLateUpdate = TutorialManager::instance()->IsTuto();
+        if (!seenInLateUpdate) seenInLateUpdate = TutorialManager::instance()->StartedState().has_value();
     }
 };
 ENGINE_REGISTER(TutoProbe) {}
@@ -416,7 +417,7 @@ TEST_F(GameManagerStartUp, TheInstallerSettingStandsInWhereThePlatformNamesNone)
     m_options.settings["market.installer"] = "com.lguplus.appstore";
     LaunchMain();
     EXPECT_EQ(GameManager::instance()->m_eMarket, GameManager::Market::Onestore);
-    EXPECT_EQ(engine::Application::installerName(), "com.lguplus.appstore");
+    EXPECT_EQ(platform::InstallerName(), "com.lguplus.appstore");
 }
 
 TEST_F(GameManagerStartUp, TutoReadingsDecideTheOpeningTutorial) {
@@ -429,7 +430,7 @@ TEST_F(GameManagerStartUp, TutoReadingsDecideTheOpeningTutorial) {
         const std::string what = "Tuto = " + tuto.value_or("<never written>");
         auto* tutorial = TutorialManager::instance();
         EXPECT_EQ(H().Find("TutorialManager/Tutorial_UI/Tuto_Opening") == nullptr, finished) << what;
-        EXPECT_EQ(tutorial->IsTuto(), !finished) << what;
+        EXPECT_FALSE(tutorial->IsTuto()) << what;  // the stand-in holds no one in a tutorial
         EXPECT_EQ(tutorial->StartedState() == TutorialManager::STATE::start, !finished) << what;
         EXPECT_TRUE(AreaManager::instance()->MOVEABLE()) << what;
     }
@@ -448,7 +449,8 @@ TEST_F(GameManagerStartUp, TheOpeningStartsAtTheEndOfTheFirstFrame) {
     H().Step();
     ASSERT_TRUE(probe->seenInLateUpdate.has_value());
     EXPECT_FALSE(*probe->seenInLateUpdate);
-    EXPECT_TRUE(TutorialManager::instance()->IsTuto());
+    EXPECT_EQ(TutorialManager::instance()->StartedState(), TutorialManager::STATE::start);
+    EXPECT_FALSE(TutorialManager::instance()->IsTuto());
 }
 
 TEST_F(GameManagerStartUp, TheForcedStartRunsWhateverTheSaveSays) {

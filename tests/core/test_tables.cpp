@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/test_support.h"
+#include "engine/core/engine.h"
+#include "tests/support/test_support.h"
 #include "game/core/tables/tables.h"
 
 using engine::Json;

@@ -20,11 +20,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/datetime.h"
-#include "engine/engine.h"
-#include "engine/harness.h"
-#include "engine/test_support.h"
-#include "game/core/daytime_client.h"
+#include "engine/text/datetime.h"
+#include "engine/core/engine.h"
+#include "engine/core/harness.h"
+#include "tests/support/test_support.h"
+#include "platform/daytime_client.h"
 #include "game/core/time_manager.h"
 
 using engine::DateTime;

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/datetime.h"
-#include "engine/engine.h"
-#include "engine/harness.h"
-#include "engine/test_support.h"
+#include "engine/text/datetime.h"
+#include "engine/core/engine.h"
+#include "engine/core/harness.h"
+#include "tests/support/test_support.h"
 #include "game/core/json_manager.h"
 #include "game/core/tables/text_lookup.h"
 #include "game/items/item_manager.h"

@@ -14,10 +14,10 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/engine.h"
-#include "engine/harness.h"
-#include "engine/text.h"
-#include "engine/test_support.h"
+#include "engine/core/engine.h"
+#include "engine/core/harness.h"
+#include "engine/text/text.h"
+#include "tests/support/test_support.h"
 #include "game/core/json_manager.h"
 #include "game/items/save_manager.h"
 #include "game/story/quest_stub.h"

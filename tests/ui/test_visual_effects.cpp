@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/harness.h"
-#include "engine/mathf.h"
-#include "engine/scene_decl.h"
-#include "engine/test_support.h"
-#include "engine/ui.h"
-#include "engine/world.h"
+#include "engine/core/engine.h"
+#include "engine/core/harness.h"
+#include "engine/math/mathf.h"
+#include "tests/support/scene_decl.h"
+#include "tests/support/test_support.h"
+#include "engine/ui/ui.h"
+#include "engine/world/world.h"
 #include "game/core/time_manager.h"
 #include "game/ui/constant.h"
 #include "game/ui/visual_effects.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "engine/engine.h"
-#include "engine/format.h"
-#include "engine/text.h"
+#include "engine/core/engine.h"
+#include "engine/text/format.h"
+#include "engine/text/text.h"
 #include "game/core/tables/text_lookup.h"
 
 void LogTableError(std::string_view table, const std::string& message) {

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/json.h"
+#include "engine/core/json.h"
 #include "game/core/tables/table_row.h"
 
 // ---------------------------------------------------------------------------

@@ -14,7 +14,7 @@ struct TextTable {
 
     // Installs the lookup used by Resolve; an empty resolver restores the
     // pass-through. Main thread only, like every loader.
-    // TODO(subsystem 3): the popup layer's text table (PopupManager::GetOutputContext)
+    // TODO(ui): the popup layer's text table (PopupManager::GetOutputContext)
     // installs itself here; until then every code comes back unchanged.
     static void SetResolver(Resolver resolver);
 };

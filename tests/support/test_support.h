@@ -1,0 +1,36 @@
+#pragma once
+// A fresh engine per test, in its own persistent folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/engine.h"
+
+namespace testing_support {
+
+inline std::string FreshDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("cafe-test-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+inline std::string TestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string n = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : n)
+        if (c == '/') c = '_';
+    return n;
+}
+
+inline engine::EngineOptions Options() {
+    engine::EngineOptions o;
+    o.dataDir = CAFE_TEST_DATA_DIR;
+    o.persistentDir = FreshDir(TestName());
+    o.appName = "cafe";
+    engine::Config::SetEnvironmentPrefix("CAFE_");
+    return o;
+}
+
+}  // namespace testing_support
