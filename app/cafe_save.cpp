@@ -12,7 +12,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/json.h"
+#include "engine/text/text.h"
 #include "game/core/json_manager.h"
+#include "game/core/json_text.h"
 
 namespace {
 
@@ -45,14 +47,6 @@ std::optional<std::string> ReadInput(const std::string& file) {
     return text;
 }
 
-// The parser's messages are one line; the library's tag in front helps nobody.
-std::string ParseMessage(const std::exception& e) {
-    std::string what = e.what();
-    if (what.rfind("[json.exception.", 0) == 0)
-        if (size_t close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
-    return what;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,28 +76,22 @@ int main(int argc, char** argv) {
 
     auto text = ReadInput(input);
     if (!text) return InputError("cannot read " + (input.empty() ? std::string("standard input") : input));
-    if (text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
+    engine::StripByteOrderMark(*text);
 
-    std::string result;
+    // Parsed with the store's own limits: a file too deep for the game is an
+    // error here too, not a crash.
+    std::string result, why;
+    engine::Json tree;
     if (command == "encode") {
-        engine::Json tree;
-        try {
-            tree = engine::Json::parse(*text);
-        } catch (const std::exception& e) {
-            return InputError("input is not JSON: " + ParseMessage(e));
-        }
+        if (!ParseJsonText(*text, tree, why)) return InputError("input is not JSON: " + why);
         result = JsonManager::EncryptionString(JsonManager::DumpCompact(tree));
         if (result.empty()) return InputError("the cipher failed");
     } else {
         if (text->find_first_not_of(" \t\r\n") == std::string::npos) return InputError("input is empty");
-        std::string why;
         auto plain = JsonManager::DecryptionString(*text, &why);
         if (!plain) return InputError("input " + why);
-        try {
-            result = JsonManager::DumpCompact(engine::Json::parse(*plain));
-        } catch (const std::exception& e) {
-            return InputError("deciphered text is not JSON: " + ParseMessage(e));
-        }
+        if (!ParseJsonText(*plain, tree, why)) return InputError("deciphered text is not JSON: " + why);
+        result = JsonManager::DumpCompact(tree);
     }
 
     if (haveOutput) {

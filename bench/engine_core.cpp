@@ -1,4 +1,5 @@
-// Engine overhead per frame: many per-frame components, many routines, clones.
+// Engine overhead per frame: many per-frame components, many routines, clones,
+// and unloading large scenes.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -36,25 +37,31 @@ EngineOptions BenchOptions() {
     return o;
 }
 
+// `count` root objects, each with one component of `type`.
+Json FlatScene(int count, const char* type) {
+    Json objects = Json::array();
+    for (int i = 0; i < count; ++i)
+        objects.push_back(Json{{"name", "o" + std::to_string(i)}, {"components", {Json{{"type", type}}}}});
+    return Json{{"objects", objects}};
+}
+
 void BM_Frame10000Updates(benchmark::State& state) {
     Engine e(BenchOptions());
-    Json objects = Json::array();
-    for (int i = 0; i < 10000; ++i)
-        objects.push_back(Json{{"name", "o" + std::to_string(i)}, {"components", {Json{{"type", "Spinner"}}}}});
-    e.LoadSceneFromJson("Bench", Json{{"objects", objects}});
+    e.LoadSceneFromJson("Bench", FlatScene(10000, "Spinner"));
     e.Frame(0.025f);
     for (auto _ : state) e.Frame(0.025f);
 }
 BENCHMARK(BM_Frame10000Updates)->Unit(benchmark::kMicrosecond);
 
-void BM_Frame1000Routines(benchmark::State& state) {
+// Routines all on one host, each resumed every frame.
+void BM_FrameRoutines(benchmark::State& state) {
     Engine e(BenchOptions());
-    e.LoadSceneFromJson("Bench", Json{{"objects", {Json{{"name", "w"}, {"components", {Json{{"type", "Waiter"}}}}}}}});
-    auto* w = GameObject::Find("w")->GetComponent<Waiter>();
-    for (int i = 0; i < 1000; ++i) w->StartRoutine(w->Tick());
+    e.LoadSceneFromJson("Bench", FlatScene(1, "Waiter"));
+    auto* w = GameObject::Find("o0")->GetComponent<Waiter>();
+    for (int64_t i = 0; i < state.range(0); ++i) w->StartRoutine(w->Tick());
     for (auto _ : state) e.Frame(0.025f);
 }
-BENCHMARK(BM_Frame1000Routines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_Clone200ObjectTemplate(benchmark::State& state) {
     Engine e(BenchOptions());
@@ -70,4 +77,27 @@ void BM_Clone200ObjectTemplate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Clone200ObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+// Only the unload is timed: a started scene of root objects gives way to an
+// empty one.
+void UnloadScene(benchmark::State& state, const char* type, bool startRoutines) {
+    Engine e(BenchOptions());
+    const Json scene = FlatScene(static_cast<int>(state.range(0)), type);
+    const Json empty = Json{{"objects", Json::array()}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.LoadSceneFromJson("Bench", scene);
+        if (startRoutines)
+            for (Waiter* w : FindObjectsOfType<Waiter>()) w->StartRoutine(w->Tick());
+        e.Frame(0.025f);
+        state.ResumeTiming();
+        e.LoadSceneFromJson("Empty", empty);
+    }
+}
+void BM_UnloadScene(benchmark::State& state) { UnloadScene(state, "Spinner", false); }
+BENCHMARK(BM_UnloadScene)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// Every object hosts a running routine.
+void BM_UnloadSceneOfRoutineHosts(benchmark::State& state) { UnloadScene(state, "Waiter", true); }
+BENCHMARK(BM_UnloadSceneOfRoutineHosts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -53,12 +53,18 @@ ItemBench& Bench() {
     return bench;
 }
 
+// As at a start: the saved counts are read from "ItemInfo.json" once per load.
+// The file is put back between loads, so the save manager's copy never
+// stands in for that read.
 void Items_LoadTableAndMergeSaves(benchmark::State& state) {
     ItemBench& b = Bench();
+    const std::string path = SaveManager::instance()->DEFAULT_PATH() + "/ItemInfo.json";
+    const std::string bytes = engine::files::ReadAll(path).value_or("");
     for (auto _ : state) {
         benchmark::DoNotOptimize(b.items->Load_JsonData(LanguageManager::Language::eng));
         state.PauseTiming();
         engine::Debug::Clear();  // the store logs the table's text on every read
+        engine::files::WriteAllAtomic(path, bytes);
         state.ResumeTiming();
     }
     state.counters["rows"] = static_cast<double>(b.items->Items().size());
@@ -81,7 +87,7 @@ void Items_GetByName(benchmark::State& state) {
 }
 BENCHMARK(Items_GetByName);
 
-// Each add rewrites "ItemInfo.json" (one record per item) through the store.
+// Each add rewrites the whole "ItemInfo.json" (one record per item) through the store.
 void Items_AddWithSave(benchmark::State& state) {
     ItemBench& b = Bench();
     const int code = b.items->Get_ItemInfo(std::string("Starpowder"))->m_iItemCode;

@@ -1,15 +1,23 @@
-// The JSON store's cost per call on a 20 KB document: enciphering,
-// deciphering, and one merge (read, decipher, parse, set, dump, encipher,
-// atomic write). The key and IV are derived before timing starts.
+// The JSON store's cost per call: enciphering and deciphering a 20 KB
+// document; one merge into a 20 KB save against only enciphering and
+// atomically writing the same bytes (the floor a write-through save can
+// reach); and parsing and reading a 28 MB save, which a long-played game can
+// grow to and which the first frame waits for. The key and IV are derived
+// before timing starts. Look at both columns: the merges' wall time is mostly
+// the disk's flush, their CPU time is the store's own work.
 #include <benchmark/benchmark.h>
-
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "game/core/json_manager.h"
+#include "game/core/json_text.h"
 
 using engine::Json;
 
@@ -36,6 +44,38 @@ const std::string& Text20K() {
     return text;
 }
 
+// About 28 MB: a "General" of 500 keys and thousands of customer and item
+// records, each a small object with lists, as years of play leave them.
+const std::string& Text28M() {
+    static const std::string text = [] {
+        std::string out = "{\"General\":{";
+        for (int i = 0; i < 500; ++i)
+            out += (i ? ",\"" : "\"") + ("forTuto_condition_" + std::to_string(i)) + "\":\"True\"";
+        out += "}";
+        size_t goal = 0;
+        for (const char* section : {"CustomerInfo", "ItemInfo", "DollInfo"}) {
+            goal += 28'000'000 / 3;
+            out += ",\"" + std::string(section) + "\":{";
+            for (int r = 0; out.size() < goal; ++r) {
+                const std::string n = std::to_string(r);
+                out += (r ? ",\"" : "\"") + n + "\":{\"Code\":" + n + ",\"Name\":\"record_" + n +
+                       "\",\"Count\":\"12\",\"Level\":3,\"Rate\":0.75,\"Seen\":true,\"Note\":null,"
+                       "\"Slots\":[1001,1002,1003,0,0,0],\"Chat\":{\"Step\":\"2\",\"Read\":[1,2,3]}}";
+            }
+            out += "}";
+        }
+        out += "}";
+        return out;
+    }();
+    return text;
+}
+
+double PeakRssMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 void BM_EncryptionString20K(benchmark::State& state) {
     const std::string& text = Text20K();
     benchmark::DoNotOptimize(JsonManager::EncryptionString(text));
@@ -51,27 +91,97 @@ void BM_DecryptionString20K(benchmark::State& state) {
 }
 BENCHMARK(BM_DecryptionString20K);
 
-void BM_WriteMerge20K(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / ("cafe-bench-json-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "saves");
-    {
+// An engine with a JSON store over a fresh save folder, removed afterwards.
+struct StoreBench {
+    std::filesystem::path dir;
+    std::unique_ptr<engine::Engine> engine;
+    JsonManager* store = nullptr;
+    std::string saves;
+
+    explicit StoreBench(const std::string& label) {
+        dir = std::filesystem::temp_directory_path() / ("cafe-bench-" + label + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "saves");
+        saves = (dir / "saves").string();
         engine::EngineOptions options;
         options.persistentDir = dir.string();
-        engine::Engine e(options);
-        e.LoadSceneFromJson("Main", Json{{"objects", Json::array()}});
-        JsonManager* store = JsonManager::instance();
-        const std::string saves = (dir / "saves").string();
-        if (!store->Save("SaveData.json", Document20K(), saves)) state.SkipWithError("cannot write the save file");
-        int n = 0;
-        for (auto _ : state) {
-            bool ok = store->Write("SaveData.json", saves, Json{{"Tuto", std::to_string(++n)}}, {"General"});
-            if (!ok) state.SkipWithError("merge failed");
-            engine::Debug::Clear();  // each merge logs its file name
-        }
+        engine = std::make_unique<engine::Engine>(options);
+        engine->LoadSceneFromJson("Main", Json{{"objects", Json::array()}});
+        store = JsonManager::instance();
     }
-    std::filesystem::remove_all(dir);
+    ~StoreBench() {
+        engine.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+void BM_WriteMerge20K(benchmark::State& state) {
+    StoreBench b("json-merge");
+    if (!b.store->Save("SaveData.json", Document20K(), b.saves)) state.SkipWithError("cannot write the save file");
+    int n = 0;
+    for (auto _ : state) {
+        bool ok = b.store->Write("SaveData.json", b.saves, Json{{"Tuto", std::to_string(++n % 10)}}, {"General"});
+        if (!ok) state.SkipWithError("merge failed");
+        engine::Debug::Clear();  // each merge logs its file name
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text20K().size()));
 }
 BENCHMARK(BM_WriteMerge20K)->Unit(benchmark::kMicrosecond);
+
+// The floor for the merge above: the same bytes enciphered and written.
+void BM_EncipherAndWrite20K(benchmark::State& state) {
+    StoreBench b("json-floor");
+    const std::string path = b.saves + "/SaveData.json";
+    for (auto _ : state) {
+        std::string bytes = JsonManager::EncryptionString(Text20K());
+        if (!engine::files::WriteAllAtomic(path, bytes)) state.SkipWithError("cannot write");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text20K().size()));
+}
+BENCHMARK(BM_EncipherAndWrite20K)->Unit(benchmark::kMicrosecond);
+
+void BM_Parse28M(benchmark::State& state) {
+    const std::string& text = Text28M();
+    for (auto _ : state) benchmark::DoNotOptimize(Json::parse(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["json_MB"] = static_cast<double>(text.size()) / 1e6;
+    state.counters["peak_rss_MB"] = PeakRssMB();
+}
+BENCHMARK(BM_Parse28M)->Unit(benchmark::kMillisecond);
+
+// The same through the store's parser (depth-limited, one pass).
+void BM_ParseStore28M(benchmark::State& state) {
+    const std::string& text = Text28M();
+    std::string why;
+    for (auto _ : state) {
+        Json tree;
+        if (!ParseJsonText(text, tree, why)) state.SkipWithError(why.c_str());
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["peak_rss_MB"] = PeakRssMB();
+}
+BENCHMARK(BM_ParseStore28M)->Unit(benchmark::kMillisecond);
+
+// The store's first read of a 28 MB save: read, decipher, parse. The file's
+// time stamp moves before each read, so a store that keeps what it read must
+// read the file again.
+void BM_Read28M(benchmark::State& state) {
+    StoreBench b("json-read");
+    const std::string path = b.saves + "/SaveData.json";
+    if (!engine::files::WriteAllAtomic(path, JsonManager::EncryptionString(Text28M())))
+        state.SkipWithError("cannot write the save file");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+        state.ResumeTiming();
+        if (!b.store->Get_JsonData("SaveData.json", b.saves, true)) state.SkipWithError("read failed");
+        engine::Debug::Clear();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text28M().size()));
+    state.counters["peak_rss_MB"] = PeakRssMB();
+}
+BENCHMARK(BM_Read28M)->Unit(benchmark::kMillisecond);
 
 }  // namespace

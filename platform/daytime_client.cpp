@@ -15,16 +15,20 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/text/text.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 std::string ErrorText(int err) { return std::error_code(err, std::system_category()).message(); }
 
-// Control bytes would break the log line a bad answer ends up in.
+// Control bytes would break the log line a bad answer ends up in, and bytes
+// that are no UTF-8 would make it unreadable.
 std::string Printable(std::string_view text) {
-    std::string out;
-    for (char c : text) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    std::string out = engine::MaskInvalidUtf8(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     return out;
 }
 

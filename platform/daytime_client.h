@@ -59,5 +59,7 @@ bool ParseDaytimeHost(std::string_view entry, std::string& host, int& port);
 
 // The 17 characters after the answer's first space as "yy-MM-dd HH:mm:ss",
 // UTC, yy read as 2000 + yy. Nothing (and the reason in `error`) for an
-// answer without a space, too short, or not a valid date and time.
+// answer without a space, too short, or not a valid date and time; the
+// reason quotes the answer with control bytes as '?' and bytes that are no
+// UTF-8 as U+FFFD, so it can go into a log line as it is.
 std::optional<engine::DateTime> ParseDaytimeAnswer(std::string_view answer, std::string* error = nullptr);

@@ -3,9 +3,11 @@
 
 #include <cxxabi.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,9 @@
 #include <sstream>
 
 #include "engine/core/engine_impl.h"
+#include "engine/math/mathf.h"
+#include "engine/text/datetime.h"
+#include "engine/text/text.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +41,8 @@ std::map<std::string, Config::Definition>& ConfigDefinitions() {
     return d;
 }
 
+}  // namespace
+
 std::string DefaultPersistentDir(const std::string& appName) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::string base;
@@ -44,7 +51,6 @@ std::string DefaultPersistentDir(const std::string& appName) {
     else base = "/tmp";
     return base + "/" + appName;
 }
-}  // namespace
 
 std::string DemangledTypeName(const std::type_info& t) {
     int status = 0;
@@ -128,19 +134,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_impl(st
     e.survivors->m_survivors = true;
     e.templates = e.NewScene("Templates");
     e.templates->m_templates = true;
-    e.prefsPath = e.persistentPath + "/prefs.json";
-    if (auto text = files::ReadAll(e.prefsPath)) {
-        try {
-            e.prefs = Json::parse(*text);
-            if (!e.prefs.is_object()) throw std::runtime_error("not an object");
-        } catch (const std::exception& ex) {
-            // Keep the damaged bytes for inspection; start with empty settings.
-            files::Rename(e.prefsPath, e.prefsPath + ".damaged");
-            e.Emit(LogLevel::Error, "Stored settings were unreadable (" + std::string(ex.what()) +
-                                        "); kept as prefs.json.damaged and started empty");
-            e.prefs = Json::object();
-        }
-    }
+    e.LoadPrefs();
     auto factories = Factories();
     std::stable_sort(factories.begin(), factories.end(), [](auto& a, auto& b) { return a.order < b.order; });
     for (auto& f : factories) e.systems.push_back(f.factory());
@@ -163,14 +157,13 @@ std::vector<EngineSystem*> Engine::systems() const {
 
 void Engine::Shutdown() {
     Impl& e = *m_impl;
+    // Pending destroys first: the roots they free must not be listed.
+    e.ProcessDestroys();
     std::vector<GameObject*> roots;
     for (auto& s : e.scenes)
         for (GameObject* r : s->m_roots) roots.push_back(r);
-    e.ProcessDestroys();
     e.DestroyMany(roots);
-    for (auto& [id, r] : e.routines)
-        if (r->coroutine && !r->running) r->coroutine.destroy();
-    e.routines.clear();
+    e.ClearRoutines();
     e.templateCache.clear();
     e.CompactLists();
     e.pendingStarts.clear();
@@ -354,6 +347,7 @@ void Engine::Frame(float dt) {
 
 void Engine::Impl::Emit(LogLevel level, const std::string& text) {
     log.push_back({level, frameCount, text});
+    if (log.size() > Debug::kKeptLines) log.pop_front();
     if (owner->options().echoLog) {
         static const char* names[] = {"log", "warning", "error", "exception"};
         std::fprintf(stderr, "[%s] %s\n", names[static_cast<int>(level)], text.c_str());
@@ -471,7 +465,7 @@ void Debug::LogError(const std::string& t) { CurrentImpl().Emit(LogLevel::Error,
 void Debug::LogException(const std::exception& ex) {
     CurrentImpl().Emit(LogLevel::Exception, DemangledTypeName(typeid(ex)) + ": " + ex.what());
 }
-const std::vector<LogLine>& Debug::lines() { return CurrentImpl().log; }
+const std::deque<LogLine>& Debug::lines() { return CurrentImpl().log; }
 void Debug::Clear() { CurrentImpl().log.clear(); }
 int Debug::AddListener(std::function<void(const LogLine&)> l) {
     auto& e = CurrentImpl();
@@ -485,7 +479,87 @@ void Debug::RemoveListener(int id) {
 
 // ---- Prefs -----------------------------------------------------------------------
 
+namespace {
+enum class FileRead { Missing, Read, Refused };
+
+bool ReadToEnd(int fd, std::string& out) {
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0 && errno != EINTR) return false;
+        if (n > 0) out.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+// Regular files only, opened without blocking: a FIFO or a device under the
+// settings' name would hang the start or stream without end.
+FileRead ReadRegularFile(const std::string& path, std::string& out, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return FileRead::Missing;
+        why = std::strerror(errno);
+        return FileRead::Refused;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        ::close(fd);
+        return FileRead::Refused;
+    }
+    const bool read = ReadToEnd(fd, out);
+    if (!read) why = std::strerror(errno);
+    ::close(fd);
+    return read ? FileRead::Read : FileRead::Refused;
+}
+
+// "<path>.damaged-<yyyyMMddHHmmss>", then "-2", "-3"...: the save files'
+// pattern, so a second damage never replaces the first copy.
+std::string DamagedCopyPath(const std::string& path) {
+    const std::string stamped = path + ".damaged-" + Format(DeviceClock::UtcNow(), DatePatterns::Compact);
+    std::string target = stamped;
+    for (int n = 2; files::Exists(target); ++n) target = stamped + "-" + std::to_string(n);
+    return target;
+}
+}  // namespace
+
+void Engine::Impl::LoadPrefs() {
+    prefsPath = persistentPath + "/prefs.json";
+    std::string text, why;
+    switch (ReadRegularFile(prefsPath, text, why)) {
+        case FileRead::Missing: return;
+        case FileRead::Refused:
+            prefsWritable = false;
+            Emit(LogLevel::Error, "Stored settings could not be read (prefs.json: " + why +
+                                      "); started empty and left the file as it is: settings changed in this run "
+                                      "are not stored");
+            return;
+        case FileRead::Read: break;
+    }
+    try {
+        prefs = Json::parse(text);
+        if (prefs.is_object()) return;
+        why = "not an object";
+    } catch (const std::exception& ex) {
+        why = ex.what();
+    }
+    // The damaged bytes are kept for inspection; the run starts empty.
+    prefs = Json::object();
+    const std::string copy = DamagedCopyPath(prefsPath);
+    if (files::Rename(prefsPath, copy)) {
+        Emit(LogLevel::Error, "Stored settings were unreadable (" + why + "); kept as " +
+                                  fs::path(copy).filename().string() + " and started empty");
+        return;
+    }
+    // Writing now would lose the only copy of the damaged bytes.
+    prefsWritable = false;
+    Emit(LogLevel::Error, "Stored settings were unreadable (" + why +
+                              ") and could not be set aside; started empty and left the file as it is: settings "
+                              "changed in this run are not stored");
+}
+
 void Engine::Impl::SavePrefs() {
+    if (!prefsWritable) return;  // said once, when the settings were read
     std::string error;
     if (!files::WriteAllAtomic(prefsPath, prefs.dump(1), &error)) Emit(LogLevel::Error, "Stored settings not saved: " + error);
 }
@@ -497,7 +571,7 @@ int Prefs::GetInt(const std::string& k, int fallback) {
 float Prefs::GetFloat(const std::string& k, float fallback) {
     const Json& p = CurrentImpl().prefs;
     auto it = p.find(k);
-    return it != p.end() && it->is_number_float() ? it->get<float>() : fallback;
+    return it != p.end() && it->is_number_float() ? DoubleToFloat(it->get<double>()) : fallback;
 }
 std::string Prefs::GetString(const std::string& k, const std::string& fallback) {
     const Json& p = CurrentImpl().prefs;
@@ -513,8 +587,43 @@ void Prefs::DeleteAll() { auto& e = CurrentImpl(); e.prefs = Json::object(); e.S
 
 // ---- Config ----------------------------------------------------------------------
 
-void Config::Define(std::string key, std::string fallback, std::string description, bool secret) {
-    ConfigDefinitions()[key] = Definition{key, std::move(fallback), std::move(description), secret};
+void Config::Define(std::string key, std::string fallback, std::string description, bool secret, Kind kind) {
+    ConfigDefinitions()[key] = Definition{key, std::move(fallback), std::move(description), secret, kind};
+}
+namespace {
+bool FitsKind(Config::Kind kind, const std::string& value) {
+    switch (kind) {
+        case Config::Kind::Text: return true;
+        case Config::Kind::Bool:
+            for (const char* word : {"true", "false", "1", "0", "yes", "no", "on", "off"})
+                if (EqualsIgnoreCase(value, word)) return true;
+            return false;
+        case Config::Kind::Number: {
+            double d = 0;
+            return TryParseDouble(value, d) && std::isfinite(d);
+        }
+        case Config::Kind::List: {
+            if (value.empty()) return true;
+            std::stringstream items(value + ",");
+            for (std::string item; std::getline(items, item, ',');)
+                if (item.find_first_not_of(" \t") == std::string::npos) return false;
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+bool Config::Accepts(const std::string& key, const std::string& value, std::string* why) {
+    static const char* kinds[] = {"a text", "true or false", "a number", "a comma-separated list without empty items"};
+    auto& d = ConfigDefinitions();
+    auto it = d.find(key);
+    if (it == d.end()) {
+        if (why) *why = "no setting is named '" + key + "'";
+        return false;
+    }
+    if (FitsKind(it->second.kind, value)) return true;
+    if (why) *why = key + " takes " + kinds[static_cast<int>(it->second.kind)];
+    return false;
 }
 std::vector<Config::Definition> Config::Definitions() {
     std::vector<Definition> out;
@@ -603,7 +712,7 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     auto file = FindFile(path, {".json", ".txt", ".bytes", ""});
     if (!file) return std::nullopt;
     auto text = files::ReadAll(*file);
-    if (text && text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
+    if (text) StripByteOrderMark(*text);
     return text;
 }
 
@@ -683,6 +792,13 @@ bool WriteAllAtomic(const std::string& path, const std::string& content, std::st
     if (::fsync(fd) != 0) { ::close(fd); return fail("cannot flush"); }
     if (::close(fd) != 0) return fail("cannot close");
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace");
+    // The rename is a change to the folder: without syncing it a power cut
+    // can bring the old file back.
+    const std::string folder = fs::path(path).parent_path().string();
+    if (int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
 bool Remove(const std::string& path) {

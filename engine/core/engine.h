@@ -12,6 +12,7 @@
 //   6 UI events                               13 end-of-frame waits; their destroys
 //   7 pending starts                          14 a requested scene load is applied
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -242,7 +243,10 @@ struct Debug {
     static void LogWarning(const std::string& text);
     static void LogError(const std::string& text);
     static void LogException(const std::exception& e);
-    static const std::vector<LogLine>& lines();
+    // The captured log keeps the last kKeptLines lines, oldest first; older
+    // ones are dropped so a long run stays bounded (listeners still see each).
+    static constexpr size_t kKeptLines = 20000;
+    static const std::deque<LogLine>& lines();
     static void Clear();
     // Listeners see every line as it is written.
     static int AddListener(std::function<void(const LogLine&)> listener);
@@ -267,13 +271,22 @@ struct Prefs {
 // variables (dots as underscores, upper case; the executable sets the
 // prefix, and without one no variable is read), then --set KEY=VALUE.
 struct Config {
+    // What a value must look like: Bool as GetBool reads it (true/false,
+    // 1/0, yes/no, on/off, any case), Number a finite decimal number, List
+    // comma-separated items none of them empty; Text takes anything.
+    enum class Kind { Text, Bool, Number, List };
     struct Definition {
         std::string key, fallback, description;
         bool secret = false;  // never printed
+        Kind kind = Kind::Text;
     };
     // Declared once per program by the code that reads the setting.
-    static void Define(std::string key, std::string fallback, std::string description, bool secret = false);
+    static void Define(std::string key, std::string fallback, std::string description, bool secret = false,
+                       Kind kind = Kind::Text);
     static std::vector<Definition> Definitions();
+    // Whether `value` may be given for `key`: false, with the reason, for a
+    // key nobody defined or a value not of the key's kind.
+    static bool Accepts(const std::string& key, const std::string& value, std::string* why = nullptr);
     static std::string Get(const std::string& key);
     // The environment variable that sets the key; "" when no prefix is set.
     static std::string EnvironmentName(const std::string& key);
@@ -294,6 +307,9 @@ struct Resources {
     static GameObject* LoadTemplate(const std::string& name);
     static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
 };
+
+// <XDG data folder>/<appName>: the persistent data folder when none is given.
+std::string DefaultPersistentDir(const std::string& appName);
 
 // Whole files in the persistent folder and elsewhere.
 namespace files {

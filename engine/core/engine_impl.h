@@ -1,11 +1,16 @@
 #pragma once
-// Engine internals shared by the engine's own sources.
+// Engine internals shared by the engine's own sources. Nothing here is checked
+// at run time: the invariants are kept by the functions that change the state
+// (a routine is linked to its host until it finishes; a component is never
+// freed while it hosts a linked routine).
 #include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/engine.h"
 #include "engine/core/routine.h"
@@ -58,7 +63,14 @@ struct RoutineState {
     Routine::Handle coroutine;
     bool running = false;   // inside resume right now
     bool finished = false;  // ended or stopped; frame freed when not running
-    uint64_t parent = 0;    // routine waiting on this one
+    // The wait set by the last resume, kept here so a pass of another phase
+    // skips the routine without touching its frame.
+    WaitKind waitKind = WaitKind::None;
+    // The host's own list, in start order, so stopping a host's routines
+    // never walks anyone else's. Set while the routine has not finished.
+    Component* linkedHost = nullptr;
+    RoutineState* prevOfHost = nullptr;
+    RoutineState* nextOfHost = nullptr;
 };
 
 struct InputSnapshot {
@@ -85,7 +97,9 @@ struct Engine::Impl {
     std::string requestedScene;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads;
     std::vector<std::shared_ptr<AsyncOperation>> unloadOps;
-    std::map<std::string, GameObject*> templateCache;
+    // Handles, so a template root that is destroyed (moved into a scene that
+    // unloads) reads as missing and is built again.
+    std::map<std::string, Handle<GameObject>> templateCache;
     bool inLoad = false;
 
     // Time.
@@ -110,25 +124,32 @@ struct Engine::Impl {
     std::vector<Component*> updates, fixedUpdates, lateUpdates;  // sorted by (order, sequence)
     std::vector<Handle<GameObject>> destroyObjects;
     std::vector<Handle<Component>> destroyComponents;
-    std::set<Component*> freedComponents;  // removed from the phase lists at the next compaction
+    std::unordered_set<const Component*> freedComponents;  // removed from the phase lists at the next compaction
 
-    // Routines.
+    // Routines, in start order: a resumption pass walks this list once. A
+    // routine leaves the id table when its frame is freed and the list at the
+    // next pass that starts outside another.
     uint64_t routineCounter = 0;
-    std::map<uint64_t, std::unique_ptr<RoutineState>> routines;
+    std::vector<std::unique_ptr<RoutineState>> routines;
+    std::unordered_map<uint64_t, RoutineState*> routineById;
+    size_t freedRoutines = 0;     // entries of `routines` waiting for removal
+    int routinePasses = 0;        // resumption passes under way
     uint64_t currentRoutine = 0;  // the routine whose body runs right now
 
     // Messages from other threads.
     std::mutex messageMutex;
     std::vector<std::function<void()>> messages;
 
-    // Log.
-    std::vector<LogLine> log;
+    // Log: the last Debug::kKeptLines lines.
+    std::deque<LogLine> log;
     std::map<int, std::function<void(const LogLine&)>> logListeners;
     int logListenerCounter = 0;
 
-    // Stored settings.
+    // Stored settings. Not written for the rest of the run when the file on
+    // disk could be neither read nor moved aside: it stays as it was.
     Json prefs = Json::object();
     std::string prefsPath;
+    bool prefsWritable = true;
 
     // Program settings set at run time.
     std::map<std::string, std::string> configOverrides;
@@ -171,17 +192,25 @@ struct Engine::Impl {
     // Disable steps for all, then destroy steps for all, then removal.
     void DestroyMany(const std::vector<GameObject*>& roots);
     void DestroyComponentNow(Component* c);
+    // Takes the roots that sit in a scene's root list out of it, one pass per scene.
+    void UnlinkSceneRoots(const std::vector<Handle<GameObject>>& roots);
+    void FreeTree(GameObject* root);  // bottom-up, no callbacks
     void RemoveFromLists(Component* c);
     void CompactLists();
     void InsertSorted(std::vector<Component*>& list, Component* c);
     void DestroyScene(Scene* scene);
     Scene* NewScene(const std::string& name);
 
+    RoutineState* RegisterRoutine(Component* host, const std::string& name, Routine::Handle coroutine);
+    // Marks it finished and unlinks it from its host; the frame is freed now,
+    // or after its resume when it is the one running.
+    void FinishRoutine(RoutineState& r);
+    void FreeRoutineFrame(RoutineState& r);
     void StopRoutinesOf(Component* host);
-    void StopRoutinesOfObject(GameObject* go);
     void ResumeRoutine(RoutineState& r);
     void ResumeWaiting(WaitKind kind);
     void CollectRoutines();
+    void ClearRoutines();
     RoutineState* Routine(uint64_t id);
 
     void SnapshotInput();
@@ -190,6 +219,7 @@ struct Engine::Impl {
     std::optional<Json> ReadDeclaration(const std::string& folder, const std::string& name);
     GameObject* BuildTemplate(const std::string& name);
 
+    void LoadPrefs();
     void SavePrefs();
     // Components on active objects, in creation order.
     std::vector<Component*> AppEventTargets();

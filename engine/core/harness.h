@@ -2,12 +2,17 @@
 // Drives an engine the way a player would, for tests and scripted runs of the executable:
 // step frames at a fixed frame time, tap and drag named objects, press back,
 // send application events and read objects, fields and log lines.
+// The script runner never throws on a bad script: a bad line is a script error
+// (status 2) naming the line; lines longer than kMaxLineBytes are refused
+// unread, so an endless input cannot fill the memory.
 #include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -44,7 +49,14 @@ public:
     bool Drag(const std::string& from, const std::string& to, int frames = 10, std::string* error = nullptr);
     // Escape down, released the next frame.
     void PressBack();
+    // Key down, a frame, up, a frame; `name` as the window reports it (see KeyName).
     void Key(const std::string& name);
+    // The keys a script can press, as the window names them; "A-Z" and "0-9"
+    // stand for the letter and digit keys.
+    static const std::vector<std::string>& KeyNames();
+    // The window's name of a key, matched in any letter case; nullopt when
+    // no key has that name.
+    static std::optional<std::string> KeyName(std::string_view name);
 
     // Field of an object: "Type.field", or "field" on the first component that has one.
     std::optional<Json> Field(const std::string& path, const std::string& field, std::string* error = nullptr) const;
@@ -58,7 +70,8 @@ private:
     Vector2 m_lastPointer;
 };
 
-// Runs a script, one command a line; the executable's --help lists them.
+// Runs a script, one command a line. Every command registers with its usage,
+// so the executable's --help (built from Usages()) lists each one.
 class ScriptRunner {
 public:
     using Args = std::vector<std::string>;
@@ -66,33 +79,80 @@ public:
     using Command = std::function<std::string(const Args& args, std::ostream& out)>;
     // Returns nullopt when the expectation holds, else what was found.
     using Expectation = std::function<std::optional<std::string>(const Args& args)>;
+    // How a command is written ("frames N", "expect save NAME POINTER VALUE") and what it does.
+    struct Usage {
+        std::string syntax, meaning;
+    };
+    static constexpr size_t kMaxLineBytes = 64 * 1024;
 
     ScriptRunner(Harness& harness, std::ostream& out);
-    void AddCommand(const std::string& name, Command command);
-    void AddExpectation(const std::string& kind, Expectation expectation);
+    void AddCommand(const std::string& name, Usage usage, Command command);
+    void AddExpectation(const std::string& kind, Usage usage, Expectation expectation);
 
     // 0 all expectations held, 1 some failed, 2 a script error.
     int Run(std::istream& in);
     int passed() const { return m_passed; }
     int failed() const { return m_failed; }
 
+    // Every command, then every expectation, built-in and registered, in
+    // registration order; needs no engine.
+    static std::vector<Usage> Usages();
+
     static std::optional<Args> Tokenize(const std::string& line, std::string* error);
     // A VALUE argument: JSON when it parses, otherwise the text itself.
     static Json ParseValue(const std::string& text);
     // Equal as expectations mean it: numbers within a small relative tolerance.
     static bool SameValue(const Json& a, const Json& b);
+    // The one rule of every VALUE argument (expect field, expect save):
+    // against a found text, VALUE is that text itself ("600" and 600 both
+    // match the text "600"; a JSON string literal such as "\"600\"" does too);
+    // against anything else VALUE is read as JSON and compared with SameValue,
+    // and a found boolean also matches True / False in any case.
+    static bool Matches(const Json& found, const std::string& expected);
 
 private:
-    Harness& m_harness;
+    // A runner that only collects usages (Usages()); its commands never run.
+    explicit ScriptRunner(std::ostream& out);
+    void AddBuiltIns();
+    void AddBuiltInExpectations();
+    std::string RunLine(const std::string& line, int lineNo);
+
+    Harness* m_harness;
     std::ostream& m_out;
     std::map<std::string, Command> m_commands;
     std::map<std::string, Expectation> m_expectations;
+    std::vector<std::pair<std::string, Usage>> m_commandUsages, m_expectationUsages;
     int m_passed = 0, m_failed = 0;
     bool m_quit = false;
 };
 
 // Later layers add their own script commands (screenshots, save files...).
-using ScriptExtension = std::function<void(ScriptRunner&, Harness&)>;
+// An extension only registers: it also runs for the usage listing, where no
+// engine exists.
+using ScriptExtension = std::function<void(ScriptRunner&)>;
 void RegisterScriptExtension(ScriptExtension extension);
+
+// Copies log lines to a stream as they are written, as plain text (rich-text
+// tags removed): warnings, errors and exceptions, and with `verbose` every
+// line. Lines the engine wrote before the echo began are copied first. The
+// engine keeps every line either way (the script command `log`).
+class LogEcho {
+public:
+    LogEcho(std::ostream& out, bool verbose);
+    ~LogEcho();
+    LogEcho(const LogEcho&) = delete;
+    LogEcho& operator=(const LogEcho&) = delete;
+
+private:
+    void Write(const LogLine& line);
+    std::ostream& m_out;
+    bool m_verbose;
+    int m_listener = 0;
+};
+
+// The text without the rich-text tags a Text draws as style (<b>, <i>,
+// <color=...>, <size=...> and their closing tags, any letter case); other
+// angle brackets stay.
+std::string WithoutRichTextTags(std::string_view text);
 
 }  // namespace engine

@@ -487,6 +487,7 @@ void Engine::Impl::DestroyMany(const std::vector<GameObject*>& roots) {
                 }
         }
     }
+    UnlinkSceneRoots(rootHandles);
     for (const auto& rh : rootHandles) {
         GameObject* r = rh.get();
         if (!r) continue;
@@ -494,24 +495,38 @@ void Engine::Impl::DestroyMany(const std::vector<GameObject*>& roots) {
             auto& c = p->m_children;
             c.erase(std::remove(c.begin(), c.end(), r->m_transform), c.end());
             r->m_transform->m_parent = nullptr;
-        } else if (r->m_scene) {
-            auto& sr = r->m_scene->m_roots;
-            sr.erase(std::remove(sr.begin(), sr.end(), r), sr.end());
         }
-        // Children reparented away by a callback survive; free what is still below.
-        std::vector<GameObject*> now;
-        PreOrder(r, now);
-        for (auto it = now.rbegin(); it != now.rend(); ++it) {
-            GameObject* o = *it;
-            for (auto& entry : templateCache)
-                if (entry.second == o) entry.second = nullptr;
-            for (Component* c : o->m_components) {
-                RemoveFromLists(c);
-                world.Free(c);
-            }
-            o->m_components.clear();
-            world.Free(o);
+        FreeTree(r);
+    }
+}
+
+// Taking each root out on its own made unloading a large scene quadratic.
+void Engine::Impl::UnlinkSceneRoots(const std::vector<Handle<GameObject>>& roots) {
+    std::vector<Scene*> touched;
+    for (const auto& h : roots) {
+        GameObject* r = h.get();
+        if (!r || r->m_transform->m_parent || !r->m_scene || r->m_leavingRoots) continue;
+        r->m_leavingRoots = true;
+        if (std::find(touched.begin(), touched.end(), r->m_scene) == touched.end()) touched.push_back(r->m_scene);
+    }
+    for (Scene* s : touched) std::erase_if(s->m_roots, [](const GameObject* g) { return g->m_leavingRoots; });
+    for (const auto& h : roots)
+        if (GameObject* r = h.get()) r->m_leavingRoots = false;
+}
+
+void Engine::Impl::FreeTree(GameObject* root) {
+    // Children reparented away by a callback survive; free what is still below.
+    std::vector<GameObject*> below;
+    PreOrder(root, below);
+    for (auto it = below.rbegin(); it != below.rend(); ++it) {
+        GameObject* o = *it;
+        for (Component* c : o->m_components) {
+            StopRoutinesOf(c);  // none left in practice; a freed host must not stay linked
+            RemoveFromLists(c);
+            world.Free(c);
         }
+        o->m_components.clear();
+        world.Free(o);
     }
 }
 

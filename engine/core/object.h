@@ -17,6 +17,7 @@ class Scene;
 class Transform;
 class RoutineHandle;
 class Routine;
+struct RoutineState;
 
 class Component;
 class GameObject;
@@ -108,6 +109,9 @@ private:
     bool m_startQueued = false;
     bool m_live = false;  // enable step ran without a matching disable
     bool m_inUpdateLists = false;
+    // Routines this component hosts that have not finished, in start order.
+    RoutineState* m_firstRoutine = nullptr;
+    RoutineState* m_lastRoutine = nullptr;
 };
 
 class GameObject final : public Object {
@@ -161,6 +165,7 @@ private:
     std::string m_tag = "Untagged";
     bool m_activeSelf = true;
     bool m_inHierarchy = false;
+    bool m_leavingRoots = false;  // marked while a destroy takes it out of its scene's root list
     Scene* m_scene = nullptr;
     Transform* m_transform = nullptr;
     std::vector<Component*> m_components;

@@ -8,21 +8,63 @@ namespace engine {
 namespace {
 Routine::promise_type& PromiseOf(std::coroutine_handle<Routine::promise_type> h) { return h.promise(); }
 
-uint64_t Register(Engine::Impl& e, Component* host, const std::string& name, Routine::Handle h) {
-    auto state = std::make_unique<RoutineState>();
-    state->id = ++e.routineCounter;
-    state->host = host;
-    state->name = name;
-    state->coroutine = h;
-    uint64_t id = state->id;
-    e.routines[id] = std::move(state);
-    return id;
+bool InPhase(WaitKind phase, WaitKind k) {
+    if (phase != WaitKind::Frames) return k == phase;
+    return k == WaitKind::Seconds || k == WaitKind::RealSeconds || k == WaitKind::Frames || k == WaitKind::Until ||
+           k == WaitKind::Routine;
 }
 }  // namespace
 
+RoutineState* Engine::Impl::RegisterRoutine(Component* host, const std::string& name, Routine::Handle h) {
+    auto state = std::make_unique<RoutineState>();
+    RoutineState* r = state.get();
+    r->id = ++routineCounter;
+    r->host = host;
+    r->name = name;
+    r->coroutine = h;
+    r->linkedHost = host;
+    r->prevOfHost = host->m_lastRoutine;
+    (host->m_lastRoutine ? host->m_lastRoutine->nextOfHost : host->m_firstRoutine) = r;
+    host->m_lastRoutine = r;
+    routines.push_back(std::move(state));
+    routineById.emplace(r->id, r);
+    return r;
+}
+
 RoutineState* Engine::Impl::Routine(uint64_t id) {
-    auto it = routines.find(id);
-    return it == routines.end() ? nullptr : it->second.get();
+    auto it = routineById.find(id);
+    return it == routineById.end() ? nullptr : it->second;
+}
+
+void Engine::Impl::FreeRoutineFrame(RoutineState& r) {
+    if (r.coroutine) r.coroutine.destroy();
+    r.coroutine = nullptr;
+    routineById.erase(r.id);
+    ++freedRoutines;
+}
+
+void Engine::Impl::FinishRoutine(RoutineState& r) {
+    r.finished = true;
+    if (Component* host = r.linkedHost) {
+        (r.prevOfHost ? r.prevOfHost->nextOfHost : host->m_firstRoutine) = r.nextOfHost;
+        (r.nextOfHost ? r.nextOfHost->prevOfHost : host->m_lastRoutine) = r.prevOfHost;
+        r.linkedHost = nullptr;
+        r.prevOfHost = r.nextOfHost = nullptr;
+    }
+    if (!r.running && r.coroutine) FreeRoutineFrame(r);
+}
+
+void Engine::Impl::CollectRoutines() {
+    if (freedRoutines == 0 || routinePasses > 0) return;
+    std::erase_if(routines, [](const auto& r) { return r->finished && !r->coroutine; });
+    freedRoutines = 0;
+}
+
+void Engine::Impl::ClearRoutines() {
+    // By index: a frame's destructors may start or stop routines. One that is
+    // running is freed when its resume returns.
+    for (size_t i = 0; i < routines.size(); ++i) FinishRoutine(*routines[i]);
+    CollectRoutines();
 }
 
 void Engine::Impl::ResumeRoutine(RoutineState& r) {
@@ -33,6 +75,7 @@ void Engine::Impl::ResumeRoutine(RoutineState& r) {
     r.coroutine.promise().wait = WaitState{};
     r.coroutine.resume();
     r.running = false;
+    r.waitKind = r.coroutine.promise().wait.kind;
     currentRoutine = previous;
     if (auto err = r.coroutine.promise().error) {
         r.coroutine.promise().error = nullptr;
@@ -43,46 +86,28 @@ void Engine::Impl::ResumeRoutine(RoutineState& r) {
         }
         r.finished = true;
     }
-    if (r.coroutine.done()) r.finished = true;
-    if (r.finished) {
-        uint64_t id = r.id;
-        r.coroutine.destroy();
-        r.coroutine = nullptr;
-        routines.erase(id);
-    }
+    if (r.coroutine.done() || r.finished) FinishRoutine(r);
 }
 
 void Engine::Impl::StopRoutinesOf(Component* host) {
+    if (!host->m_firstRoutine) return;
+    // By id: freeing a frame runs its locals' destructors, which may stop others.
     std::vector<uint64_t> ids;
-    for (auto& [id, r] : routines)
-        if (r->host.get() == host) ids.push_back(id);
-    for (uint64_t id : ids) {
-        RoutineState* r = Routine(id);
-        if (!r) continue;
-        r->finished = true;
-        if (!r->running) {
-            if (r->coroutine) r->coroutine.destroy();
-            routines.erase(id);
-        }
-    }
+    for (RoutineState* r = host->m_firstRoutine; r; r = r->nextOfHost) ids.push_back(r->id);
+    for (uint64_t id : ids)
+        if (RoutineState* r = Routine(id)) FinishRoutine(*r);
 }
 
 void Engine::Impl::ResumeWaiting(WaitKind phaseKind) {
-    std::vector<uint64_t> ids;
-    for (auto& [id, r] : routines) {
-        if (r->finished || r->running || !r->coroutine) continue;
-        WaitKind k = r->coroutine.promise().wait.kind;
-        bool inPhase = phaseKind == WaitKind::Frames
-                           ? (k == WaitKind::Seconds || k == WaitKind::RealSeconds || k == WaitKind::Frames ||
-                              k == WaitKind::Until || k == WaitKind::Routine)
-                           : k == phaseKind;
-        if (inPhase) ids.push_back(id);
-    }
+    CollectRoutines();
+    ++routinePasses;
     double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - startReal).count();
-    for (uint64_t id : ids) {
-        RoutineState* r = Routine(id);
-        if (!r || r->finished || r->running) continue;
-        const WaitState& w = r->coroutine.promise().wait;
+    // Routines started during the pass (appended) wait for the next one.
+    const size_t count = routines.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineState& r = *routines[i];
+        if (r.finished || r.running || !r.coroutine || !InPhase(phaseKind, r.waitKind)) continue;
+        const WaitState& w = r.coroutine.promise().wait;
         bool ready = false;
         switch (w.kind) {
             // A tolerance far below one frame absorbs the rounding of summed frame times.
@@ -93,10 +118,8 @@ void Engine::Impl::ResumeWaiting(WaitKind phaseKind) {
                 try {
                     ready = w.predicate();
                 } catch (...) {
-                    ReportException(("routine '" + r->name + "' condition").c_str());
-                    r->finished = true;
-                    r->coroutine.destroy();
-                    routines.erase(id);
+                    ReportException(("routine '" + r.name + "' condition").c_str());
+                    FinishRoutine(r);
                     continue;
                 }
                 break;
@@ -109,8 +132,9 @@ void Engine::Impl::ResumeWaiting(WaitKind phaseKind) {
             case WaitKind::FixedStep: ready = true; break;
             case WaitKind::None: ready = false; break;
         }
-        if (ready) ResumeRoutine(*r);
+        if (ready) ResumeRoutine(r);
     }
+    --routinePasses;
 }
 
 // ---- starting and stopping -------------------------------------------------
@@ -125,8 +149,9 @@ RoutineHandle Component::StartRoutine(const std::string& name, Routine routine) 
                                     " could not start: the object '" + m_gameObject->name() + "' is inactive");
         return RoutineHandle();
     }
-    uint64_t id = Register(e, this, name, routine.Release());
-    e.ResumeRoutine(*e.Routine(id));
+    RoutineState* r = e.RegisterRoutine(this, name, routine.Release());
+    const uint64_t id = r->id;
+    e.ResumeRoutine(*r);
     return RoutineHandle(id);
 }
 
@@ -134,18 +159,13 @@ void Component::StopRoutine(const RoutineHandle& handle) {
     auto& e = CurrentImpl();
     RoutineState* r = e.Routine(handle.id());
     if (!r || r->host.get() != this) return;
-    r->finished = true;
-    if (!r->running) {
-        if (r->coroutine) r->coroutine.destroy();
-        e.routines.erase(handle.id());
-    }
+    e.FinishRoutine(*r);
 }
 
 void Component::StopRoutine(const std::string& name) {
-    auto& e = CurrentImpl();
     std::vector<uint64_t> ids;
-    for (auto& [id, r] : e.routines)
-        if (r->host.get() == this && r->name == name) ids.push_back(id);
+    for (RoutineState* r = m_firstRoutine; r; r = r->nextOfHost)
+        if (r->name == name) ids.push_back(r->id);
     for (uint64_t id : ids) StopRoutine(RoutineHandle(id));
 }
 
@@ -176,13 +196,14 @@ bool Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) {
         Reset();
         return false;
     }
-    uint64_t id = Register(e, host, parent->name, Release());
+    RoutineState* child = e.RegisterRoutine(host, parent->name, Release());
+    const uint64_t id = child->id;
     auto& w = awaiting.promise().wait;
     w.kind = WaitKind::Routine;
     w.routineId = id;
-    e.ResumeRoutine(*e.Routine(id));
+    e.ResumeRoutine(*child);
     // A child that ended at once lets the parent go on without a frame's delay.
-    RoutineState* child = e.Routine(id);
+    child = e.Routine(id);
     return child && !child->finished;
 }
 

@@ -213,7 +213,8 @@ void Engine::Impl::AwakenRoots(const std::vector<GameObject*>& roots) {
 
 GameObject* Engine::Impl::BuildTemplate(const std::string& name) {
     auto it = templateCache.find(name);
-    if (it != templateCache.end() && it->second) return it->second;
+    if (it != templateCache.end())
+        if (GameObject* cached = it->second.get()) return cached;
     auto decl = ReadDeclaration("Templates", name);
     if (!decl) return nullptr;
     TreeContext ctx(*this, "Templates/" + name, true);

@@ -1,8 +1,9 @@
 // Quaternion members (declared in engine/math.h) and the non-inline helpers of
-// engine/mathf.h. Products and vector rotation use Unity's float formulas so
-// results round as the game's were tuned; angle conversions are computed in
-// double and rounded once to float.
+// engine/mathf.h. Products and vector rotation use the original engine's
+// float formulas so results round as the game's were tuned; angle conversions
+// are computed in double and rounded once to float.
 #include <cmath>
+#include <numbers>
 
 #include "engine/math/math.h"
 #include "engine/math/mathf.h"
@@ -12,9 +13,8 @@ namespace engine {
 
 namespace {
 
-constexpr double kPiD = 3.14159265358979323846;
-constexpr double kDeg2RadD = kPiD / 180.0;
-constexpr double kRad2DegD = 180.0 / kPiD;
+constexpr double kDeg2RadD = std::numbers::pi / 180.0;
+constexpr double kRad2DegD = 180.0 / std::numbers::pi;
 
 // Degrees into [0, 360).
 float WrapDegrees(double deg) {
@@ -32,7 +32,7 @@ Quaternion Quaternion::EulerZ(float degrees) {
     return {0.0f, 0.0f, static_cast<float>(std::sin(half)), static_cast<float>(std::cos(half))};
 }
 
-// Unity's order: rotate around z, then x, then y (q = qy * qx * qz).
+// The original engine's order: rotate around z, then x, then y (q = qy * qx * qz).
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     const double hx = static_cast<double>(xDeg) * kDeg2RadD * 0.5;
     const double hy = static_cast<double>(yDeg) * kDeg2RadD * 0.5;
@@ -70,7 +70,7 @@ Vector3 Quaternion::eulerAngles() const {
         ey = std::atan2(m02, m22);
         ez = std::atan2(m10, m11);
     } else {
-        ex = std::copysign(kPiD / 2.0, sx);
+        ex = std::copysign(std::numbers::pi / 2.0, sx);
         ey = std::atan2(-m20, m00);
         ez = 0.0;
     }
@@ -113,7 +113,7 @@ float Angle(const Quaternion& a, const Quaternion& b) {
     double d = std::fabs(static_cast<double>(na.x) * nb.x + static_cast<double>(na.y) * nb.y +
                          static_cast<double>(na.z) * nb.z + static_cast<double>(na.w) * nb.w);
     if (d > 1.0) d = 1.0;
-    if (d > 0.999999) return 0.0f;  // Unity treats nearly equal rotations as equal
+    if (d > 0.999999) return 0.0f;  // the original engine treats nearly equal rotations as equal
     return static_cast<float>(2.0 * std::acos(d) * kRad2DegD);
 }
 
@@ -184,7 +184,7 @@ struct NamedColor {
     uint32_t rgba;
 };
 
-// Unity's ColorUtility names.
+// The original engine's colour names.
 constexpr NamedColor kNamedColors[] = {
     {"red", 0xFF0000FF},     {"cyan", 0x00FFFFFF},    {"blue", 0x0000FFFF},      {"darkblue", 0x0000A0FF},
     {"lightblue", 0xADD8E6FF}, {"purple", 0x800080FF}, {"yellow", 0xFFFF00FF},  {"lime", 0x00FF00FF},
@@ -199,7 +199,7 @@ Color FromBytes(int r, int g, int b, int a) {
             static_cast<float>(a) / 255.0f};
 }
 
-// Color -> Color32 byte: (byte)Mathf.Round(Mathf.Clamp01(v) * 255f).
+// Colour component -> byte: Round(Clamp01(v) * 255) in float, ties to even.
 int ToByte(float v) {
     const int b = RoundToInt(Clamp01(v) * 255.0f);
     return b < 0 ? 0 : b > 255 ? 255 : b;

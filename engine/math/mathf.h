@@ -1,12 +1,14 @@
 #pragma once
-// Single-precision helpers with the original engine's (Unity's Mathf) rules,
-// plus the game's guards: saturating float-to-int conversions (never undefined
-// behaviour), list-position ratios and checked money arithmetic.
+// Single-precision helpers with the original engine's rules,
+// plus the game's guards: saturating float-to-int and clamping double-to-float
+// conversions (never undefined behaviour), list-position ratios and checked
+// money arithmetic.
 // See docs/conventions.md.
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -14,10 +16,10 @@
 
 namespace engine {
 
-inline constexpr float kPi = 3.14159265358979f;
+inline constexpr float kPi = std::numbers::pi_v<float>;
 inline constexpr float kDeg2Rad = kPi * 2.0f / 360.0f;
 inline constexpr float kRad2Deg = 1.0f / kDeg2Rad;
-// Mathf.Epsilon: the smallest positive (denormal) float.
+// The original engine's epsilon: the smallest positive (denormal) float.
 inline constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
 
 // ---------------------------------------------------------------------------
@@ -39,6 +41,16 @@ constexpr int64_t DoubleToInt64(double d) {
 }
 constexpr int64_t FloatToInt64(float f) { return DoubleToInt64(static_cast<double>(f)); }
 
+// Double to float: a finite value beyond the float range clamps to +-FLT_MAX
+// (the plain cast is undefined behaviour there); infinities and NaN pass.
+constexpr float DoubleToFloat(double d) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    if (d > kMax && d != kInf) return std::numeric_limits<float>::max();
+    if (d < -kMax && d != -kInf) return -std::numeric_limits<float>::max();
+    return static_cast<float>(d);
+}
+
 // Math.Round: to nearest, ties to even. Non-finite values pass through.
 inline double RoundHalfEven(double d) {
     if (!std::isfinite(d)) return d;
@@ -48,14 +60,14 @@ inline double RoundHalfEven(double d) {
     return fl;
 }
 
-// Mathf.Round / RoundToInt: ties to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+// Round / RoundToInt: ties to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 inline float Round(float f) { return static_cast<float>(RoundHalfEven(f)); }
 inline int RoundToInt(float f) { return DoubleToInt(RoundHalfEven(f)); }
 inline int FloorToInt(float f) { return DoubleToInt(std::floor(static_cast<double>(f))); }
 inline int CeilToInt(float f) { return DoubleToInt(std::ceil(static_cast<double>(f))); }
 
 // ---------------------------------------------------------------------------
-// Scalar helpers (Unity's formulas, in float)
+// Scalar helpers (the original engine's formulas, in float)
 // ---------------------------------------------------------------------------
 constexpr float Clamp(float value, float min, float max) {
     if (value < min) return min;
@@ -72,7 +84,7 @@ constexpr float Clamp01(float value) {
     if (value > 1.0f) return 1.0f;
     return value;
 }
-constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }  // Mathf.Sign: 0 -> 1
+constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }  // 0 -> 1
 
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
@@ -84,7 +96,7 @@ inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + Sign(target - current) * maxDelta;
 }
-// Mathf.Approximately: relative 1e-6, or within 8 * Epsilon near zero.
+// Approximately: relative 1e-6, or within 8 * Epsilon near zero.
 inline bool Approximately(float a, float b) {
     const float scale = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
     const float tol = 0.000001f * scale;
@@ -166,11 +178,11 @@ constexpr bool CheckedAdd64(int64_t a, int64_t b, int64_t& out) {
 // Colours
 // ---------------------------------------------------------------------------
 // "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" (hex digits in any case; alpha 1
-// when absent), or one of Unity's colour names ("red", "white", "grey", ...,
+// when absent), or one of the original engine's colour names ("red", "white", "grey", ...,
 // any case). On failure: false and transparent black (Color::clear()).
 bool TryParseHtmlColor(std::string_view text, Color& out);
 // "RRGGBB" / "RRGGBBAA", uppercase hex, no '#'. Components are clamped to
-// [0, 1] and rounded to bytes like Color32 (x * 255, ties to even).
+// [0, 1] and rounded to bytes (x * 255, ties to even).
 std::string ToHtmlRGB(const Color& c);
 std::string ToHtmlRGBA(const Color& c);
 

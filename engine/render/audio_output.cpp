@@ -4,19 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
+#include "engine/core/log_fallback.h"
 #include "engine/core/object.h"
 
 namespace engine {
 
 namespace {
-
-void Warn(const std::string& message) {
-    if (Engine::CurrentOrNull()) Debug::LogWarning(message);
-    else std::fprintf(stderr, "%s\n", message.c_str());
-}
 
 void Callback(void* user, Uint8* stream, int bytes) {
     static_cast<SdlAudioOutput*>(user)->Mix(reinterpret_cast<float*>(stream),

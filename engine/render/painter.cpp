@@ -5,25 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
+#include <numbers>
 
-#include "engine/core/engine.h"
+#include "engine/core/log_fallback.h"
 #include "engine/render/painter_raster.h"
 #include "engine/render/painter_text.h"
+#include "engine/render/sdl_ptr.h"
 
 namespace engine {
 
-void painter_log(const std::string& message) {
-    // With an engine running, complaints land in its debug log (and from
-    // there on stderr when the log is echoed); before that, straight to stderr.
-    if (Engine::CurrentOrNull()) Debug::LogWarning(message);
-    else std::fprintf(stderr, "%s\n", message.c_str());
-}
-
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Saturating: NaN and huge coordinates from bad input must not reach an int cast.
 inline int ToInt(double v) {
@@ -127,7 +119,7 @@ struct Painter::Impl {
     std::shared_ptr<FontSet> fonts;
 
     // SDL's software renderer over the same pixels, for SDL_RenderGeometry.
-    SDL_Surface* sdlSurface = nullptr;
+    SdlSurface sdlSurface;
     SDL_Renderer* sdl = nullptr;
     struct Upload {
         SDL_Texture* texture = nullptr;
@@ -155,10 +147,10 @@ struct Painter::Impl {
         for (auto& [uid, u] : uploads)
             if (u.texture) SDL_DestroyTexture(u.texture);
         uploads.clear();
+        // The renderer draws into the surface: it goes first.
         if (sdl) SDL_DestroyRenderer(sdl);
-        if (sdlSurface) SDL_FreeSurface(sdlSurface);
         sdl = nullptr;
-        sdlSurface = nullptr;
+        sdlSurface.reset();
     }
 
     raster::Target Pixels() {
@@ -193,7 +185,7 @@ struct Painter::Impl {
 
     QuadFrame Frame(const QuadPlacement& at) const {
         QuadFrame q;
-        double a = at.rotation * kPi / 180.0;
+        double a = at.rotation * std::numbers::pi / 180.0;
         double c = std::cos(a), sn = std::sin(a);
         // Exact right angles, so 90-degree turns stay on the pixel grid.
         double turns = at.rotation / 90.0;
@@ -408,10 +400,11 @@ struct Painter::Impl {
         if (sdl && sdlSurface && sdlSurface->pixels == t.px.data() && sdlSurface->w == t.w && sdlSurface->h == t.h)
             return true;
         DropSdl();
-        sdlSurface = SDL_CreateRGBSurfaceWithFormatFrom(t.px.data(), t.w, t.h, 32, t.w * 4, SDL_PIXELFORMAT_ARGB8888);
-        sdl = sdlSurface ? SDL_CreateSoftwareRenderer(sdlSurface) : nullptr;
+        sdlSurface.reset(
+            SDL_CreateRGBSurfaceWithFormatFrom(t.px.data(), t.w, t.h, 32, t.w * 4, SDL_PIXELFORMAT_ARGB8888));
+        sdl = sdlSurface ? SDL_CreateSoftwareRenderer(sdlSurface.get()) : nullptr;
         if (!sdl) {
-            painter_log(std::string("painter: software renderer unavailable: ") + SDL_GetError());
+            Warn(std::string("painter: software renderer unavailable: ") + SDL_GetError());
             DropSdl();
             return false;
         }
@@ -444,7 +437,7 @@ struct Painter::Impl {
         if (!u.texture) {
             u.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
             if (!u.texture) {
-                painter_log(std::string("painter: cannot upload a texture: ") + SDL_GetError());
+                Warn(std::string("painter: cannot upload a texture: ") + SDL_GetError());
                 uploads.erase(t.uid);
                 return nullptr;
             }
@@ -476,7 +469,7 @@ struct Painter::Impl {
         const double end = 360.0 * amount;
         for (const auto& c : corners)
             if (c[0] < end) pts.push_back({c[1], c[2]});
-        double a = end * kPi / 180.0;
+        double a = end * std::numbers::pi / 180.0;
         double dx = std::sin(a), dy = std::cos(a);
         double k = 0.5 / std::max(std::fabs(dx), std::fabs(dy));
         pts.push_back({0.5 + dx * k, 0.5 + dy * k});
@@ -506,7 +499,7 @@ struct Painter::Impl {
         SDL_RenderSetClipRect(sdl, &c);
         if (SDL_RenderGeometry(sdl, tex, verts.data(), static_cast<int>(verts.size()), indices.data(),
                                static_cast<int>(indices.size())) != 0)
-            painter_log(std::string("painter: radial fill failed: ") + SDL_GetError());
+            Warn(std::string("painter: radial fill failed: ") + SDL_GetError());
         SDL_RenderFlush(sdl);
         target->impl().Touch();
     }
@@ -718,7 +711,7 @@ const Texture* TextureCache::Find(std::string_view spritePath) {
     for (const auto& part : rel)
         if (part == "..") unsafe = true;
     if (unsafe) {
-        painter_log("painter: refusing sprite path '" + key + "'; drawing a placeholder");
+        Warn("painter: refusing sprite path '" + key + "'; drawing a placeholder");
         m_missing.insert(key);
         return nullptr;
     }
@@ -726,7 +719,7 @@ const Texture* TextureCache::Find(std::string_view spritePath) {
     if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0) file += ".png";
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        painter_log("painter: no picture for sprite '" + key + "' (" + file + "); drawing a placeholder");
+        Warn("painter: no picture for sprite '" + key + "' (" + file + "); drawing a placeholder");
         m_missing.insert(key);
         return nullptr;
     }

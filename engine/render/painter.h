@@ -22,9 +22,6 @@
 
 namespace engine {
 
-// Every complaint of the drawing layer goes through here (stderr for now).
-void painter_log(const std::string& message);
-
 inline constexpr Vector2 kCanvasSize{1080.0f, 1920.0f};
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 inline constexpr const char* kFallbackFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

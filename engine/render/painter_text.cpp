@@ -12,6 +12,9 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/core/log_fallback.h"
+#include "engine/render/sdl_ptr.h"
+
 namespace engine {
 
 namespace {
@@ -25,7 +28,7 @@ constexpr std::size_t kMaxLoggedGlyphs = 32;
 bool EnsureTtf() {
     static const bool ok = [] {
         if (TTF_WasInit() || TTF_Init() == 0) return true;
-        painter_log(std::string("painter: SDL_ttf failed to start: ") + TTF_GetError());
+        Warn(std::string("painter: SDL_ttf failed to start: ") + TTF_GetError());
         return false;
     }();
     return ok;
@@ -231,7 +234,7 @@ _TTF_Font* FontSet::Impl::Face::Get(int px, bool bold) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, px, 0) : nullptr;
     if (!f) {
-        painter_log("painter: cannot open '" + path + "' at " + std::to_string(px) + " px: " + TTF_GetError());
+        Warn("painter: cannot open '" + path + "' at " + std::to_string(px) + " px: " + TTF_GetError());
     } else if (bold) {
         TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     }
@@ -252,19 +255,19 @@ std::shared_ptr<FontSet> FontSet::Load(const std::string& primaryPath, const std
         if (set->m_impl->faces.size() >= kBoxFace) break;
         std::ifstream in(path, std::ios::binary);
         if (!in) {
-            painter_log("painter: font '" + path + "' not found, skipping it");
+            Warn("painter: font '" + path + "' not found, skipping it");
             continue;
         }
         auto face = std::make_unique<Impl::Face>();
         face->path = path;
         face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (face->bytes.empty() || !face->Get(16, false)) {
-            painter_log("painter: font '" + path + "' is unreadable, skipping it");
+            Warn("painter: font '" + path + "' is unreadable, skipping it");
             continue;
         }
         set->m_impl->faces.push_back(std::move(face));
     }
-    if (set->m_impl->faces.empty()) painter_log("painter: no usable font; text will draw as boxes");
+    if (set->m_impl->faces.empty()) Warn("painter: no usable font; text will draw as boxes");
     return set;
 }
 
@@ -294,9 +297,9 @@ int FontSet::Impl::FaceFor(char32_t cp) {
         if (loggedMissing.size() < kMaxLoggedGlyphs) {
             char hex[16];
             std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
-            painter_log(std::string("painter: no font has a glyph for ") + hex + "; drawing a box");
+            Warn(std::string("painter: no font has a glyph for ") + hex + "; drawing a box");
         } else if (loggedMissing.size() == kMaxLoggedGlyphs) {
-            painter_log("painter: more glyphs missing; not logging them any more");
+            Warn("painter: more glyphs missing; not logging them any more");
         }
         loggedMissing.insert(cp);
     }
@@ -346,15 +349,18 @@ const GlyphBitmap& FontSet::Impl::Bitmap(int face, int size, bool bold, char32_t
     } else if (!IsSpace(cp)) {
         TTF_Font* f = faces[face]->Get(size, bold);
         int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-        SDL_Surface* s = nullptr;
+        SdlSurface s;
         if (f && TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) == 0)
-            s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
+            s.reset(TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255}));
         if (!s) {
             g = MakeBox(size);
         } else {
-            SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                                    ? s
-                                    : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            const SDL_Surface* argb = s.get();
+            SdlSurface converted;
+            if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                converted.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+                argb = converted.get();
+            }
             if (argb) {
                 // The rendered surface starts at the ascent line; the pen sits at
                 // -minx when the glyph hangs left of it.
@@ -380,9 +386,7 @@ const GlyphBitmap& FontSet::Impl::Bitmap(int face, int size, bool bold, char32_t
                     for (int y = 0; y < g.h; ++y)
                         for (int x = 0; x < g.w; ++x) g.coverage[y * g.w + x] = alpha(x0 + x, y0 + y);
                 }
-                if (argb != s) SDL_FreeSurface(argb);
             }
-            SDL_FreeSurface(s);
         }
     }
     bitmapBytes += g.coverage.size() + sizeof(GlyphBitmap) + 32;

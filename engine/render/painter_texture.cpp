@@ -7,7 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/log_fallback.h"
 #include "engine/render/painter_raster.h"
+#include "engine/render/sdl_ptr.h"
 
 namespace engine {
 
@@ -16,7 +18,7 @@ namespace {
 void EnsureImageLib() {
     static const bool ready = [] {
         if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
-            painter_log(std::string("painter: SDL_image has no PNG support: ") + IMG_GetError());
+            Warn(std::string("painter: SDL_image has no PNG support: ") + IMG_GetError());
         return true;
     }();
     (void)ready;
@@ -36,9 +38,9 @@ Rgba8 Unpack(uint32_t p) {
 // Copies any SDL surface into the texture (converting to ARGB8888 as needed).
 Texture FromSurface(SDL_Surface* surface, const std::string& what) {
     Texture out;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SdlSurface argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
     if (!argb) {
-        painter_log("painter: cannot convert " + what + ": " + SDL_GetError());
+        Warn("painter: cannot convert " + what + ": " + SDL_GetError());
         return out;
     }
     auto& impl = out.impl();
@@ -47,38 +49,33 @@ Texture FromSurface(SDL_Surface* surface, const std::string& what) {
         std::memcpy(impl.px.data() + static_cast<std::size_t>(y) * impl.w,
                     static_cast<const uint8_t*>(argb->pixels) + static_cast<std::size_t>(y) * argb->pitch,
                     static_cast<std::size_t>(impl.w) * 4);
-    SDL_FreeSurface(argb);
     return out;
 }
 
-Texture DecodeFrom(SDL_RWops* rw, const std::string& what) {
+Texture DecodeFrom(SdlStream rw, const std::string& what) {
     EnsureImageLib();
     if (!rw) {
-        painter_log("painter: cannot read " + what + ": " + SDL_GetError());
+        Warn("painter: cannot read " + what + ": " + SDL_GetError());
         return {};
     }
-    if (!IMG_isPNG(rw)) {
-        SDL_RWclose(rw);
-        painter_log("painter: " + what + " is not a PNG");
+    if (!IMG_isPNG(rw.get())) {
+        Warn("painter: " + what + " is not a PNG");
         return {};
     }
-    SDL_Surface* s = IMG_LoadPNG_RW(rw);
-    SDL_RWclose(rw);
+    SdlSurface s(IMG_LoadPNG_RW(rw.get()));
     if (!s) {
-        painter_log("painter: bad PNG " + what + ": " + IMG_GetError());
+        Warn("painter: bad PNG " + what + ": " + IMG_GetError());
         return {};
     }
-    Texture t = FromSurface(s, what);
-    SDL_FreeSurface(s);
-    return t;
+    return FromSurface(s.get(), what);
 }
 
 // SDL view of the texture's pixels (no copy). Blending off so conversions
 // copy bytes exactly, transparent texels included.
-SDL_Surface* WrapPixels(const Texture::Impl& impl) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(impl.px.data()), impl.w, impl.h, 32,
-                                                        impl.w * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (s) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+SdlSurface WrapPixels(const Texture::Impl& impl) {
+    SdlSurface s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(impl.px.data()), impl.w, impl.h, 32,
+                                                    impl.w * 4, SDL_PIXELFORMAT_ARGB8888));
+    if (s) SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_NONE);
     return s;
 }
 
@@ -108,6 +105,20 @@ size_t SinkWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
 int SinkClose(SDL_RWops* rw) {
     SDL_FreeRW(rw);
     return 0;
+}
+
+// A stream that appends what is written to it to `sink`'s bytes.
+SdlStream SinkStream(ByteSink& sink) {
+    SdlStream rw(SDL_AllocRW());
+    if (!rw) return rw;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = SinkSize;
+    rw->seek = SinkSeek;
+    rw->read = SinkRead;
+    rw->write = SinkWrite;
+    rw->close = SinkClose;
+    rw->hidden.unknown.data1 = &sink;
+    return rw;
 }
 
 }  // namespace
@@ -196,47 +207,38 @@ bool Texture::operator==(const Texture& other) const {
 Texture Texture::LoadPNG(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        painter_log("painter: no PNG file at '" + path + "'");
+        Warn("painter: no PNG file at '" + path + "'");
         return {};
     }
-    return DecodeFrom(SDL_RWFromFile(path.c_str(), "rb"), "'" + path + "'");
+    return DecodeFrom(SdlStream(SDL_RWFromFile(path.c_str(), "rb")), "'" + path + "'");
 }
 
 Texture Texture::DecodePNG(const void* data, std::size_t size) {
     if (!data || size == 0) {
-        painter_log("painter: empty PNG data");
+        Warn("painter: empty PNG data");
         return {};
     }
-    return DecodeFrom(SDL_RWFromConstMem(data, static_cast<int>(size)), "PNG data");
+    return DecodeFrom(SdlStream(SDL_RWFromConstMem(data, static_cast<int>(size))), "PNG data");
 }
 
 std::vector<uint8_t> Texture::EncodePNG() const {
     EnsureImageLib();
     std::vector<uint8_t> bytes;
     if (empty()) {
-        painter_log("painter: cannot encode an empty texture as PNG");
-        return bytes;
-    }
-    SDL_Surface* s = WrapPixels(*m_impl);
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!s || !rw) {
-        painter_log(std::string("painter: PNG encoding failed: ") + SDL_GetError());
-        if (s) SDL_FreeSurface(s);
-        if (rw) SDL_FreeRW(rw);
+        Warn("painter: cannot encode an empty texture as PNG");
         return bytes;
     }
     ByteSink sink{&bytes};
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->size = SinkSize;
-    rw->seek = SinkSeek;
-    rw->read = SinkRead;
-    rw->write = SinkWrite;
-    rw->close = SinkClose;
-    rw->hidden.unknown.data1 = &sink;
-    int rc = IMG_SavePNG_RW(s, rw, 1);
-    SDL_FreeSurface(s);
+    SdlSurface s = WrapPixels(*m_impl);
+    SdlStream rw = SinkStream(sink);
+    if (!s || !rw) {
+        Warn(std::string("painter: PNG encoding failed: ") + SDL_GetError());
+        return bytes;
+    }
+    // The encoder closes the stream whatever the outcome.
+    int rc = IMG_SavePNG_RW(s.get(), rw.release(), 1);
     if (rc != 0) {
-        painter_log(std::string("painter: PNG encoding failed: ") + IMG_GetError());
+        Warn(std::string("painter: PNG encoding failed: ") + IMG_GetError());
         bytes.clear();
     }
     return bytes;
@@ -245,14 +247,15 @@ std::vector<uint8_t> Texture::EncodePNG() const {
 bool Texture::SavePNG(const std::string& path) const {
     std::vector<uint8_t> bytes = EncodePNG();
     if (bytes.empty()) return false;
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "wb");
+    SdlStream rw(SDL_RWFromFile(path.c_str(), "wb"));
     if (!rw) {
-        painter_log("painter: cannot write '" + path + "': " + SDL_GetError());
+        Warn("painter: cannot write '" + path + "': " + SDL_GetError());
         return false;
     }
-    bool ok = SDL_RWwrite(rw, bytes.data(), 1, bytes.size()) == bytes.size();
-    ok = SDL_RWclose(rw) == 0 && ok;
-    if (!ok) painter_log("painter: writing '" + path + "' failed: " + SDL_GetError());
+    bool ok = SDL_RWwrite(rw.get(), bytes.data(), 1, bytes.size()) == bytes.size();
+    // Closing flushes, so its result counts.
+    ok = SDL_RWclose(rw.release()) == 0 && ok;
+    if (!ok) Warn("painter: writing '" + path + "' failed: " + SDL_GetError());
     return ok;
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log_fallback.h"
+
 namespace engine {
 
 struct Window::Impl {
@@ -92,7 +94,7 @@ Window::~Window() = default;
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        painter_log(std::string("painter: no video: ") + SDL_GetError());
+        Warn(std::string("painter: no video: ") + SDL_GetError());
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
@@ -104,7 +106,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
                    (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!impl->window) {
-        painter_log(std::string("painter: cannot open a window: ") + SDL_GetError());
+        Warn(std::string("painter: cannot open a window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
@@ -113,7 +115,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) {
-        painter_log(std::string("painter: cannot draw to the window: ") + SDL_GetError());
+        Warn(std::string("painter: cannot draw to the window: ") + SDL_GetError());
         return nullptr;  // Impl's destructor closes the window and video
     }
     impl->UpdateFit();
@@ -224,7 +226,7 @@ void Window::Present() {
         m.streamW = w;
         m.streamH = h;
         if (!m.stream) {
-            painter_log(std::string("painter: cannot present: ") + SDL_GetError());
+            Warn(std::string("painter: cannot present: ") + SDL_GetError());
             return;
         }
     }

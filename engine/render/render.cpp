@@ -6,14 +6,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <numbers>
 #include <thread>
 
 #include "engine/core/harness.h"
+#include "engine/core/log_fallback.h"
 #include "engine/render/painter_raster.h"
+#include "engine/text/text.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/skeleton/skeleton_component.h"
 #include "engine/ui/ui.h"
@@ -22,14 +24,6 @@
 namespace engine {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-void Warn(const std::string& message) {
-    if (Engine::CurrentOrNull()) Debug::LogWarning(message);
-    else std::fprintf(stderr, "%s\n", message.c_str());
-}
-
 
 // Maps view pixels (screen or render-target pixels, origin bottom-left) to
 // the painter's canvas.
@@ -82,7 +76,7 @@ std::optional<QuadPlacement> QuadFromCorners(Vector2 bl, Vector2 tl, Vector2 tr,
     QuadPlacement q;
     q.centre = (bl + tr) * 0.5f;
     q.size = {w, cross < 0.0f ? -h : h};
-    q.rotation = static_cast<float>(std::atan2(ex.y, ex.x) * 180.0 / kPi);
+    q.rotation = static_cast<float>(std::atan2(ex.y, ex.x) * 180.0 / std::numbers::pi);
     return Canonical(q);
 }
 
@@ -703,35 +697,75 @@ void RenderSystem::PumpWindowEvents() {
     }
 }
 
-Texture RenderSystem::Capture(int width, int height) {
-    width = std::clamp(width, 1, 8192);
-    height = std::clamp(height, 1, 8192);
+namespace {
+// The current frame into `painter`, layouts rebuilt first.
+void DrawScreen(SceneRenderer& renderer, Painter& painter) {
     if (UISystem* ui = UISystem::Current()) {
         ui->RefreshCanvases();
         ui->RebuildDirtyLayouts();
     }
-    Painter p(width, height, ScreenSize());
-    m_renderer.DrawFrame(p);
-    return p.ReadPixels();
+    renderer.DrawFrame(painter);
 }
 
-bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
+// Screenshots are PNG files outside the save folder: a script's shot must
+// never replace a save file (or anything else that is not a picture).
+std::string ShotRefusal(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.empty()) return "a screenshot needs a file name";
+    const fs::path file(path);
+    std::string ext = file.extension().string();
+    if (!EqualsIgnoreCase(ext, ".png") || file.stem().empty())
+        return "a screenshot's name ends in .png, not '" + path + "'";
+    // Both sides resolved (links, "..") so no spelling of the path slips in.
+    std::error_code savesError, targetError;
+    const fs::path saves =
+        fs::weakly_canonical(fs::absolute(Application::persistentDataPath(), savesError), savesError);
+    const fs::path target = fs::weakly_canonical(fs::absolute(file, targetError), targetError);
+    if (savesError || targetError) return "cannot resolve the screenshot's path " + path;
+    const fs::path inside = target.lexically_relative(saves);
+    if (!inside.empty() && *inside.begin() != "..")
+        return "a screenshot cannot go into the save folder (" + saves.string() + ")";
+    if (std::error_code ec; fs::exists(target, ec) && !fs::is_regular_file(target, ec))
+        return path + " exists and is not a file";
+    return "";
+}
+
+// Draws the screen into `picture` (kept by the caller, so repeated shots
+// reuse one 1080 x 1920 buffer) and writes it as PNG; parent folders are made.
+bool WriteShot(SceneRenderer& renderer, Texture& picture, const std::string& path, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         Warn("render: " + why);
         return false;
     };
-    if (path.empty()) return fail("a screenshot needs a file name");
+    if (std::string refusal = ShotRefusal(path); !refusal.empty()) return fail(refusal);
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    Texture picture = Capture();
+    constexpr int kWidth = 1080, kHeight = 1920;
+    if (picture.width() != kWidth || picture.height() != kHeight) picture = Texture(kWidth, kHeight);
+    Painter painter(picture, ScreenSize());
+    DrawScreen(renderer, painter);
     std::vector<uint8_t> png = picture.EncodePNG();
     if (png.empty()) return fail("cannot encode the screenshot");
     std::string why;
     if (!files::WriteAllAtomic(path, std::string(png.begin(), png.end()), &why))
         return fail("cannot write the screenshot " + path + (why.empty() ? "" : ": " + why));
     return true;
+}
+}  // namespace
+
+Texture RenderSystem::Capture(int width, int height) {
+    width = std::clamp(width, 1, 8192);
+    height = std::clamp(height, 1, 8192);
+    Painter p(width, height, ScreenSize());
+    DrawScreen(m_renderer, p);
+    return p.ReadPixels();
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
+    Texture picture;
+    return WriteShot(m_renderer, picture, path, error);
 }
 
 void RenderSystem::RenderCamera(Camera& camera, RenderTarget& target) {
@@ -748,14 +782,19 @@ void RenderSystem::RenderCamera(Camera& camera, RenderTarget& target) {
 namespace {
 const bool kRegistered = [] {
     RegisterSystemFactory(1000, [] { return std::unique_ptr<EngineSystem>(new RenderSystem()); });
-    RegisterScriptExtension([](ScriptRunner& runner, Harness&) {
-        runner.AddCommand("shot", [](const ScriptRunner::Args& a, std::ostream&) -> std::string {
-            if (a.size() != 1) return "shot needs a file name (shot FILE.png)";
-            RenderSystem* r = RenderSystem::Current();
-            if (!r) return "no drawing system";
-            std::string error;
-            return r->SaveScreenshot(a[0], &error) ? "" : error;
-        });
+    RegisterScriptExtension([](ScriptRunner& runner) {
+        // One picture per runner: a script's shots reuse it instead of
+        // allocating and copying 8 MB each.
+        auto picture = std::make_shared<Texture>();
+        runner.AddCommand(
+            "shot", {"shot FILE.png", "writes what the screen shows, 1080 x 1920, as PNG (never into the save folder)"},
+            [picture](const ScriptRunner::Args& a, std::ostream&) -> std::string {
+                if (a.size() != 1) return "usage: shot FILE.png";
+                RenderSystem* r = RenderSystem::Current();
+                if (!r) return "no drawing system";
+                std::string error;
+                return WriteShot(r->renderer(), *picture, a[0], &error) ? "" : error;
+            });
     });
     return true;
 }();

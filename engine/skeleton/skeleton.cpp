@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/mathf.h"
+
 namespace engine {
 
 namespace {
-
-constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 
 // Quarter turns are exact so axis-aligned rigs keep exact coordinates.
 void SinCosDegrees(float degrees, float& s, float& c) {
@@ -22,7 +22,7 @@ void SinCosDegrees(float degrees, float& s, float& c) {
     } else if (turn == 270.0f) {
         s = -1.0f, c = 0.0f;
     } else {
-        const float radians = turn * kDegreesToRadians;
+        const float radians = turn * kDeg2Rad;
         s = std::sin(radians);
         c = std::cos(radians);
     }

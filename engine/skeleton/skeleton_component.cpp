@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/math/mathf.h"
 
 namespace engine {
 
@@ -24,8 +25,6 @@ SkeletonAssetCache* CurrentCache() {
 
 bool IsFinite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 bool IsFinite(Color c) { return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a); }
-
-constexpr float kDegrees = 57.29577951308232f;
 
 Vector2 XY(Vector3 v) { return {v.x, v.y}; }
 
@@ -229,7 +228,7 @@ std::vector<SkeletonQuad> SkeletonHost::DrawQuads(Color base) const {
         if (!mesh && (w <= 0.0f || h <= 0.0f)) return;
 
         const BoneTransform& p = ds.placement;
-        const float rad = p.rotation / kDegrees;
+        const float rad = p.rotation / kRad2Deg;
         const float c = std::cos(rad), s = std::sin(rad);
         // The attachment's frame: rotated, then scaled along its own axes by the bone.
         auto toSkeleton = [&](Vector2 local) {
@@ -260,7 +259,7 @@ std::vector<SkeletonQuad> SkeletonHost::DrawQuads(Color base) const {
         quad.flipX = (p.scale.x < 0.0f) != hostMirrorsX;
         if (quad.size.x > 0.0f) {
             const Vector2 dir = (quad.flipX ? -ex : ex) / quad.size.x;
-            quad.rotation = std::atan2(dir.y, dir.x) * kDegrees;
+            quad.rotation = std::atan2(dir.y, dir.x) * kRad2Deg;
             // Whatever mirroring is left over shows on y.
             quad.flipY = (-dir.y * ey.x + dir.x * ey.y) < 0.0f;
         } else {

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <mutex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/log_fallback.h"
 
 namespace engine {
 
@@ -42,10 +43,10 @@ void ReportSkeletonError(const std::string& message) {
             sink(message);
             return;
         } catch (...) {
-            // A broken sink must not lose the message; fall through to stderr.
+            // A broken sink must not lose the message; fall through to the default.
         }
     }
-    std::cerr << "[skeleton] " << message << '\n';
+    Warn("[skeleton] " + message);
 }
 
 // ---------------------------------------------------------------- Attachment

@@ -30,9 +30,10 @@ public:
 };
 
 // Where problems that cannot be thrown go (a listener that threw inside
-// Update, bad arguments with a fallback). The default writes to stderr.
+// Update, bad arguments with a fallback). The default is a warning in the
+// running engine's log, or stderr without one (engine/core/log_fallback.h).
 using SkeletonErrorSink = std::function<void(const std::string&)>;
-// An empty sink restores the stderr default.
+// An empty sink restores the default.
 void SetSkeletonErrorSink(SkeletonErrorSink sink);
 void ReportSkeletonError(const std::string& message);
 

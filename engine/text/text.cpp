@@ -296,6 +296,21 @@ std::string FromUtf16(std::u16string_view s) {
     return out;
 }
 
+bool StripByteOrderMark(std::string& text) {
+    if (text.rfind("\xEF\xBB\xBF", 0) != 0) return false;
+    text.erase(0, 3);
+    return true;
+}
+
+std::string MaskInvalidUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    // The decoder takes no overlongs or surrogates, so re-encoding gives valid
+    // sequences back unchanged.
+    for (size_t pos = 0; pos < text.size();) AppendUtf8(out, DecodeUtf8(text, pos));
+    return out;
+}
+
 int Utf16Length(std::string_view text) {
     size_t n = 0;
     size_t pos = 0;

@@ -65,6 +65,16 @@ std::u16string ToUtf16(std::string_view utf8);
 // Unpaired surrogates become U+FFFD.
 std::string FromUtf16(std::u16string_view utf16);
 
+// The text with every invalid UTF-8 sequence (stray, truncated, overlong,
+// surrogate) replaced by U+FFFD, one per maximal invalid prefix; valid text
+// comes back byte for byte. For bytes from outside (servers, files) that end
+// up in a log line or on screen.
+std::string MaskInvalidUtf8(std::string_view text);
+
+// Removes a leading UTF-8 byte-order mark (EF BB BF), which some editors
+// write, from text read from a file; true when there was one.
+bool StripByteOrderMark(std::string& text);
+
 // Length in UTF-16 code units.
 int Utf16Length(std::string_view text);
 

@@ -1,11 +1,13 @@
 #include "game/core/json_manager.h"
 
 #include <openssl/evp.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,6 +15,7 @@
 
 #include "engine/text/datetime.h"
 #include "engine/text/text.h"
+#include "game/core/json_text.h"
 
 namespace {
 
@@ -212,10 +215,8 @@ std::optional<std::string> Base64Decode(const std::string& text) {
 
 // ---- reading ----------------------------------------------------------------------
 
-std::string StripBom(std::string text) {
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    return text;
-}
+using FileState = JsonManager::FileState;
+using ReadStatus = JsonManager::ReadStatus;
 
 std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
@@ -223,45 +224,94 @@ std::string ReplaceAll(std::string text, const std::string& what, const std::str
     return text;
 }
 
-// Text to tree, deciphering first when asked. `why` says what failed.
-bool ParseText(const std::string& text, bool decipher, engine::Json& out, std::string& why) {
-    std::string plain = text;
-    if (decipher) {
-        auto deciphered = JsonManager::DecryptionString(text, &why);
-        if (!deciphered) return false;
-        plain = std::move(*deciphered);
-    }
-    try {
-        out = engine::Json::parse(plain);
-        return true;
-    } catch (const std::exception&) {
-        why = decipher ? "deciphered text is not JSON" : "not JSON";
-        return false;
-    }
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// Names come from callers and end up in paths: only a plain file name can
+// never reach outside the folder it is asked of.
+bool PlainFileName(const std::string& name) {
+    return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos &&
+           name.find("..") == std::string::npos;
 }
 
-using ReadStatus = JsonManager::ReadStatus;
+bool CheckName(const std::string& name, bool quiet = false) {
+    if (PlainFileName(name)) return true;
+    if (!quiet)
+        engine::Debug::LogError("JsonManager: refused the file name " +
+                                Quoted(ReplaceAll(name, std::string(1, '\0'), "\\0")) +
+                                ": a store name is a plain file name");
+    return false;
+}
 
-ReadStatus ReadFileAt(const std::string& fullPath, bool decipher, engine::Json& out, std::string& why) {
-    if (!engine::files::Exists(fullPath)) return ReadStatus::Missing;
-    auto bytes = engine::files::ReadAll(fullPath);
+bool ValidUtf8(std::string_view text) {
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t at = pos;
+        if (engine::DecodeUtf8(text, pos) == engine::kReplacementChar && text.substr(at, 3) != "\xEF\xBF\xBD")
+            return false;
+    }
+    return true;
+}
+
+// Base64, then AES under the password. The plain text, or why not: text that
+// is not Base64 is damaged, cipher text that does not decipher may also have
+// been written under another password.
+FileState Decipher(const std::string& text, const std::string& password, std::string& plain, std::string& why) {
+    auto bytes = Base64Decode(text);
     if (!bytes) {
-        why = "cannot be read";
-        return ReadStatus::Unreadable;
+        why = "not Base64 text";
+        return FileState::Damaged;
     }
-    return ParseText(StripBom(std::move(*bytes)), decipher, out, why) ? ReadStatus::Ok : ReadStatus::Unreadable;
+    auto deciphered = Aes(*bytes, KeyFor(password), false);
+    if (!deciphered) {
+        why = "does not decipher (damaged, or written under another password)";
+        return FileState::Undecipherable;
+    }
+    plain = std::move(*deciphered);
+    return FileState::Ok;
 }
+
+// Text to tree, deciphering first when asked.
+FileState TextToTree(std::string text, bool decipher, engine::Json& out, std::string& why) {
+    engine::StripByteOrderMark(text);
+    if (decipher) {
+        if (text.empty()) {
+            why = "empty";
+            return FileState::Damaged;
+        }
+        std::string plain;
+        if (FileState s = Decipher(text, JsonManager::CipherPassword(), plain, why); s != FileState::Ok) return s;
+        text = std::move(plain);
+    }
+    if (ParseJsonText(text, out, why)) return FileState::Ok;
+    if (!decipher) {
+        why = "not JSON: " + why;
+        return FileState::Damaged;
+    }
+    // A wrong key leaves valid padding one time in 256, and noise, not text.
+    if (!ValidUtf8(text)) {
+        why = "deciphers to bytes that are not text (damaged, or written under another password)";
+        return FileState::Undecipherable;
+    }
+    why = "deciphered text is not JSON: " + why;
+    return FileState::Damaged;
+}
+
+ReadStatus StatusOf(FileState state) {
+    if (state == FileState::Ok) return ReadStatus::Ok;
+    if (state == FileState::Missing) return ReadStatus::Missing;
+    return ReadStatus::Unreadable;
+}
+
+std::size_t HashOf(const std::string& bytes) { return std::hash<std::string_view>{}(bytes); }
 
 std::string WithJsonExtension(const std::string& file) {
     if (file.size() >= 5 && file.compare(file.size() - 5, 5, ".json") == 0) return file;
     return file + ".json";
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
 // The node a merge writes into: keys[] from the root, making an object where
 // a level is missing or null. Nothing when a level holds something else (a
-// list, a text...), which a merge must not replace.
+// list, a text...), which a merge must not replace. Nothing is changed
+// before that: a level is only made below the last existing one.
 engine::Json* WalkTo(engine::Json& root, const std::vector<std::string>& keys, std::string& why) {
     engine::Json* node = &root;
     for (const auto& key : keys) {
@@ -278,6 +328,18 @@ engine::Json* WalkTo(engine::Json& root, const std::vector<std::string>& keys, s
         }
     }
     return node;
+}
+
+// The value as the file will hold it once written and read back (a NaN as
+// null, bad UTF-8 replaced, numbers of the kind the parser gives), so the
+// tree the store keeps is the file's to the last bit. False, with `why`,
+// when written at `level` it would nest too deep to read back.
+bool AsWritten(const engine::Json& value, std::size_t level, engine::Json& out, std::string& why) {
+    if (level + JsonDepth(value) > kMaxJsonDepth) {
+        why = "the value nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
+    return ParseJsonText(JsonManager::DumpCompact(value), out, why);
 }
 
 }  // namespace
@@ -309,17 +371,10 @@ std::optional<std::string> JsonManager::DecryptionString(const std::string& ciph
 std::optional<std::string> JsonManager::DecryptionString(const std::string& cipherText, const std::string& password,
                                                          std::string* error) {
     if (cipherText.empty()) return std::string();
-    auto bytes = Base64Decode(cipherText);
-    if (!bytes) {
-        if (error) *error = "not Base64 text";
-        return std::nullopt;
-    }
-    auto plain = Aes(*bytes, KeyFor(password), false);
-    if (!plain) {
-        if (error) *error = "does not decipher (damaged, or written under another password)";
-        return std::nullopt;
-    }
-    return plain;
+    std::string plain, why;
+    if (Decipher(cipherText, password, plain, why) == FileState::Ok) return plain;
+    if (error) *error = why;
+    return std::nullopt;
 }
 
 std::string JsonManager::DumpCompact(const engine::Json& tree) {
@@ -327,6 +382,13 @@ std::string JsonManager::DumpCompact(const engine::Json& tree) {
 }
 
 // ---- reading ----------------------------------------------------------------------
+
+void JsonManager::Awake() {
+    const std::string saves = engine::Application::persistentDataPath() + "/Json";
+    for (const std::string& name : RemoveUnfinishedWrites(saves))
+        engine::Debug::LogWarning("JsonManager: removed " + name + " in " + saves +
+                                  ", left by a write that did not finish");
+}
 
 std::optional<engine::Json> JsonManager::Get_JsonData(const std::string& name, bool isEncryption) const {
     return Get_JsonData(name, m_strPath, isEncryption);
@@ -342,37 +404,104 @@ std::optional<engine::Json> JsonManager::Get_JsonData(const std::string& name, c
 JsonManager::ReadStatus JsonManager::Read_File(const std::string& name, const std::string& path, bool isEncryption,
                                                engine::Json& out) const {
     std::string why;
-    if (const PlainTable* row = FindPlainTable(name)) {
-        const std::string resource(row->resource);
+    return StatusOf(Load(name, path, isEncryption, &out, why, false));
+}
+
+JsonManager::FileState JsonManager::Peek_File(const std::string& name, const std::string& path, bool isEncryption,
+                                              engine::Json* out, std::string* why) const {
+    std::string reason;
+    const FileState state = Load(name, path, isEncryption, out, reason, true);
+    if (why) *why = reason;
+    return state;
+}
+
+JsonManager::FileState JsonManager::Load(const std::string& name, const std::string& path, bool isEncryption,
+                                         engine::Json* out, std::string& why, bool quiet) const {
+    if (!CheckName(name, quiet)) {
+        why = "not a plain file name";
+        return FileState::BadName;
+    }
+    // A packaged resource: a plain table of the list, or under "Json".
+    const PlainTable* row = FindPlainTable(name);
+    if (row || path == "Json") {
+        if (!row) engine::Debug::Log("_strJsonName:" + name);
+        const std::string resource = row ? std::string(row->resource) : "Json/" + ReplaceAll(name, ".json", "");
         auto text = engine::Resources::LoadText(resource);
         if (!text) {
-            engine::Debug::LogWarning("JsonManager: table resource " + Quoted(resource) + " is missing");
-            return ReadStatus::Missing;
+            why = "missing";
+            if (!quiet) engine::Debug::LogWarning("JsonManager: table resource " + Quoted(resource) + " is missing");
+            return FileState::Missing;
         }
-        if (row->logText) engine::Debug::Log(*text);
-        if (ParseText(*text, false, out, why)) return ReadStatus::Ok;
-        engine::Debug::LogError("JsonManager: table resource " + Quoted(resource) + " is unreadable: " + why);
-        return ReadStatus::Unreadable;
+        if (row && row->logText) engine::Debug::Log(*text);
+        engine::Json tree;
+        const FileState state = TextToTree(std::move(*text), !row && isEncryption, tree, why);
+        if (state == FileState::Ok && out) *out = std::move(tree);
+        if (state != FileState::Ok && !quiet)
+            engine::Debug::LogError("JsonManager: table resource " + Quoted(resource) + " is unreadable: " + why);
+        return state;
     }
 
     engine::Debug::Log("_strJsonName:" + name);
-    if (path == "Json") {
-        const std::string resource = "Json/" + ReplaceAll(name, ".json", "");
-        auto text = engine::Resources::LoadText(resource);
-        if (!text) {
-            engine::Debug::LogWarning("JsonManager: table resource " + Quoted(resource) + " is missing");
-            return ReadStatus::Missing;
-        }
-        if (ParseText(*text, isEncryption, out, why)) return ReadStatus::Ok;
-        engine::Debug::LogError("JsonManager: table resource " + Quoted(resource) + " is unreadable: " + why);
-        return ReadStatus::Unreadable;
+    const Loaded loaded = LoadSaveFile(path + "/" + name, isEncryption, why);
+    if (loaded.state == FileState::Ok && out) *out = loaded.file->tree;
+    if (quiet) return loaded.state;
+    const std::string what = "JsonManager: " + Quoted(name) + " in " + path;
+    switch (loaded.state) {
+        case FileState::Ok:
+        case FileState::Missing: break;  // a missing save file is an ordinary first run
+        case FileState::NotAFile: engine::Debug::LogError(what + " is not read: " + why + "; left as it is"); break;
+        case FileState::IoError:
+            engine::Debug::LogError(what + " cannot be read (I/O error: " + why + "); left as it is");
+            break;
+        default: engine::Debug::LogError(what + " is unreadable: " + why); break;
     }
+    return loaded.state;
+}
 
-    // A missing save file is an ordinary first run: no log line.
-    ReadStatus status = ReadFileAt(path + "/" + name, isEncryption, out, why);
-    if (status == ReadStatus::Unreadable)
-        engine::Debug::LogError("JsonManager: " + Quoted(name) + " in " + path + " is unreadable: " + why);
-    return status;
+JsonManager::Loaded JsonManager::LoadSaveFile(const std::string& fullPath, bool decipher, std::string& why) const {
+    const FileLook look = LookAtFile(fullPath);
+    if (look.found != FileFound::Regular) return KeepRead(fullPath, decipher, FileContent{look, {}}, why);
+    auto kept = m_files.find(fullPath);
+    if (kept == m_files.end() || kept->second.deciphered != decipher || !(kept->second.stamp == look.stamp))
+        return KeepRead(fullPath, decipher, ReadRegularFile(fullPath), why);
+    CachedFile& file = kept->second;
+    if (file.settled) return {FileState::Ok, &file};
+    // Changed too recently for the stamp to show another change: the bytes must.
+    FileContent content = ReadRegularFile(fullPath);
+    if (content.found != FileFound::Regular || !(content.stamp == file.stamp) ||
+        HashOf(content.bytes) != file.bytesHash)
+        return KeepRead(fullPath, decipher, std::move(content), why);
+    file.settled = !ChangedTooRecentlyToTell(file.stamp);
+    return {FileState::Ok, &file};
+}
+
+// What a read found, kept when it is a tree; anything else forgets the file.
+JsonManager::Loaded JsonManager::KeepRead(const std::string& fullPath, bool decipher, FileContent&& content,
+                                          std::string& why) const {
+    Forget(fullPath);
+    switch (content.found) {
+        case FileFound::Missing: return {FileState::Missing};
+        case FileFound::NotRegular: why = content.why; return {FileState::NotAFile};
+        case FileFound::Unreachable:
+            why = content.why;
+            m_unreachable.insert(fullPath);
+            return {FileState::IoError};
+        case FileFound::Regular: break;
+    }
+    CachedFile file;
+    file.stamp = content.stamp;
+    file.bytesHash = HashOf(content.bytes);
+    file.settled = !ChangedTooRecentlyToTell(content.stamp);
+    file.deciphered = decipher;
+    const FileState state = TextToTree(std::move(content.bytes), decipher, file.tree, why);
+    if (state != FileState::Ok) return {state};
+    CachedFile& kept = m_files[fullPath] = std::move(file);
+    return {FileState::Ok, &kept};
+}
+
+void JsonManager::Forget(const std::string& fullPath) const {
+    m_files.erase(fullPath);
+    m_unreachable.erase(fullPath);
 }
 
 // ---- writing ----------------------------------------------------------------------
@@ -382,8 +511,21 @@ bool JsonManager::Save(const std::string& file, const engine::Json& object) cons
 }
 
 bool JsonManager::Save(const std::string& file, const engine::Json& object, const std::string& path) const {
+    if (!CheckName(file)) return false;
     const std::string name = WithJsonExtension(file);
-    const std::string cipher = EncryptionString(DumpCompact(object));
+    if (JsonDepth(object) > kMaxJsonDepth) {
+        engine::Debug::LogError("JsonManager: " + Quoted(name) + " not saved: it nests deeper than " +
+                                std::to_string(kMaxJsonDepth) + " levels and could not be read back");
+        return false;
+    }
+    // What a later read parses from the file is kept only once read.
+    Forget(path + "/" + name);
+    return WriteTree(name, path, object, nullptr);
+}
+
+bool JsonManager::WriteTree(const std::string& name, const std::string& path, const engine::Json& tree,
+                            std::string* cipherOut) const {
+    std::string cipher = EncryptionString(DumpCompact(tree));
     if (cipher.empty()) {
         engine::Debug::LogError("JsonManager: " + Quoted(name) + " not saved: the cipher failed");
         return false;
@@ -393,35 +535,69 @@ bool JsonManager::Save(const std::string& file, const engine::Json& object, cons
         engine::Debug::LogError("JsonManager: " + Quoted(name) + " not saved, the old file stays: " + error);
         return false;
     }
+    if (cipherOut) *cipherOut = std::move(cipher);
+    return true;
+}
+
+bool JsonManager::Commit(const std::string& name, const std::string& path, const engine::Json& tree) const {
+    const std::string full = path + "/" + name;
+    std::string cipher;
+    const bool written = WriteTree(name, path, tree, &cipher);
+    auto kept = m_files.find(full);
+    const FileLook look = written ? LookAtFile(full) : FileLook{};
+    if (!written || kept == m_files.end() || look.found != FileFound::Regular) {
+        Forget(full);  // the tree was changed for a file that did not change
+        return written;
+    }
+    kept->second.stamp = look.stamp;
+    kept->second.bytesHash = HashOf(cipher);
+    kept->second.settled = false;
     return true;
 }
 
 std::optional<std::string> JsonManager::Set_Aside(const std::string& file, const std::string& path) const {
+    if (!CheckName(file)) return std::nullopt;
     const std::string full = path + "/" + file;
-    if (!engine::files::Exists(full)) return std::nullopt;
+    // Not the file's fault, so not to be taken for damage.
+    if (m_unreachable.count(full) || LookAtFile(full).found != FileFound::Regular || ::access(full.c_str(), R_OK) != 0)
+        return std::nullopt;
+    Forget(full);
     const std::string stamp = engine::Format(engine::DeviceClock::UtcNow(), engine::DatePatterns::Compact);
     std::string target = full + ".damaged-" + stamp;
     for (int n = 2; engine::files::Exists(target); ++n) target = full + ".damaged-" + stamp + "-" + std::to_string(n);
     if (!engine::files::Rename(full, target)) return std::nullopt;
+    SyncFolder(path);
     return target;
 }
 
 JsonManager::MergeStart JsonManager::LoadForMerge(const std::string& file, const std::string& path,
-                                                  engine::Json& tree) const {
+                                                  engine::Json*& tree) const {
     engine::Debug::Log("_strJsonName:" + file);
     std::string why;
-    ReadStatus status = ReadFileAt(path + "/" + file, true, tree, why);
-    if (status == ReadStatus::Missing) return MergeStart::Missing;
-    if (status == ReadStatus::Ok) {
-        if (tree.is_object()) return MergeStart::Ok;
-        why = "holds " + std::string(tree.type_name()) + ", not an object";
+    const Loaded loaded = LoadSaveFile(path + "/" + file, true, why);
+    const std::string what = "JsonManager: " + Quoted(file) + " in " + path;
+    switch (loaded.state) {
+        case FileState::Missing: return MergeStart::Missing;
+        case FileState::Ok:
+            if (loaded.file->tree.is_object()) {
+                tree = &loaded.file->tree;
+                return MergeStart::Ok;
+            }
+            why = "holds " + std::string(loaded.file->tree.type_name()) + ", not an object";
+            break;
+        case FileState::NotAFile:
+            engine::Debug::LogError(what + " is not read: " + why + "; left as it is, nothing written");
+            return MergeStart::Failed;
+        case FileState::IoError:
+            engine::Debug::LogError(what + " cannot be read (I/O error: " + why + "); left as it is, nothing written");
+            return MergeStart::Failed;
+        default: break;
     }
     // Writing the one pair over it would lose everything else the player had.
     if (auto moved = Set_Aside(file, path))
-        engine::Debug::LogError("JsonManager: " + Quoted(file) + " in " + path + " is unreadable (" + why +
-                                "); kept as " + *moved + ", nothing written");
+        engine::Debug::LogError(what + " is unreadable (" + why + "); kept as " + *moved + ", nothing written");
     else
-        engine::Debug::LogError("JsonManager: " + Quoted(file) + " in " + path + " is unreadable (" + why +
+        engine::Debug::LogError(what + " is unreadable (" + why +
                                 ") and could not be moved aside; left as it is, nothing written");
     return MergeStart::Failed;
 }
@@ -429,48 +605,61 @@ JsonManager::MergeStart JsonManager::LoadForMerge(const std::string& file, const
 bool JsonManager::Write(const std::string& file, const std::string& path, const engine::Json& object,
                         const std::vector<std::string>& keys) const {
     // The name as Save writes it, so the merge reads the file it replaces.
+    if (!CheckName(file)) return false;
     const std::string name = WithJsonExtension(file);
     if (!object.is_object() || object.empty()) {
         engine::Debug::LogError("JsonManager: merge into " + Quoted(name) + " without a pair to write");
         return false;
     }
-    engine::Json tree;
+    auto last = std::prev(object.end());
+    std::string why;
+    engine::Json value;
+    if (!AsWritten(last.value(), keys.size() + 1, value, why)) {
+        engine::Debug::LogError("JsonManager: merge into " + Quoted(name) + " refused: " + why);
+        return false;
+    }
+    engine::Json* tree = nullptr;
     switch (LoadForMerge(name, path, tree)) {
         case MergeStart::Failed: return false;
         case MergeStart::Missing: return Save(name, object, path);
         case MergeStart::Ok: break;
     }
-    std::string why;
-    engine::Json* node = WalkTo(tree, keys, why);
+    engine::Json* node = WalkTo(*tree, keys, why);
     if (!node) {
         engine::Debug::LogError("JsonManager: merge into " + Quoted(name) + " refused: " + why);
         return false;
     }
-    auto last = std::prev(object.end());
-    (*node)[last.key()] = last.value();
-    return Save(name, tree, path);
+    (*node)[last.key()] = std::move(value);
+    return Commit(name, path, *tree);
 }
 
 bool JsonManager::Write(const std::string& file, const std::string& path, const std::string& key,
                         const engine::Json& object, const std::vector<std::string>& keys) const {
+    if (!CheckName(file)) return false;
     const std::string name = WithJsonExtension(file);
     auto member = object.find(key);
     if (!object.is_object() || member == object.end()) {
         engine::Debug::LogError("JsonManager: merge into " + Quoted(name) + " without a value under " + Quoted(key));
         return false;
     }
-    engine::Json tree;
+    std::string why;
+    engine::Json value;
+    if (!AsWritten(*member, keys.size() + 1, value, why)) {
+        engine::Debug::LogError("JsonManager: merge into " + Quoted(name) + " refused: " + why);
+        return false;
+    }
+    engine::Json* tree = nullptr;
+    engine::Json fresh = engine::Json::object();
     switch (LoadForMerge(name, path, tree)) {
         case MergeStart::Failed: return false;
-        case MergeStart::Missing: tree = engine::Json::object(); break;
+        case MergeStart::Missing: tree = &fresh; break;
         case MergeStart::Ok: break;
     }
-    std::string why;
-    engine::Json* node = WalkTo(tree, keys, why);
+    engine::Json* node = WalkTo(*tree, keys, why);
     if (!node) {
         engine::Debug::LogError("JsonManager: merge into " + Quoted(name) + " refused: " + why);
         return false;
     }
-    (*node)[key] = *member;
-    return Save(name, tree, path);
+    (*node)[key] = std::move(value);
+    return tree == &fresh ? WriteTree(name, path, fresh, nullptr) : Commit(name, path, *tree);
 }

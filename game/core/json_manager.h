@@ -6,21 +6,46 @@
 // "cipher.password"). A fixed list of table names is served from plain
 // resources under "MySelfJson/" instead.
 //
-// Writes are merges: load the whole file, change one value at a path of keys,
-// encipher the whole tree and replace the file atomically. A file that exists
-// but cannot be read (damaged, truncated, another password) is never written
-// over: a merge moves it aside as "<name>.damaged-<yyyyMMddHHmmss>" and fails.
+// Writes are merges: change one value at a path of keys in the file's tree,
+// encipher the whole tree and replace the file atomically (temporary file,
+// flush, rename, folder synced). The store keeps the tree of each save file it
+// read or wrote and goes back to the file only when the file changed on disk
+// since (another file, size, times; bytes too while the times cannot tell).
+//
+// How it fails: a file name that is not a plain name ("/", "\\", "..", NUL)
+// is refused with a log line. A file that exists but cannot be read (damaged,
+// truncated, another password, nested deeper than kMaxJsonDepth) is never
+// written over: a merge moves it aside as "<name>.damaged-<yyyyMMddHHmmss>"
+// and fails. A file that cannot be reached (folder missing, no permission, a
+// disk error) or that is not a regular file (a FIFO, a device, a folder) is
+// neither read nor moved: the call fails with one log line. Temporary files
+// of writes killed before their rename are removed when the store starts.
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/json.h"
 #include "game/core/singleton.h"
+#include "game/core/store_files.h"
 
 class JsonManager : public Singleton<JsonManager> {
     ENGINE_COMPONENT(JsonManager, engine::Component)
 public:
     enum class ReadStatus { Ok, Missing, Unreadable };
+    // Why a read gave what it gave, finer than ReadStatus.
+    enum class FileState {
+        Ok,              // read and parsed
+        Missing,         // no such file or resource (a save file's folder is there)
+        Undecipherable,  // there, but does not decipher: damaged, or written under another password
+        Damaged,         // plain or deciphered, but not JSON (or nested too deep)
+        NotAFile,        // a folder, FIFO or device stands where the file should be
+        IoError,         // cannot be reached: folder missing or not a folder, no permission, a disk error
+        BadName,         // refused: not a plain file name
+    };
+
+    void Awake() override;
 
     // ---- reading ----------------------------------------------------------
     // The tree of a table or file, or nothing when it is missing or unreadable.
@@ -33,6 +58,13 @@ public:
     // not read (so the save manager never takes a damaged save for a first run).
     // `out` is set only on Ok. Reading never changes or moves anything.
     ReadStatus Read_File(const std::string& name, const std::string& path, bool isEncryption, engine::Json& out) const;
+    // The same read again, telling why a file does not read, and silent: no
+    // log line, nothing changed or moved. So a caller can ask of every save
+    // file before it touches any whether they all fail to decipher (the wrong
+    // cipher.password) rather than one being damaged. `out` (when given) is
+    // set only on Ok; `why` (when given) says what failed.
+    FileState Peek_File(const std::string& name, const std::string& path, bool isEncryption,
+                        engine::Json* out = nullptr, std::string* why = nullptr) const;
 
     // ---- the cipher (no engine needed) ------------------------------------
     // Base64 of the AES cipher text of the UTF-8 bytes; the same text always
@@ -69,17 +101,46 @@ public:
                const std::vector<std::string>& keys) const;
 
     // Moves an unreadable file out of the way, keeping its bytes; the new path,
-    // or nothing when the file could not be moved.
+    // or nothing when the file could not be moved. Only a regular file that
+    // can be read is moved: one whose last read was an I/O error, or a FIFO,
+    // device or folder, stays where it is.
     std::optional<std::string> Set_Aside(const std::string& file, const std::string& path) const;
 
     // The data path of the packaged tables.
     std::string m_strPath = "Json";
 
 private:
+    // A save file's tree as the store last read or wrote it.
+    struct CachedFile {
+        FileStamp stamp;
+        std::size_t bytesHash = 0;  // of the file's bytes, for the changes a stamp cannot show
+        bool settled = false;       // old enough that its stamp alone tells a change
+        bool deciphered = false;
+        engine::Json tree;
+    };
+    struct Loaded {
+        FileState state = FileState::Missing;
+        CachedFile* file = nullptr;  // on Ok; valid until the cache next changes
+    };
+
+    FileState Load(const std::string& name, const std::string& path, bool isEncryption, engine::Json* out,
+                   std::string& why, bool quiet) const;
+    Loaded LoadSaveFile(const std::string& fullPath, bool decipher, std::string& why) const;
+    Loaded KeepRead(const std::string& fullPath, bool decipher, FileContent&& content, std::string& why) const;
+    void Forget(const std::string& fullPath) const;
+
     enum class MergeStart { Ok, Missing, Failed };
-    // Reads the file a merge rewrites; on Failed the file was unreadable and
-    // has been set aside (or could not be), and nothing must be written.
-    MergeStart LoadForMerge(const std::string& file, const std::string& path, engine::Json& tree) const;
+    // The tree a merge changes, held in the cache; on Failed the file was
+    // unreadable and has been set aside (or could not be), or could not be
+    // reached, and nothing must be written.
+    MergeStart LoadForMerge(const std::string& file, const std::string& path, engine::Json*& tree) const;
+    // Writes `tree` (the cached one, changed) as the file and keeps it.
+    bool Commit(const std::string& file, const std::string& path, const engine::Json& tree) const;
+    bool WriteTree(const std::string& file, const std::string& path, const engine::Json& tree,
+                   std::string* cipherOut) const;
+
+    mutable std::unordered_map<std::string, CachedFile> m_files;  // by full path
+    mutable std::unordered_set<std::string> m_unreachable;        // last read was an I/O error
 };
 
 // Record-to-JSON converters that the game declares but does not use.

@@ -69,8 +69,13 @@ void SoundManager::LoadClips() {
 void SoundManager::SortSources() {
     m_soundBgm.clear();
     m_soundSfx.clear();
+    engine::AudioSource* own = Own();
     for (engine::AudioSource* s : engine::AudioSource::All()) {
-        if (!s->clip()) {
+        if (s == own) {
+            // One-off sounds replace its clip: as a music source it would cut
+            // the music and take the music volume.
+            m_soundSfx.emplace_back(s);
+        } else if (!s->clip()) {
             m_soundSfx.emplace_back(s);
             engine::Debug::Log(s->gameObject()->name() + " Sound Clip is null");
         } else if (s->clip()->name.find("sfx_") != std::string::npos) {
@@ -79,6 +84,8 @@ void SoundManager::SortSources() {
             m_soundBgm.emplace_back(s);
         }
     }
+    if (m_soundBgm.empty())
+        engine::Debug::LogWarning("SoundManager: no audio source of the scene holds a music clip; no music will play");
 }
 
 void SoundManager::ApplySavedVolume(const char* key, eType type) {

@@ -6,6 +6,11 @@
 // chosen music ("SelectBGM") is restored at start, with the carol forced once
 // per save during its season.
 //
+// The manager's own source plays the one-off sounds, so it is an effect
+// source whatever clip the scene gives it; the music needs a source of its
+// own in the scene (one holding a music clip, playing on awake), and a scene
+// without one is logged at start and stays silent.
+//
 // Nothing here makes a sound: the sources hold what plays (clip, loop,
 // volume, playing), and the sound layer, when one is installed, plays it.
 #include <map>

@@ -1,11 +1,14 @@
 #include "game/core/time_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <ostream>
 
 #include "engine/core/harness.h"
+#include "engine/text/format.h"
+#include "engine/text/text.h"
 
 using engine::DateTime;
 using engine::DateTimeKind;
@@ -18,6 +21,13 @@ bool ParseStamp(const std::string& text, DateTime& out) {
 }
 
 std::string ToStamp(const DateTime& t) { return engine::Format(t, engine::DatePatterns::Compact); }
+
+std::string LogDate(const DateTime& t) { return engine::Format(t, "yyyy-MM-dd HH:mm:ss"); }
+
+// "1,200 s ahead of" / "90 s behind", for a seconds offset.
+std::string OffText(double seconds) {
+    return engine::Format("{0:N0}", std::abs(seconds)) + (seconds >= 0.0 ? " s ahead of" : " s behind");
+}
 
 // Float seconds read to 7 significant digits (what a float prints as), then
 // to the millisecond; the stamp drops the fraction. Nothing when the sum leaves the
@@ -33,15 +43,19 @@ std::optional<std::string> OffsetStamp(const DateTime& base, float seconds) {
 [[maybe_unused]] const bool s_declared = [] {
     engine::Config::Define("time.hosts", "time.nist.gov,time-a.nist.gov,time-b.nist.gov",
                            "daytime servers (RFC 867) of the game clock, host or host:port (port 13 by default), "
-                           "comma-separated; the clock asks the first");
-    engine::Config::Define("time.worker", "true",
-                           "start the game clock's daytime worker when the clock is created (off: polls only on request)");
-    engine::RegisterScriptExtension([](engine::ScriptRunner& runner, engine::Harness&) {
-        runner.AddCommand("now", [](const engine::ScriptRunner::Args& args, std::ostream& out) -> std::string {
-            if (!args.empty()) return "now takes no arguments";
-            out << TimeManager::instance()->Get_LocalTime_By_String() << "\n";
-            return "";
-        });
+                           "comma-separated; the clock asks the first",
+                           false, engine::Config::Kind::List);
+    engine::Config::Define(
+        "time.worker", "true",
+        "start the game clock's daytime worker when the clock is created (off: polls only on request)", false,
+        engine::Config::Kind::Bool);
+    engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
+        runner.AddCommand("now", {"now", "prints the game clock's time stamp (yyyyMMddHHmmss)"},
+                          [](const engine::ScriptRunner::Args& args, std::ostream& out) -> std::string {
+                              if (!args.empty()) return "now takes no arguments";
+                              out << TimeManager::instance()->Get_LocalTime_By_String() << "\n";
+                              return "";
+                          });
     });
     return true;
 }();
@@ -266,13 +280,65 @@ TimeManager::PollResult TimeManager::PollWith(DaytimeClient& client, const std::
         RecordFailure(why + " (from " + entry + ")");
         return PollResult::Failure;
     }
+    if (!Admit(*read, entry)) return PollResult::Failure;
+    Adopt(*read);
+    return PollResult::Success;
+}
+
+bool TimeManager::Admit(const DateTime& answer, const std::string& from) {
+    const std::string said = from + " answered " + LogDate(answer);
+    if (answer.Year() < kEarliestServerYear || answer.Year() > kLatestServerYear) {
+        RecordFailure(said + ", outside the years " + std::to_string(kEarliestServerYear) + " to " +
+                      std::to_string(kLatestServerYear) + "; refused");
+        return false;
+    }
+    DateTime held;
+    double counted;
     {
         std::lock_guard<std::mutex> lock(m_pairMutex);
-        m_serverTime = *read;
+        held = m_serverTime;
+        counted = m_fServerTimeCompensite;
+    }
+    if (held.IsNone()) return true;
+    const DateTime device = engine::DeviceClock::UtcNow();
+    const double sinceHeld = (answer - held).TotalSeconds();
+    const double byFrames = sinceHeld - counted;
+    const double byDevice = sinceHeld - (device - m_deviceAtServerTime).TotalSeconds();
+    if (std::abs(byFrames) <= kAgreeSeconds || std::abs(byDevice) <= kAgreeSeconds) {
+        m_dispute.reset();
+        return true;
+    }
+    const std::string off = said + ", " + OffText(byFrames) + " the game clock";
+    if (Confirmed(answer, device)) {
+        Log(off + ", as the " + std::to_string(kConfirmations) + " answers before it; the game clock moves there");
+        return true;
+    }
+    const int missing = kConfirmations + 1 - m_dispute->answers;
+    RecordFailure(off + "; ignored until " + std::to_string(missing) + " more " +
+                  (missing == 1 ? "answer agrees" : "answers agree") + " with it");
+    return false;
+}
+
+bool TimeManager::Confirmed(const DateTime& answer, const DateTime& device) {
+    const double offset = (answer - device).TotalSeconds();
+    if (m_dispute && std::abs(offset - m_dispute->deviceOffset) <= kAgreeSeconds) ++m_dispute->answers;
+    else m_dispute = Dispute{offset, 1};
+    // Compared with the latest of the run, so a server that answers each
+    // minute never drifts out of its own window.
+    m_dispute->deviceOffset = offset;
+    if (m_dispute->answers <= kConfirmations) return false;
+    m_dispute.reset();
+    return true;
+}
+
+void TimeManager::Adopt(const DateTime& answer) {
+    {
+        std::lock_guard<std::mutex> lock(m_pairMutex);
+        m_serverTime = answer;
         m_fServerTimeCompensite = 0.0;
     }
+    m_deviceAtServerTime = engine::DeviceClock::UtcNow();
     m_iErrorCnt = 0;
-    return PollResult::Success;
 }
 
 void TimeManager::RecordFailure(const std::string& why) {
@@ -289,13 +355,14 @@ void TimeManager::RecordFailure(const std::string& why) {
     }
 }
 
-void TimeManager::Log(const std::string& text, bool warning) const {
+void TimeManager::Log(const std::string& line, bool warning) const {
+    std::string text = engine::MaskInvalidUtf8(line);
     if (std::this_thread::get_id() == m_mainThread) {
         if (warning) engine::Debug::LogWarning(text);
         else engine::Debug::Log(text);
         return;
     }
-    if (m_engine) m_engine->PostMessage([text, warning] {
+    if (m_engine) m_engine->PostMessage([text = std::move(text), warning] {
         if (warning) engine::Debug::LogWarning(text);
         else engine::Debug::Log(text);
     });

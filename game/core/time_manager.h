@@ -6,11 +6,29 @@
 // last server time plus the seconds counted from frame times (only while scene
 // "Main" is active) since it was read. Timers persist as the stamp of their
 // end, "yyyyMMddHHmmss", and compare it with now.
+//
+// A server can lie (a broken one, or one the player points the game at), and
+// every timer of the save follows now, so answers are judged before they are
+// taken:
+// - an answer outside the years kEarliestServerYear to kLatestServerYear is
+//   refused, the first one included;
+// - once a server time is held, an answer more than kAgreeSeconds away from
+//   now is disputed: logged and not taken. Now is judged two ways, by the
+//   counted frame times and by the device's clock since the held time was
+//   read, so an answer after the game was suspended (no frames) still agrees.
+//   A disputed answer is taken once kConfirmations further answers in a row
+//   agree with it (the same offset from the device's clock, within
+//   kAgreeSeconds): a server that was right all along is followed after a
+//   few minutes, one lying now and then never.
+// Refused and disputed answers count as failed polls. Every log line of the
+// clock has bytes that are no UTF-8 masked, since host names, answers and
+// stamps come from outside.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -65,6 +83,14 @@ public:
     std::string Calculate_DestTime(const std::string& stamp, float seconds) const;
 
     // ---- the worker -------------------------------------------------------
+    // The years the game can have been played in.
+    static constexpr int kEarliestServerYear = 2015;
+    static constexpr int kLatestServerYear = 2100;
+    // How far an answer may be from now and still agree with it (seconds).
+    static constexpr double kAgreeSeconds = 300.0;
+    // Further answers that must agree with a disputed one before it is taken.
+    static constexpr int kConfirmations = 2;
+
     enum class PollResult { Success, Failure, Stopped };
     // One poll of the first host, on the calling thread: what the worker does
     // each minute. Tests drive the clock with it while the worker is off.
@@ -101,10 +127,17 @@ public:
 private:
     void WorkerLoop(std::stop_token stop, std::shared_ptr<DaytimeClient> client);
     PollResult PollWith(DaytimeClient& client, const std::stop_token& stop);
+    // Whether an answer may become the server time; a refused or disputed one
+    // is logged as a failed poll.
+    bool Admit(const engine::DateTime& answer, const std::string& from);
+    // Whether a disputed answer is now confirmed; keeps count of its run.
+    bool Confirmed(const engine::DateTime& answer, const engine::DateTime& device);
+    void Adopt(const engine::DateTime& answer);
     void RecordFailure(const std::string& why);
-    // Debug log from either thread: the worker's lines go through the engine's
-    // message queue, since the log belongs to the main thread.
-    void Log(const std::string& text, bool warning = false) const;
+    // Debug log from either thread, bytes that are no UTF-8 masked: the
+    // worker's lines go through the engine's message queue, since the log
+    // belongs to the main thread.
+    void Log(const std::string& line, bool warning = false) const;
 
     bool m_bDuplicate = false;
     bool m_bFocus = true;
@@ -120,6 +153,14 @@ private:
 
     std::atomic<bool> m_bGetServer{false};
     std::atomic<int> m_iErrorCnt{0};
+
+    // Judging answers; touched only under m_pollMutex.
+    engine::DateTime m_deviceAtServerTime;  // the device's clock when m_serverTime was read
+    struct Dispute {
+        double deviceOffset = 0.0;  // the answer minus the device's clock, seconds
+        int answers = 0;            // answers in a row with that offset
+    };
+    std::optional<Dispute> m_dispute;
 
     std::shared_ptr<DaytimeClient> m_client;
     std::mutex m_pollMutex;  // one poll at a time: worker or a test

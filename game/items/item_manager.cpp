@@ -78,17 +78,6 @@ bool IsSoul(const std::string& name) {
     return name == "Soul_Downy" || name == "Soul_Saddy" || name == "Soul_Nightmare";
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 // A whole number in the 32-bit range: a JSON integer, an integral float or a
 // decimal text. Nothing for anything else.
 std::optional<int> WholeNumber(const Json& cell) {
@@ -138,7 +127,7 @@ std::string ReadText(const Json& row, const char* column, const std::string& tab
 std::vector<std::string> ReadList(const Json& row, const char* column, const std::string& table) {
     TableText text = ReadCell(row, column, table);
     if (!text) return {};
-    return Split(*text, ',');
+    return engine::Split(*text, ',');
 }
 
 // "SpeDollarPrice" / "SpeHeartPrice": prices "/" counts, each a list of decimal
@@ -150,10 +139,10 @@ void ReadSpecialPrices(const Json& row, const char* column, const std::string& l
     counts.clear();
     TableText text = ReadCell(row, column, table);
     if (!text || text->empty()) return;
-    const std::vector<std::string> halves = Split(*text, '/');
+    const std::vector<std::string> halves = engine::Split(*text, '/');
     auto numbers = [](const std::string& part, std::vector<int>& out) {
         if (part.empty()) return true;
-        for (const std::string& entry : Split(part, ',')) {
+        for (const std::string& entry : engine::Split(part, ',')) {
             int v = 0;
             if (!engine::TryParseInt(entry, v)) return false;
             out.push_back(v);
@@ -267,7 +256,8 @@ bool ItemManager::Load_JsonData(LanguageManager::Language language) {
     std::vector<ItemInfoPtr> list;
     std::unordered_map<int, ItemInfoPtr> byCode;
     std::unordered_map<std::string, int> byName;
-    SaveManager* save = SaveManager::instance();
+    // One read of "ItemInfo.json" for the whole table.
+    const std::unordered_map<int, SaveManager::SaveItemInfo> savedItems = SaveManager::instance()->Get_SaveItemInfos();
     ForEachTableRow(*json, VisitOrder::InOrder, table, [&](const TableRowRef& ref) {
         const Json& row = ref.cells;
         // Only the number 0 switches a row off; "0" as text does not.
@@ -281,10 +271,10 @@ bool ItemManager::Load_JsonData(LanguageManager::Language language) {
                                       std::to_string(info->m_iItemCode) + "; the first row is kept");
             return;
         }
-        if (std::optional<SaveManager::SaveItemInfo> saved = save->Get_SaveItemInfo(info->m_iItemCode)) {
-            info->m_iItemCount = saved->m_iItemCount;
-            info->m_isBuying = saved->m_isBuying;
-            info->m_iEnduarance = saved->m_iEnduarance;
+        if (auto saved = savedItems.find(info->m_iItemCode); saved != savedItems.end()) {
+            info->m_iItemCount = saved->second.m_iItemCount;
+            info->m_isBuying = saved->second.m_isBuying;
+            info->m_iEnduarance = saved->second.m_iEnduarance;
         }
         byCode.emplace(info->m_iItemCode, info);
         list.push_back(info);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/text/format.h"
+#include "engine/text/text.h"
 #include "game/core/json_manager.h"
 #include "game/items/save_values.h"
 #include "game/core/provided.h"
@@ -19,10 +20,14 @@ namespace {
 // The sections every reader of "SaveData.json" looks in; a write into a file
 // without them would land at the root, where nothing reads it back.
 const char* const kSections[] = {"General", "InventoryItem", "KitchenDisplayInfo", "Book"};
+const char* const kBookLists[] = {"Tea", "Doll"};
 
-// The template is written under this name and renamed last, so a first run
-// that is cut short is simply run again at the next start.
+// The first save is written under this name and renamed last, once every
+// set-up write succeeded, so a first run that is cut short or fails is
+// simply run again at the next start.
 constexpr const char* kFirstRunFile = "SaveData.json.firstrun";
+
+bool s_startRefused = false;
 
 Json DefaultTemplate() {
     Json t = Json::object();
@@ -35,23 +40,30 @@ Json DefaultTemplate() {
     return t;
 }
 
-// Adds the sections a document lacks (and the book's lists); true when it changed.
-bool AddMissingSections(Json& doc) {
-    bool changed = false;
-    Json defaults = DefaultTemplate();
+// Sections (and book lists) that hold something of another type: replacing
+// them would lose what they hold. Null counts as absent.
+std::vector<std::string> WrongTypeSections(const Json& doc) {
+    std::vector<std::string> wrong;
     for (const char* s : kSections) {
-        if (!doc.contains(s) || !doc[s].is_object()) {
-            doc[s] = defaults[s];
-            changed = true;
-        }
+        auto it = doc.find(s);
+        if (it != doc.end() && !it->is_null() && !it->is_object()) wrong.push_back(s);
     }
-    for (const char* list : {"Tea", "Doll"}) {
-        if (!doc["Book"].contains(list)) {
-            doc["Book"][list] = Json::array();
-            changed = true;
-        }
+    auto book = doc.find("Book");
+    if (book == doc.end() || !book->is_object()) return wrong;
+    for (const char* list : kBookLists) {
+        auto it = book->find(list);
+        if (it != book->end() && !it->is_null() && !it->is_array()) wrong.push_back(std::string("Book/") + list);
     }
-    return changed;
+    return wrong;
+}
+
+// Puts every section and book list in place with its type.
+void FixSections(Json& doc) {
+    const Json defaults = DefaultTemplate();
+    for (const char* s : kSections)
+        if (!doc.contains(s) || !doc[s].is_object()) doc[s] = defaults[s];
+    for (const char* list : kBookLists)
+        if (!doc["Book"].contains(list) || !doc["Book"][list].is_array()) doc["Book"][list] = Json::array();
 }
 
 Json Codes(const std::vector<int>& codes) {
@@ -96,10 +108,13 @@ std::string SaveManager::AreaName(AREA area) {
     return i < std::size(names) ? names[i] : "";
 }
 
+bool SaveManager::StartRefused() { return s_startRefused; }
+
 // ---- start-up -------------------------------------------------------------------
 
 void SaveManager::Awake() {
     using namespace engine;
+    s_startRefused = false;
     const bool android = Application::platform() == RuntimePlatform::Android;
     if (android) {
         m_strOriginPath = "jar:file://" + Application::dataPath() + "!/assets/Json/SaveData.json";
@@ -115,6 +130,7 @@ void SaveManager::Awake() {
         files::CreateDirectories(m_strSavePath);
         Debug::Log("<color=#f98062>디렉토리 없음. ! : </color>  : ");
     }
+    if (RefuseForeignSave()) return;
 
     if (files::Exists(PathOf(kSaveDataFile))) {
         if (android) {
@@ -125,79 +141,144 @@ void SaveManager::Awake() {
         FirstRun();
     }
 
-    ReloadSaveData();
+    SaveData();
     // Reading every doll once here surfaces a damaged doll file at start; the
     // map itself is built again on its first request.
     (void)Get_AllDollInfo_fromJson();
 }
 
-std::string SaveManager::TemplateText(Json* tree) {
-    std::optional<std::string> text = engine::Resources::LoadText(kTemplateResource);
-    Json doc;
-    if (text) {
-        try {
-            doc = Json::parse(*text);
-        } catch (const std::exception& ex) {
-            doc = Json();
-            engine::Debug::LogError(std::string("SaveManager: the packaged save template is not JSON (") +
-                                    ex.what() + "); starting from empty sections");
-        }
-    } else {
-        engine::Debug::LogError("SaveManager: the packaged save template \"" + std::string(kTemplateResource) +
-                                "\" is missing; starting from empty sections");
+// A run under another password would take every file for damaged, set them
+// all aside and start a new café; the next run, under the right password,
+// would then set aside what that one wrote. Better not to start at all.
+bool SaveManager::RefuseForeignSave() {
+    using State = JsonManager::FileState;
+    bool anyFile = false;
+    for (int f = -1; f < static_cast<int>(SAVE_FILES::END); ++f) {
+        const std::string name = f < 0 ? std::string(kSaveDataFile) : FileName(static_cast<SAVE_FILES>(f));
+        const State state = JsonManager::instance()->Peek_File(name, m_strSavePath, true);
+        if (state == State::Missing) continue;
+        anyFile = true;
+        // A wrong key now and then deciphers into bytes that are no JSON.
+        if (state != State::Undecipherable && state != State::Damaged) return false;
     }
-    if (!doc.is_object()) doc = DefaultTemplate();
-    bool repaired = AddMissingSections(doc);
-    if (tree) *tree = doc;
-    return (text && !repaired) ? *text : doc.dump();
+    if (!anyFile) return false;
+    engine::Debug::LogError("SaveManager: no save file in " + m_strSavePath +
+                            " deciphers under the setting \"cipher.password\"; the game does not start and leaves "
+                            "them as they are (start it with the password they were written with)");
+    m_refused = true;
+    s_startRefused = true;
+    engine::Application::Quit();
+    return true;
 }
+
+namespace {
+std::optional<Json> TemplateTree() {
+    std::optional<std::string> text = engine::Resources::LoadText(SaveManager::kTemplateResource);
+    if (!text) {
+        engine::Debug::LogError("SaveManager: the packaged save template \"" + std::string(SaveManager::kTemplateResource) +
+                                "\" is missing; starting from empty sections");
+        return std::nullopt;
+    }
+    Json doc = Json::parse(*text, nullptr, false);
+    if (!doc.is_object()) {
+        engine::Debug::LogError("SaveManager: the packaged save template is not a JSON object; starting from empty sections");
+        return std::nullopt;
+    }
+    return doc;
+}
+}  // namespace
 
 void SaveManager::FirstRun() {
     engine::Debug::Log("<color=#f98062>파일 없음! ! : </color>  : ");
-    const std::string pending = PathOf(kFirstRunFile);
-    std::string error;
-    if (!engine::files::WriteAllAtomic(pending, JsonManager::EncryptionString(TemplateText(nullptr)),
-                                       &error))
-        engine::Debug::LogError("SaveManager: the first save could not be written: " + error);
-    RunFirstRunSetUp();
-    // Last: only now is the first run complete.
-    if (!engine::files::Rename(pending, PathOf(kSaveDataFile)))
-        engine::Debug::LogError("SaveManager: could not put the first save in place; the first run is repeated next start");
+    Copy& main = m_jsonSaveData;
+    main.name = kFirstRunFile;
+    m_firstRunPending = true;
+    // An earlier first run that did not complete may have saved general info
+    // there; it is the player's.
+    Json pending;
+    if (JsonManager::instance()->Peek_File(kFirstRunFile, m_strSavePath, true, &pending) ==
+            JsonManager::FileState::Ok &&
+        pending.is_object()) {
+        FixSections(pending);
+        main.json = std::move(pending);
+    } else {
+        main.json = TemplateTree().value_or(DefaultTemplate());
+        FixSections(*main.json);
+        WriteWhole(kFirstRunFile, *main.json);
+    }
+    main.stamp = StampOf(kFirstRunFile);
+    engine::Debug::Log("Initialize _ Infos");
+    if (!TryCompleteFirstRun())
+        engine::Debug::LogError("SaveManager: the first run could not save everything; its missing steps are "
+                                "repeated before the next save and at the next start");
 }
 
-void SaveManager::RunFirstRunSetUp() {
-    engine::Debug::Log("Initialize _ Infos");
-    JsonManager* store = JsonManager::instance();
+bool SaveManager::TryCompleteFirstRun() {
+    if (!RunFirstRunSetUp()) return false;
+    Copy& main = m_jsonSaveData;
+    if (!StampOf(kFirstRunFile).exists() && !WriteWhole(kFirstRunFile, *main.json)) return false;
+    // Last: only now is the first run complete.
+    if (!engine::files::Rename(PathOf(kFirstRunFile), PathOf(kSaveDataFile))) {
+        engine::Debug::LogError("SaveManager: could not put the first save in place");
+        return false;
+    }
+    main.name = kSaveDataFile;
+    main.stamp = StampOf(kSaveDataFile);
+    m_firstRunPending = false;
+    return true;
+}
+
+SaveManager::Copy& SaveManager::CategoryCopy(SAVE_FILES file, Copy& scratch) {
+    switch (file) {
+        case SAVE_FILES::CustomerInfo: return m_jsonCustomer;
+        case SAVE_FILES::InteriorInfo: return m_jsonInterior;
+        case SAVE_FILES::HarvestInfo: return m_jsonHarvest;
+        case SAVE_FILES::DollInfo: return m_jsonDoll;
+        case SAVE_FILES::QuestInfo: return m_jsonQuest;
+        case SAVE_FILES::ItemInfo: return m_jsonItem;
+        default: break;
+    }
+    scratch = Copy{FileName(file), {}, {}};
+    return scratch;
+}
+
+// Every category file exists afterwards; what an earlier attempt wrote is kept.
+bool SaveManager::RunFirstRunSetUp() {
+    bool ok = true;
     for (int f = 0; f < static_cast<int>(SAVE_FILES::END); ++f) {
         const auto file = static_cast<SAVE_FILES>(f);
-        const std::string name = FileName(file);
-        if (!engine::files::Exists(PathOf(name))) store->Save(name, Json::object(), m_strSavePath);
-        std::optional<Json> doc = ReadFile(name);
-        if (!doc) {
-            // Set aside by the store; start this category afresh.
-            store->Save(name, Json::object(), m_strSavePath);
-            doc = Json::object();
-        }
+        Copy scratch;
+        Copy& copy = CategoryCopy(file, scratch);
+        const Json& doc = CopyOf(copy);
+        std::vector<Change> changes;
         switch (file) {
             case SAVE_FILES::GeneralInfo:
-                for (const auto& [key, value] : doc->items())
-                    m_dicGeneralInfo[key] = Save_General{key, ToText(value)};
+                for (const auto& [key, value] : doc.items()) m_dicGeneralInfo[key] = Save_General{key, ToText(value)};
                 break;
             case SAVE_FILES::CustomerInfo:
-                // A repeated first run keeps what an earlier attempt wrote.
-                if (!doc->contains("0")) WriteRecord(file, "0", CustomerJson(BlankSeat()), nullptr);
+                if (!doc.contains("0")) changes.push_back({"", "0", CustomerJson(BlankSeat())});
                 break;
             case SAVE_FILES::ItemInfo:
+                // All starting items in one write: a full disk leaves none
+                // rather than some, and the next attempt writes them all.
                 for (const auto& [code, count] : StartingItems())
-                    if (!doc->contains(engine::ToText(code))) Set_InitItemData(code);
+                    if (!doc.contains(engine::ToText(code)))
+                        changes.push_back({"", engine::ToText(code), ItemJson(SaveItemInfo{code, count, true, -1})});
                 break;
             default:
                 break;
         }
+        ok = Commit(copy, std::move(changes)) && ok;
     }
+    return ok;
 }
 
 // ---- reading and writing files --------------------------------------------------
+
+SaveManager::Seen SaveManager::StampOf(const std::string& fileName) const {
+    const FileLook look = LookAtFile(PathOf(fileName));
+    return Seen{look.found, look.stamp};
+}
 
 std::optional<Json> SaveManager::ReadFile(const std::string& fileName, const char* fallback) {
     Json doc;
@@ -216,120 +297,187 @@ std::optional<Json> SaveManager::ReadFile(const std::string& fileName, const cha
     return std::nullopt;
 }
 
-void SaveManager::WriteRecord(SAVE_FILES file, const std::string& key, Json value, Copy* refresh) {
-    const std::string name = FileName(file);
-    Json entry = Json::object();
-    entry[key] = std::move(value);
-    JsonManager* store = JsonManager::instance();
-    // Category records lie at the root of their file, so no path is walked: a
-    // record whose key matched a path key would otherwise be written inside it.
-    if (!store->Write(name, m_strSavePath, entry, {})) {
-        if (!engine::files::Exists(PathOf(name))) {
-            // The store set a damaged file aside; this record starts a new one.
-            engine::Debug::LogError("SaveManager: " + name + " was damaged and has been kept aside; started afresh");
-            store->Write(name, m_strSavePath, entry, {});
-        } else {
-            engine::Debug::LogError("SaveManager: \"" + key + "\" could not be saved in " + name);
-        }
-    }
-    if (refresh) Reload(*refresh);
+bool SaveManager::WriteWhole(const std::string& fileName, const Json& doc) {
+    if (fileName != kFirstRunFile) return JsonManager::instance()->Save(fileName, doc, m_strSavePath);
+    // The store would append ".json" to this name.
+    std::string error;
+    if (engine::files::WriteAllAtomic(PathOf(fileName), JsonManager::EncryptionString(JsonManager::DumpCompact(doc)),
+                                      &error))
+        return true;
+    engine::Debug::LogError("SaveManager: the first save could not be written: " + error);
+    return false;
 }
 
 Json& SaveManager::CopyOf(Copy& copy) {
-    if (!copy.json) Reload(copy);
+    if (!copy.json) {
+        if (&copy == &m_jsonSaveData)
+            LoadSaveData();
+        else
+            Load(copy);
+    }
     return *copy.json;
 }
 
-void SaveManager::Reload(Copy& copy) {
-    std::optional<Json> doc = ReadFile(FileName(copy.file));
+void SaveManager::Load(Copy& copy) {
+    if (m_refused) {
+        copy.json = Json::object();
+        return;
+    }
+    std::optional<Json> doc = ReadFile(copy.name);
+    const Seen now = StampOf(copy.name);
+    // Unreadable and still there (it could not be moved aside): unknown, so
+    // no write goes over it.
+    copy.stamp = doc || !now.exists() ? std::optional<Seen>(now) : std::nullopt;
     copy.json = doc ? std::move(*doc) : Json::object();
+}
+
+bool SaveManager::Resync(Copy& copy) {
+    const Seen now = StampOf(copy.name);
+    if (copy.stamp && *copy.stamp == now) return true;
+    if (!now.exists()) {
+        // Gone since it was last seen: what the game holds is put back.
+        if (copy.stamp && copy.stamp->exists())
+            engine::Debug::LogError("SaveManager: " + copy.name + " had gone; it is written again from the game's copy");
+        copy.stamp = now;
+        return true;
+    }
+    Json doc;
+    JsonManager* store = JsonManager::instance();
+    if (store->Read_File(copy.name, m_strSavePath, true, doc) == JsonManager::ReadStatus::Ok && doc.is_object()) {
+        // Changed behind the game's back: that content is what the write changes.
+        if (&copy == &m_jsonSaveData) return AdoptSaveData(std::move(doc));
+        copy.json = std::move(doc);
+        copy.stamp = now;
+        return true;
+    }
+    std::optional<std::string> aside = store->Set_Aside(copy.name, m_strSavePath);
+    if (!aside) {
+        engine::Debug::LogError("SaveManager: " + copy.name +
+                                " is damaged and could not be moved aside; it is left as it is and not written");
+        return false;
+    }
+    engine::Debug::LogError("SaveManager: " + copy.name + " was damaged; kept as " + *aside +
+                            "; written again from the game's copy");
+    copy.stamp = StampOf(copy.name);
+    return true;
+}
+
+bool SaveManager::Commit(Copy& copy, std::vector<Change> changes) {
+    if (m_refused) return false;
+    CopyOf(copy);
+    if (!Resync(copy)) return false;
+    Json& doc = *copy.json;
+    auto nodeOf = [&doc](const std::string& section) -> Json& { return section.empty() ? doc : doc[section]; };
+
+    // What each change replaced, to put back when the write fails.
+    struct Undo {
+        const Change* change;
+        std::optional<Json> old;
+    };
+    std::vector<Undo> undo;
+    for (const Change& c : changes) {
+        Json& node = nodeOf(c.section);
+        if (!node.is_object()) {
+            engine::Debug::LogError("SaveManager: " + copy.name + " has no section \"" + c.section + "\"; not saved");
+            return false;
+        }
+        auto it = node.find(c.key);
+        if (it != node.end() && *it == c.value) continue;
+        undo.push_back({&c, it == node.end() ? std::nullopt : std::optional<Json>(*it)});
+    }
+    for (const Undo& u : undo) nodeOf(u.change->section)[u.change->key] = u.change->value;
+    if (undo.empty() && copy.stamp->exists()) return true;
+
+    if (WriteWhole(copy.name, doc)) {
+        copy.stamp = StampOf(copy.name);
+        return true;
+    }
+    for (auto u = undo.rbegin(); u != undo.rend(); ++u) {
+        Json& node = nodeOf(u->change->section);
+        if (u->old)
+            node[u->change->key] = *u->old;
+        else
+            node.erase(u->change->key);
+    }
+    return false;
 }
 
 // ---- "SaveData.json" -------------------------------------------------------------
 
-void SaveManager::RestoreSaveData() {
-    // Mid-game the copy is the last good content; at start there is only the template.
-    if (m_jsonSaveData) {
-        JsonManager::instance()->Save(kSaveDataFile, *m_jsonSaveData, m_strSavePath);
+void SaveManager::LoadSaveData() {
+    Copy& main = m_jsonSaveData;
+    if (m_refused) {
+        main.json = DefaultTemplate();
         return;
     }
-    Json tree;
-    const std::string text = TemplateText(&tree);
-    std::string error;
-    if (!engine::files::WriteAllAtomic(PathOf(kSaveDataFile), JsonManager::EncryptionString(text), &error))
-        engine::Debug::LogError("SaveManager: " + error);
-    m_jsonSaveData = std::move(tree);
-}
-
-void SaveManager::ReloadSaveData() {
-    const bool present = engine::files::Exists(PathOf(kSaveDataFile));
-    const char* fallback = m_jsonSaveData ? "rewritten from the game's copy"
-                                          : "general info, tray, kitchen and book start again from the packaged template";
-    std::optional<Json> doc = ReadFile(kSaveDataFile, fallback);
-    if (!doc) {
-        if (!present) engine::Debug::LogError(std::string("SaveManager: SaveData.json was missing; ") + fallback);
-        // Restored at once: a later start without it would be taken for a
-        // first run and reset the player's items.
-        RestoreSaveData();
-        return;
-    }
-    if (AddMissingSections(*doc)) {
-        JsonManager::instance()->Save(kSaveDataFile, *doc, m_strSavePath);
-        engine::Debug::LogWarning("SaveManager: SaveData.json lacked sections; they were added");
-    }
-    m_jsonSaveData = std::move(*doc);
-}
-
-const Json& SaveManager::SaveData() {
-    if (!m_jsonSaveData) ReloadSaveData();
-    return *m_jsonSaveData;
-}
-
-void SaveManager::MergeSaveData(const std::function<bool()>& write, const std::function<void(Json&)>& apply) {
-    JsonManager* store = JsonManager::instance();
-    SaveData();
-    // Gone since it was last read: put back what we hold rather than let the
-    // merge start a file from this one value.
-    if (!engine::files::Exists(PathOf(kSaveDataFile))) {
-        store->Save(kSaveDataFile, *m_jsonSaveData, m_strSavePath);
-        engine::Debug::LogError("SaveManager: SaveData.json had gone; rewritten from the game's copy");
-    }
-    if (!write()) {
-        if (!engine::files::Exists(PathOf(kSaveDataFile))) {
-            // Damaged under us and set aside by the store: our copy is the
-            // last good content; rebuild from it with this change applied.
-            engine::Debug::LogError(
-                "SaveManager: SaveData.json was damaged and has been kept aside; rewritten from the game's copy");
-            Json doc = *m_jsonSaveData;
-            apply(doc);
-            store->Save(kSaveDataFile, doc, m_strSavePath);
+    const bool present = engine::files::Exists(PathOf(main.name));
+    std::optional<Json> doc =
+        ReadFile(main.name, "general info, tray, kitchen and book start again from the packaged template");
+    if (doc) {
+        std::string aside;
+        if (!AdoptSaveData(std::move(*doc), &aside) || aside.empty()) return;
+        // The fixed sections are written at once: without the main file the
+        // next start would be taken for a first run. Failing that, the old
+        // bytes go back in place; the next write sets them aside again.
+        if (WriteWhole(main.name, *main.json)) {
+            main.stamp = StampOf(main.name);
         } else {
-            engine::Debug::LogError("SaveManager: a change to SaveData.json could not be saved");
+            engine::files::Rename(aside, PathOf(main.name));
+            main.stamp.reset();
         }
+        return;
     }
-    Json doc;
-    if (store->Read_File(kSaveDataFile, m_strSavePath, true, doc) == JsonManager::ReadStatus::Ok && doc.is_object()) {
-        AddMissingSections(doc);
-        m_jsonSaveData = std::move(doc);
-    } else {
-        // Not readable right after our own write (a failing disk): keep the
-        // change in play so the session stays consistent.
-        engine::Debug::LogError("SaveManager: SaveData.json could not be read back after saving");
-        apply(*m_jsonSaveData);
-    }
+    if (!present)
+        engine::Debug::LogError("SaveManager: " + main.name +
+                                " was missing; general info, tray, kitchen and book start again from the packaged template");
+    main.json = TemplateTree().value_or(DefaultTemplate());
+    FixSections(*main.json);
+    if (StampOf(main.name).exists()) return;  // unreadable and not moved aside: left as it is
+    // Restored at once: a later start without it would be taken for a first
+    // run and reset the player's items.
+    WriteWhole(main.name, *main.json);
+    main.stamp = StampOf(main.name);
 }
 
-void SaveManager::WriteSaveData(const std::string& section, const std::string& key, Json value) {
-    Json entry = Json::object();
-    entry[key] = value;
-    MergeSaveData([&] { return JsonManager::instance()->Write(kSaveDataFile, m_strSavePath, entry, {section}); },
-                  [&](Json& doc) { doc[section][key] = value; });
+bool SaveManager::AdoptSaveData(Json doc, std::string* asidePath) {
+    Copy& main = m_jsonSaveData;
+    const std::vector<std::string> wrong = WrongTypeSections(doc);
+    FixSections(doc);
+    main.json = std::move(doc);
+    main.stamp = StampOf(main.name);
+    if (wrong.empty()) return true;
+    const std::string what = engine::Join(wrong, ", ");
+    std::optional<std::string> aside = JsonManager::instance()->Set_Aside(main.name, m_strSavePath);
+    if (!aside) {
+        engine::Debug::LogError("SaveManager: " + main.name + " holds " + what +
+                                " of the wrong type and could not be moved aside; it is left as it is and not written");
+        main.stamp.reset();
+        return false;
+    }
+    engine::Debug::LogError("SaveManager: " + main.name + " held " + what + " of the wrong type; kept as " + *aside +
+                            "; that section starts empty");
+    main.stamp = StampOf(main.name);
+    if (asidePath) *asidePath = *aside;
+    return true;
+}
+
+const Json& SaveManager::SaveData() { return CopyOf(m_jsonSaveData); }
+
+bool SaveManager::CommitSaveData(std::vector<Change> changes) {
+    // Not before the first run is complete: the main file in place is what
+    // tells the next start that it need not run again.
+    if (m_firstRunPending && !m_refused) TryCompleteFirstRun();
+    return Commit(m_jsonSaveData, std::move(changes));
+}
+
+bool SaveManager::WriteSaveData(const std::string& section, const std::string& key, Json value) {
+    return CommitSaveData({Change{section, key, std::move(value)}});
 }
 
 // ---- general info and how-to pages ----------------------------------------------
 
-void SaveManager::Save_GeneralInfo(const std::string& key, const std::string& value) {
-    WriteSaveData("General", key, value);
+bool SaveManager::Save_GeneralInfo(const std::string& key, const std::string& value) {
+    return WriteSaveData("General", key, value);
 }
 
 std::string SaveManager::Get_GeneralInfo(const std::string& key) {
@@ -345,12 +493,12 @@ bool SaveManager::CanDisplay_HowTo(AREA area) {
     return Get_GeneralInfo(AreaName(area)).empty();
 }
 
-void SaveManager::Save_DisplayHowTo(AREA area) { Save_GeneralInfo(AreaName(area), "True"); }
+bool SaveManager::Save_DisplayHowTo(AREA area) { return Save_GeneralInfo(AreaName(area), "True"); }
 
 // ---- serving tray, kitchen, interior, book -----------------------------------------
 
-void SaveManager::Save_InventoryInfo(int slot, const std::vector<int>& codes) {
-    WriteSaveData("InventoryItem", engine::ToText(slot), Codes(codes));
+bool SaveManager::Save_InventoryInfo(int slot, const std::vector<int>& codes) {
+    return WriteSaveData("InventoryItem", engine::ToText(slot), Codes(codes));
 }
 
 std::optional<std::vector<int>> SaveManager::Get_InventoryInfo(int slot) {
@@ -359,8 +507,8 @@ std::optional<std::vector<int>> SaveManager::Get_InventoryInfo(int slot) {
     return FixedInts(entry, 10);
 }
 
-void SaveManager::Save_KichenDisplayInfo(int display, const std::vector<int>& codes) {
-    WriteSaveData("KitchenDisplayInfo", engine::ToText(display), Codes(codes));
+bool SaveManager::Save_KichenDisplayInfo(int display, const std::vector<int>& codes) {
+    return WriteSaveData("KitchenDisplayInfo", engine::ToText(display), Codes(codes));
 }
 
 std::vector<int> SaveManager::Get_KichenDisplayInfo(int display) {
@@ -371,38 +519,31 @@ std::vector<int> SaveManager::Get_KichenDisplayInfo(int display) {
     return FixedInts(Member(Member(SaveData(), "KitchenDisplayInfo"), engine::ToText(display)), 12);
 }
 
-void SaveManager::Save_KichenManufactoryInfo(int cup, const std::vector<int>& codes) {
+bool SaveManager::Save_KichenManufactoryInfo(int cup, const std::vector<int>& codes) {
     std::vector<int> six(6, 0);
     six[0] = cup;
     for (size_t i = 0; i < codes.size() && i < 5; ++i) six[i + 1] = codes[i];
-    WriteSaveData("KitchenDisplayInfo", "Manufactory", Codes(six));
+    return WriteSaveData("KitchenDisplayInfo", "Manufactory", Codes(six));
 }
 
 std::vector<int> SaveManager::Get_KichenManufactoryInfo() {
     return Ints(Member(Member(SaveData(), "KitchenDisplayInfo"), "Manufactory"));
 }
 
-void SaveManager::Save_StaticInteior(int wall, int table, int coaster) {
-    WriteSaveData("General", "StaticInterior", Codes({wall, table, coaster}));
+bool SaveManager::Save_StaticInteior(int wall, int table, int coaster) {
+    return WriteSaveData("General", "StaticInterior", Codes({wall, table, coaster}));
 }
 
 std::vector<int> SaveManager::Get_StaticInteiorInfo() {
     return Ints(Member(Member(SaveData(), "General"), "StaticInterior"));
 }
 
-void SaveManager::Save_BookInfo(const std::string& key, int code) {
-    const Json& book = Member(SaveData(), "Book");
-    Json list = Member(book, key).is_array() ? Member(book, key) : Json::array();
-    bool known = std::any_of(list.begin(), list.end(), [&](const Json& c) { return c.is_number() && ToInt(c) == code; });
-    if (known) {
-        ReloadSaveData();
-        return;
-    }
-    list.push_back(code);
-    Json entry = Json::object();
-    entry[key] = list;
-    MergeSaveData([&] { return JsonManager::instance()->Write(kSaveDataFile, m_strSavePath, key, entry, {"Book"}); },
-                  [&](Json& doc) { doc["Book"][key] = list; });
+bool SaveManager::Save_BookInfo(const std::string& key, int code) {
+    if (Book_Contain(key, code)) return true;
+    const Json& list = Member(Member(SaveData(), "Book"), key);
+    Json longer = list.is_array() ? list : Json::array();
+    longer.push_back(code);
+    return WriteSaveData("Book", key, std::move(longer));
 }
 
 bool SaveManager::Book_Contain(const std::string& key, int code) {

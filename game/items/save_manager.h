@@ -1,18 +1,29 @@
 #pragma once
 // The saved game: a folder of enciphered JSON files in the persistent data
-// folder. Every save operation rewrites its whole file through the JSON store
-// and refreshes the copy kept here, so nothing is lost when the game is killed
-// between two actions.
+// folder. Each file has a parsed copy here; every save operation changes the
+// copy and rewrites the whole file at once through the JSON store, so nothing
+// is lost when the game is killed between two actions.
+//
+// How it fails: a file that does not read is set aside (its bytes kept, one
+// log line) and the game goes on from its copy or the defaults; a file
+// changed behind the game's back is read again before it is written over. A
+// write that fails returns false and leaves the copy as it was. When no save
+// file reads under the cipher password the game refuses to start and touches
+// nothing (StartRefused). A first run whose writes fail is repeated, from
+// the missing steps, at the next start.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/json.h"
 #include "engine/math/math.h"
 #include "game/core/singleton.h"
+#include "game/core/store_files.h"
 #include "game/items/save_ordered_map.h"
 
 class SaveManager : public Singleton<SaveManager> {
@@ -31,6 +42,12 @@ public:
 
     static constexpr const char* kSaveDataFile = "SaveData.json";
     static constexpr const char* kTemplateResource = "Json/SaveData";
+
+    // True when the last save manager to start found save files of which none
+    // deciphers under the setting "cipher.password": it logged one error,
+    // asked the application to quit and wrote nothing. The executable then
+    // exits with status 1.
+    static bool StartRefused();
 
     // Accessory slot name to accessory item code, in the order they were put on.
     using DecoMap = SaveOrderedMap<int>;
@@ -122,28 +139,31 @@ public:
     static SaveCustomerInfo BlankSeat();
 
     // ---- "SaveData.json" ------------------------------------------------------
-    void Save_GeneralInfo(const std::string& key, const std::string& value);
+    // Saves return false when the file could not be written; what the game
+    // reads back is then what it was before. A value equal to the saved one
+    // writes nothing.
+    bool Save_GeneralInfo(const std::string& key, const std::string& value);
     // "" when the key is absent or does not hold a text.
     std::string Get_GeneralInfo(const std::string& key);
 
     bool CanDisplay_HowTo(AREA area);
-    void Save_DisplayHowTo(AREA area);
+    bool Save_DisplayHowTo(AREA area);
 
-    void Save_InventoryInfo(int slot, const std::vector<int>& codes);
+    bool Save_InventoryInfo(int slot, const std::vector<int>& codes);
     // Ten codes, or nothing when the slot was never saved.
     std::optional<std::vector<int>> Get_InventoryInfo(int slot);
 
-    void Save_KichenDisplayInfo(int display, const std::vector<int>& codes);
+    bool Save_KichenDisplayInfo(int display, const std::vector<int>& codes);
     std::vector<int> Get_KichenDisplayInfo(int display);  // twelve codes
 
-    void Save_KichenManufactoryInfo(int cup, const std::vector<int>& codes);
+    bool Save_KichenManufactoryInfo(int cup, const std::vector<int>& codes);
     std::vector<int> Get_KichenManufactoryInfo();  // empty when never saved
 
-    void Save_StaticInteior(int wall, int table, int coaster);
+    bool Save_StaticInteior(int wall, int table, int coaster);
     std::vector<int> Get_StaticInteiorInfo();  // empty when never saved
 
     // key is "Tea" or "Doll".
-    void Save_BookInfo(const std::string& key, int code);
+    bool Save_BookInfo(const std::string& key, int code);
     bool Book_Contain(const std::string& key, int code);
     std::optional<std::vector<int>> Get_SaveBookInfo(const std::string& key);
 
@@ -152,39 +172,44 @@ public:
     bool BANNER_USE() const { return m_isBannerUse; }
 
     // ---- per-category files ---------------------------------------------------
-    // Items: read from the file on every call.
+    // Items: from the copy, which is read again whenever the file changed
+    // since the game last read or wrote it.
     std::optional<SaveItemInfo> Get_SaveItemInfo(int code);
-    void Save_ItemInfo(const SaveItemInfo& info);
+    // Every saved item record by code, from one read.
+    std::unordered_map<int, SaveItemInfo> Get_SaveItemInfos();
+    bool Save_ItemInfo(const SaveItemInfo& info);
     // The registry's live record (ItemManager::ItemInfo) or anything else with
     // the same fields.
     template <class Info>
         requires(!std::is_same_v<Info, SaveItemInfo> && requires(const Info& i) {
             i.m_iItemCode; i.m_iItemCount; i.m_isBuying; i.m_iEnduarance;
         })
-    void Save_ItemInfo(const Info& info) {
-        Save_ItemInfo(SaveItemInfo{static_cast<int>(info.m_iItemCode), static_cast<int>(info.m_iItemCount),
+    bool Save_ItemInfo(const Info& info) {
+        return Save_ItemInfo(SaveItemInfo{static_cast<int>(info.m_iItemCode), static_cast<int>(info.m_iItemCount),
                                    static_cast<bool>(info.m_isBuying), static_cast<int>(info.m_iEnduarance)});
     }
     // Writes a starting item's entry; nothing for other codes.
     std::optional<SaveItemInfo> Set_InitItemData(int code);
 
-    void Save_CustomerInfo(int seat, const SaveCustomerInfo& info);
+    bool Save_CustomerInfo(int seat, const SaveCustomerInfo& info);
     // A seat without a record is saved blank and returned blank.
     SaveCustomerInfo Get_SaveCustomerInfo(int seat);
 
     std::vector<SaveInteriorInfo> Get_All_SaveInteriorInfo();
-    void Save_InteriorInfo(const SaveInteriorInfo& info);
-    void Save_InteriorInfo_All(const std::vector<PlacedInterior>& placed);
+    bool Save_InteriorInfo(const SaveInteriorInfo& info);
+    // One rewrite of the file for all records.
+    bool Save_InteriorInfo_All(const std::vector<PlacedInterior>& placed);
     std::vector<SaveInteriorInfo> Get_SaveInteriorInfoList(const std::vector<PlacedInterior>& placed);
-    void Save_InteriorInfo_All(const std::vector<SaveInteriorInfo>& records);
+    bool Save_InteriorInfo_All(const std::vector<SaveInteriorInfo>& records);
 
-    void Save_HarvestInfo(const std::string& slotKey, int pot, int dirt, int item, const std::string& level,
+    bool Save_HarvestInfo(const std::string& slotKey, int pot, int dirt, int item, const std::string& level,
                           const std::string& condition, const std::string& lastTime);
-    void Save_HarvestInfo(const std::string& slotKey, int item, const std::string& level,
+    bool Save_HarvestInfo(const std::string& slotKey, int item, const std::string& level,
                           const std::string& condition, const std::string& lastTime);
     std::optional<SaveHarvestInfo> Get_SaveHarvestInfo(const std::string& slotKey);
 
-    // False (and nothing written) for more than five parts or threads.
+    // False (and nothing written) for more than five parts or threads, and
+    // false when the file could not be written (the doll map unchanged).
     bool Save_DollInfo(const std::string& slotKey, const std::string& name, const std::vector<int>& parts,
                        const std::vector<int>& threads, int hp, bool isLock, const DecoMap& decos = {});
     std::optional<SaveDollInfo> Get_SaveDollInfo(const std::string& slotKey);
@@ -192,7 +217,7 @@ public:
     const DollDict& Get_AllDollInfo();
     DollDict Get_AllDollInfo_fromJson();
 
-    void Save_Quest(const std::string& code, const std::string& time, int number, int complete,
+    bool Save_Quest(const std::string& code, const std::string& time, int number, int complete,
                     const std::vector<int>& require = {}, const std::vector<int>& current = {});
     std::optional<QuestSaveInfo> Get_QuestInfo(const std::string& code);
     // The last entry in file order with that number.
@@ -208,47 +233,87 @@ protected:
     void Awake() override;
 
 private:
-    // A category's parsed copy; loaded on first use, refreshed after each write.
+    // What a file was when the game last read or wrote it; a write compares
+    // it with the file as it is now.
+    struct Seen {
+        FileFound found = FileFound::Missing;
+        FileStamp stamp;  // of a regular file
+        bool exists() const { return found != FileFound::Missing; }
+        bool operator==(const Seen&) const = default;
+    };
+    // A file's parsed copy; loaded on first use, changed by each write.
     struct Copy {
-        SAVE_FILES file;
+        std::string name;
         std::optional<engine::Json> json;
+        std::optional<Seen> stamp;  // nothing: unknown, the file is read again before a write
+    };
+    // One value a write sets: root[key], or root[section][key].
+    struct Change {
+        std::string section;
+        std::string key;
+        engine::Json value;
     };
 
     std::string PathOf(const std::string& fileName) const { return m_strSavePath + "/" + fileName; }
+    Seen StampOf(const std::string& fileName) const;
     // Reads a save file deciphered: an object, or nothing when it is missing
     // or unreadable. An unreadable file is set aside with one log line that
     // ends in `fallback`, what the game does instead.
     std::optional<engine::Json> ReadFile(const std::string& fileName, const char* fallback = "it starts afresh");
+    bool WriteWhole(const std::string& fileName, const engine::Json& doc);
+
+    // start-up
+    bool RefuseForeignSave();
+    void FirstRun();
+    bool TryCompleteFirstRun();
+    bool RunFirstRunSetUp();
+    Copy& CategoryCopy(SAVE_FILES file, Copy& scratch);
+
+    // copies and writes
+    engine::Json& CopyOf(Copy& copy);
+    void Load(Copy& copy);
+    // Brings the copy up to the file before a write: a changed file is read
+    // again, a damaged one set aside. False when a damaged file could not be
+    // moved aside, so nothing may be written over it.
+    bool Resync(Copy& copy);
+    // Sets the values in the copy and rewrites the file when any changed (or
+    // the file is missing). False, with the copy as it was, when the file
+    // could not be written.
+    bool Commit(Copy& copy, std::vector<Change> changes);
 
     // "SaveData.json"
-    void FirstRun();
-    void RunFirstRunSetUp();
-    std::string TemplateText(engine::Json* tree);
-    void RestoreSaveData();
+    void LoadSaveData();
+    // Takes a read document as the copy with its sections fixed; a section of
+    // the wrong type first sets the file aside (its new path in asidePath).
+    // False when it could not be.
+    bool AdoptSaveData(engine::Json doc, std::string* asidePath = nullptr);
     const engine::Json& SaveData();
-    void ReloadSaveData();
-    // Runs a store merge into "SaveData.json"; `apply` makes the same change
-    // to a tree, for rebuilding the file from the copy when the merge cannot.
-    void MergeSaveData(const std::function<bool()>& write, const std::function<void(engine::Json&)>& apply);
-    void WriteSaveData(const std::string& section, const std::string& key, engine::Json value);
+    bool CommitSaveData(std::vector<Change> changes);
+    bool WriteSaveData(const std::string& section, const std::string& key, engine::Json value);
 
     // per-category files
-    engine::Json& CopyOf(Copy& copy);
-    void Reload(Copy& copy);
-    void WriteRecord(SAVE_FILES file, const std::string& key, engine::Json value, Copy* refresh);
     static engine::Json CustomerJson(const SaveCustomerInfo& info);
+    static engine::Json ItemJson(const SaveItemInfo& info);
+    static std::optional<SaveItemInfo> ReadItem(int code, const engine::Json& entry);
+    const engine::Json& CurrentItems();
     std::optional<SaveDollInfo> ReadDoll(const engine::Json& doll, const std::string& slotKey) const;
     static std::optional<QuestSaveInfo> ReadQuest(const engine::Json& entry);
 
     std::string m_strSavePath;
     std::string m_strOriginPath;
 
-    std::optional<engine::Json> m_jsonSaveData;
-    Copy m_jsonCustomer{SAVE_FILES::CustomerInfo, {}};
-    Copy m_jsonInterior{SAVE_FILES::InteriorInfo, {}};
-    Copy m_jsonHarvest{SAVE_FILES::HarvestInfo, {}};
-    Copy m_jsonDoll{SAVE_FILES::DollInfo, {}};
-    Copy m_jsonQuest{SAVE_FILES::QuestInfo, {}};
+    Copy m_jsonSaveData{kSaveDataFile, {}, {}};
+    Copy m_jsonCustomer{FileName(SAVE_FILES::CustomerInfo), {}, {}};
+    Copy m_jsonInterior{FileName(SAVE_FILES::InteriorInfo), {}, {}};
+    Copy m_jsonHarvest{FileName(SAVE_FILES::HarvestInfo), {}, {}};
+    Copy m_jsonDoll{FileName(SAVE_FILES::DollInfo), {}, {}};
+    Copy m_jsonQuest{FileName(SAVE_FILES::QuestInfo), {}, {}};
+    Copy m_jsonItem{FileName(SAVE_FILES::ItemInfo), {}, {}};
     std::optional<DollDict> m_dollDict;
     SaveOrderedMap<Save_General> m_dicGeneralInfo;
+    // The first run's writes did not all succeed: "SaveData.json" is still
+    // the pending file, and the set-up is tried again before its next write.
+    bool m_firstRunPending = false;
+    // The save files do not read under the password: nothing is read or written.
+    bool m_refused = false;
 };

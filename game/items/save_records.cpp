@@ -35,21 +35,44 @@ SaveManager::SaveCustomerInfo SaveManager::BlankSeat() {
 
 // ---- items -----------------------------------------------------------------------
 
-std::optional<SaveManager::SaveItemInfo> SaveManager::Get_SaveItemInfo(int code) {
-    std::optional<Json> doc = ReadFile(FileName(SAVE_FILES::ItemInfo));
-    if (!doc) return std::nullopt;
-    const Json& entry = Member(*doc, engine::ToText(code));
+Json SaveManager::ItemJson(const SaveItemInfo& info) {
+    Json entry = Json::object();
+    entry["Count"] = info.m_iItemCount;
+    entry["Buying"] = info.m_isBuying;
+    entry["Enduarance"] = info.m_iEnduarance;
+    return entry;
+}
+
+std::optional<SaveManager::SaveItemInfo> SaveManager::ReadItem(int code, const Json& entry) {
     if (!entry.is_object()) return std::nullopt;
     return SaveItemInfo{code, ToInt(Member(entry, "Count")), ToBool(Member(entry, "Buying")),
                         ToInt(Member(entry, "Enduarance"))};
 }
 
-void SaveManager::Save_ItemInfo(const SaveItemInfo& info) {
-    Json entry = Json::object();
-    entry["Count"] = info.m_iItemCount;
-    entry["Buying"] = info.m_isBuying;
-    entry["Enduarance"] = info.m_iEnduarance;
-    WriteRecord(SAVE_FILES::ItemInfo, engine::ToText(info.m_iItemCode), std::move(entry), nullptr);
+// Items were always read from the file itself; the copy stands for it only
+// while the file is the one the game last read or wrote.
+const Json& SaveManager::CurrentItems() {
+    CopyOf(m_jsonItem);
+    if (!m_refused) Resync(m_jsonItem);
+    return *m_jsonItem.json;
+}
+
+std::optional<SaveManager::SaveItemInfo> SaveManager::Get_SaveItemInfo(int code) {
+    return ReadItem(code, Member(CurrentItems(), engine::ToText(code)));
+}
+
+std::unordered_map<int, SaveManager::SaveItemInfo> SaveManager::Get_SaveItemInfos() {
+    std::unordered_map<int, SaveItemInfo> items;
+    for (const auto& [key, entry] : CurrentItems().items()) {
+        int code = 0;
+        if (!engine::TryParseInt(key, code)) continue;
+        if (std::optional<SaveItemInfo> item = ReadItem(code, entry)) items.emplace(code, *item);
+    }
+    return items;
+}
+
+bool SaveManager::Save_ItemInfo(const SaveItemInfo& info) {
+    return Commit(m_jsonItem, {Change{"", engine::ToText(info.m_iItemCode), ItemJson(info)}});
 }
 
 std::optional<SaveManager::SaveItemInfo> SaveManager::Set_InitItemData(int code) {
@@ -84,8 +107,8 @@ Json SaveManager::CustomerJson(const SaveCustomerInfo& info) {
     return entry;
 }
 
-void SaveManager::Save_CustomerInfo(int seat, const SaveCustomerInfo& info) {
-    WriteRecord(SAVE_FILES::CustomerInfo, engine::ToText(seat), CustomerJson(info), &m_jsonCustomer);
+bool SaveManager::Save_CustomerInfo(int seat, const SaveCustomerInfo& info) {
+    return Commit(m_jsonCustomer, {Change{"", engine::ToText(seat), CustomerJson(info)}});
 }
 
 SaveManager::SaveCustomerInfo SaveManager::Get_SaveCustomerInfo(int seat) {
@@ -112,8 +135,8 @@ SaveManager::SaveCustomerInfo SaveManager::Get_SaveCustomerInfo(int seat) {
 // ---- interior --------------------------------------------------------------------
 
 std::vector<SaveManager::SaveInteriorInfo> SaveManager::Get_All_SaveInteriorInfo() {
-    if (CopyOf(m_jsonInterior).empty())
-        for (const SaveInteriorInfo& piece : DefaultInterior()) Save_InteriorInfo(piece);
+    // Unsaved, the room still shows its default pieces; the next read tries again.
+    if (CopyOf(m_jsonInterior).empty() && !Save_InteriorInfo_All(DefaultInterior())) return DefaultInterior();
     std::vector<SaveInteriorInfo> records;
     int index = 0;
     // By position: the index is the entry's place in the file, not its key.
@@ -142,8 +165,8 @@ Json InteriorJson(const SaveManager::SaveInteriorInfo& info) {
 }
 }  // namespace
 
-void SaveManager::Save_InteriorInfo(const SaveInteriorInfo& info) {
-    WriteRecord(SAVE_FILES::InteriorInfo, engine::ToText(info.m_iInteriorIndex), InteriorJson(info), &m_jsonInterior);
+bool SaveManager::Save_InteriorInfo(const SaveInteriorInfo& info) {
+    return Commit(m_jsonInterior, {Change{"", engine::ToText(info.m_iInteriorIndex), InteriorJson(info)}});
 }
 
 std::vector<SaveManager::SaveInteriorInfo> SaveManager::Get_SaveInteriorInfoList(const std::vector<PlacedInterior>& placed) {
@@ -170,27 +193,30 @@ std::vector<SaveManager::SaveInteriorInfo> SaveManager::Get_SaveInteriorInfoList
     return records;
 }
 
-void SaveManager::Save_InteriorInfo_All(const std::vector<PlacedInterior>& placed) {
-    Save_InteriorInfo_All(Get_SaveInteriorInfoList(placed));
+bool SaveManager::Save_InteriorInfo_All(const std::vector<PlacedInterior>& placed) {
+    return Save_InteriorInfo_All(Get_SaveInteriorInfoList(placed));
 }
 
-void SaveManager::Save_InteriorInfo_All(const std::vector<SaveInteriorInfo>& records) {
-    for (const SaveInteriorInfo& r : records)
-        WriteRecord(SAVE_FILES::InteriorInfo, engine::ToText(r.m_iInteriorIndex), InteriorJson(r), nullptr);
-    Reload(m_jsonInterior);
+// One rewrite for the whole room: a kill or a failed write never leaves part
+// of it saved.
+bool SaveManager::Save_InteriorInfo_All(const std::vector<SaveInteriorInfo>& records) {
+    std::vector<Change> changes;
+    changes.reserve(records.size());
+    for (const SaveInteriorInfo& r : records) changes.push_back({"", engine::ToText(r.m_iInteriorIndex), InteriorJson(r)});
+    return Commit(m_jsonInterior, std::move(changes));
 }
 
 // ---- harvest slots ---------------------------------------------------------------
 
-void SaveManager::Save_HarvestInfo(const std::string& slotKey, int pot, int dirt, int item, const std::string& level,
+bool SaveManager::Save_HarvestInfo(const std::string& slotKey, int pot, int dirt, int item, const std::string& level,
                                    const std::string& condition, const std::string& lastTime) {
     Json slot = Json::array({pot, dirt, item, level, condition, lastTime});
-    WriteRecord(SAVE_FILES::HarvestInfo, slotKey, std::move(slot), &m_jsonHarvest);
+    return Commit(m_jsonHarvest, {Change{"", slotKey, std::move(slot)}});
 }
 
-void SaveManager::Save_HarvestInfo(const std::string& slotKey, int item, const std::string& level,
+bool SaveManager::Save_HarvestInfo(const std::string& slotKey, int item, const std::string& level,
                                    const std::string& condition, const std::string& lastTime) {
-    Save_HarvestInfo(slotKey, 0, 0, item, level, condition, lastTime);
+    return Save_HarvestInfo(slotKey, 0, 0, item, level, condition, lastTime);
 }
 
 std::optional<SaveManager::SaveHarvestInfo> SaveManager::Get_SaveHarvestInfo(const std::string& slotKey) {
@@ -229,7 +255,8 @@ bool SaveManager::Save_DollInfo(const std::string& slotKey, const std::string& n
     for (const auto& [slot, code] : decos) doll.push_back(slot + "," + engine::ToText(code));
     doll.push_back(hp);
     doll.push_back(isLock);
-    WriteRecord(SAVE_FILES::DollInfo, slotKey, std::move(doll), &m_jsonDoll);
+    // The map follows the file: a doll that is nowhere saved is not in it.
+    if (!Commit(m_jsonDoll, {Change{"", slotKey, std::move(doll)}})) return false;
 
     if (m_dollDict) (*m_dollDict)[slotKey] = std::move(record);
     return true;
@@ -299,7 +326,7 @@ std::vector<int> SplitCounts(const Json& text) {
 }
 }  // namespace
 
-void SaveManager::Save_Quest(const std::string& code, const std::string& time, int number, int complete,
+bool SaveManager::Save_Quest(const std::string& code, const std::string& time, int number, int complete,
                              const std::vector<int>& require, const std::vector<int>& current) {
     Json entry = Json::object();
     entry["QuestCode"] = code;
@@ -308,7 +335,7 @@ void SaveManager::Save_Quest(const std::string& code, const std::string& time, i
     entry["Number"] = number;
     entry["RequireCounts"] = JoinCounts(require);
     entry["CurrentCounts"] = JoinCounts(current);
-    WriteRecord(SAVE_FILES::QuestInfo, code, std::move(entry), &m_jsonQuest);
+    return Commit(m_jsonQuest, {Change{"", code, std::move(entry)}});
 }
 
 std::optional<SaveManager::QuestSaveInfo> SaveManager::ReadQuest(const Json& entry) {

@@ -37,7 +37,7 @@ inline int ToInt(const engine::Json& j, int fallback = 0) {
 
 inline float ToFloat(const engine::Json& j, float fallback = 0.0f) {
     if (j.is_number()) {
-        float f = static_cast<float>(j.get<double>());
+        float f = engine::DoubleToFloat(j.get<double>());
         return std::isfinite(f) ? f : fallback;
     }
     if (j.is_string()) return engine::ParseFloatOr(j.get_ref<const std::string&>(), fallback);

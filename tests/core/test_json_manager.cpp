@@ -1,20 +1,27 @@
 // The JSON store: the cipher's known answers, table and file reads, saves,
-// both merges (and what they do with damaged files), and the cafe-save tool.
+// both merges (and what they do with damaged files), names and files it must
+// not touch, the tree it keeps between calls, and the cafe-save tool.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/text/datetime.h"
 #include "engine/core/engine.h"
 #include "engine/core/harness.h"
-#include "tests/support/test_support.h"
+#include "engine/text/datetime.h"
 #include "game/core/json_manager.h"
+#include "game/core/json_text.h"
+#include "tests/support/test_support.h"
 
 using engine::Json;
 namespace fs = std::filesystem;
@@ -27,10 +34,21 @@ const std::string kChinese = "{\"Book\":{\"Title\":\"咖啡馆的玩偶\",\"Note
 
 std::string Read(const std::string& path) { return engine::files::ReadAll(path).value_or("<missing>"); }
 
-bool LoggedError(const std::string& substring) {
+int ErrorsWith(const std::string& substring) {
+    int n = 0;
     for (const auto& line : engine::Debug::lines())
-        if (line.level == engine::LogLevel::Error && line.text.find(substring) != std::string::npos) return true;
-    return false;
+        if (line.level == engine::LogLevel::Error && line.text.find(substring) != std::string::npos) ++n;
+    return n;
+}
+bool LoggedError(const std::string& substring) { return ErrorsWith(substring) > 0; }
+
+// {"a":{"a":...1...}}, `levels` deep.
+std::string Nested(size_t levels) {
+    std::string text;
+    for (size_t i = 0; i < levels; ++i) text += "{\"a\":";
+    text += "1";
+    text.append(levels, '}');
+    return text;
 }
 
 // ---- the cipher, without an engine (cafe-save runs so) ----------------------------
@@ -404,6 +422,328 @@ TEST_F(JsonBookMerge, UnreadableFileIsSetAside) {
     EXPECT_EQ(Read(PathOf(SetAside("SaveData.json")[0])), "damaged");
 }
 
+// ---- byte for byte ----------------------------------------------------------------
+
+// The template and other shipped files, saved and merged, give exactly the
+// bytes the stock ordered tree gave.
+TEST_F(JsonSave, ShippedFilesRoundTripByteForByte) {
+    using Stock = nlohmann::ordered_json;
+    const std::string files[] = {std::string(CAFE_GAME_DATA_DIR) + "/Json/SaveData.json",
+                                 std::string(CAFE_GAME_DATA_DIR) + "/Scenes/Main.json",
+                                 std::string(CAFE_TEST_DATA_DIR) + "/MySelfJson/JsonItemData_cn.json"};
+    for (const std::string& file : files) {
+        const std::string text = Read(file);
+        Stock stock = Stock::parse(text);
+        ASSERT_TRUE(store->Save("RoundTrip", Json::parse(text), saves)) << file;
+        EXPECT_EQ(Read(PathOf("RoundTrip.json")), JsonManager::EncryptionString(stock.dump(), kPassword)) << file;
+        auto back = store->Get_JsonData("RoundTrip.json", saves, true);
+        ASSERT_TRUE(back) << file;
+        EXPECT_EQ(JsonManager::DumpCompact(*back), stock.dump()) << file;
+
+        const bool general = stock.contains("General") && stock["General"].is_object();
+        (general ? stock["General"] : stock)["Tuto"] = "True";
+        const std::vector<std::string> keys =
+            general ? std::vector<std::string>{"General"} : std::vector<std::string>{};
+        for (int twice = 0; twice < 2; ++twice) {  // from the file, then from the tree kept
+            ASSERT_TRUE(store->Write("RoundTrip.json", saves, Json{{"Tuto", "True"}}, keys)) << file;
+            EXPECT_EQ(Read(PathOf("RoundTrip.json")), JsonManager::EncryptionString(stock.dump(), kPassword)) << file;
+        }
+    }
+}
+
+// ---- names, depth, and what is not a save file --------------------------------------
+
+using JsonNames = JsonStore;
+using JsonDeep = JsonStore;
+using JsonNotAFile = JsonStore;
+
+TEST_F(JsonNames, OnlyPlainFileNamesReachTheDisk) {
+    fs::create_directories(saves + "/sub");
+    PutTree("Save", "{\"General\":{}}");  // where a name cut at its NUL would land
+    const std::string before = Read(PathOf("Save"));
+    const std::string names[] = {"../../escaped",
+                                 "../merged",
+                                 "sub/SaveData.json",
+                                 "sub\\SaveData.json",
+                                 std::string("Save\0Data.json", 14),
+                                 "..",
+                                 "",
+                                 "Save..json"};
+    for (const std::string& name : names) {
+        engine::Debug::Clear();
+        Json tree;
+        EXPECT_FALSE(store->Get_JsonData(name, saves, true)) << name;
+        EXPECT_FALSE(store->Get_JsonData(name, true)) << name;
+        EXPECT_EQ(store->Read_File(name, saves, true, tree), JsonManager::ReadStatus::Unreadable) << name;
+        EXPECT_FALSE(store->Save(name, Json{{"a", 1}}, saves)) << name;
+        EXPECT_FALSE(store->Write(name, saves, Json{{"a", 1}}, {"General"})) << name;
+        EXPECT_FALSE(store->Write(name, saves, "Tea", Json{{"Tea", {1}}}, {"Book"})) << name;
+        EXPECT_FALSE(store->Set_Aside(name, saves)) << name;
+        EXPECT_EQ(ErrorsWith("refused the file name"), 7) << name << ": one line a call";
+        EXPECT_EQ(store->Peek_File(name, saves, true), JsonManager::FileState::BadName) << name;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(root).parent_path() / "escaped.json"));
+    EXPECT_FALSE(fs::exists(root + "/merged.json"));
+    EXPECT_TRUE(fs::is_empty(saves + "/sub"));
+    std::vector<std::string> present;
+    for (const auto& e : fs::directory_iterator(saves)) present.push_back(e.path().filename().string());
+    std::sort(present.begin(), present.end());
+    EXPECT_EQ(present, (std::vector<std::string>{"Save", "sub"}));
+    EXPECT_EQ(Read(PathOf("Save")), before);
+}
+
+// 50,000 levels overflowed the stack before the file could be set aside, at
+// every start. Now it is a damaged file like any other.
+TEST_F(JsonDeep, DeepFileIsDamagedAtEveryEntryPoint) {
+    engine::DeviceClock::SetFixedUtc(engine::DateTime(2024, 5, 6, 7, 8, 9, engine::DateTimeKind::Utc));
+    const std::string deep = Nested(50000);
+    const std::string bytes = JsonManager::EncryptionString(deep, kPassword);
+    PutFile("SaveData.json", bytes);
+    Json tree;
+    EXPECT_FALSE(store->Get_JsonData("SaveData.json", saves, true));
+    EXPECT_EQ(store->Read_File("SaveData.json", saves, true, tree), JsonManager::ReadStatus::Unreadable);
+    EXPECT_EQ(store->Peek_File("SaveData.json", saves, true), JsonManager::FileState::Damaged);
+    EXPECT_TRUE(LoggedError("nested deeper than 512 levels"));
+    EXPECT_EQ(Read(PathOf("SaveData.json")), bytes) << "a read leaves it";
+    PutFile("Plain.json", deep);
+    EXPECT_FALSE(store->Get_JsonData("Plain.json", saves, false));
+
+    const std::pair<const char*, std::function<bool()>> merges[] = {
+        {"general merge",
+         [&] {
+             return store->Write("SaveData.json", saves, Json{{"Tuto", "True"}}, {"General"});
+         }},
+        {"note-book merge",
+         [&] {
+             return store->Write("SaveData.json", saves, "Tea", Json{{"Tea", {1}}}, {"Book"});
+         }},
+    };
+    for (const auto& [label, merge] : merges) {
+        for (const auto& f : SetAside("SaveData.json")) fs::remove(PathOf(f));
+        PutFile("SaveData.json", bytes);
+        EXPECT_FALSE(merge()) << label;
+        EXPECT_FALSE(fs::exists(PathOf("SaveData.json"))) << label;
+        ASSERT_EQ(SetAside("SaveData.json"), std::vector<std::string>{"SaveData.json.damaged-20240506070809"}) << label;
+        EXPECT_EQ(Read(PathOf("SaveData.json.damaged-20240506070809")), bytes) << label;
+    }
+
+    // Nor is a tree written that could not be read back. (Built by moves: a
+    // copy of it would recurse as deep.)
+    auto tower = [](const char* key) {
+        Json top = 1;
+        for (int i = 0; i < 50000; ++i) {
+            Json level = Json::array();
+            level.push_back(std::move(top));
+            top = std::move(level);
+        }
+        Json pair = Json::object();
+        pair[key] = std::move(top);
+        return pair;
+    };
+    PutTree("SaveData.json", "{\"General\":{}}");
+    const std::string kept = Read(PathOf("SaveData.json"));
+    EXPECT_FALSE(store->Save("SaveData.json", tower("Tower"), saves));
+    EXPECT_FALSE(store->Write("SaveData.json", saves, tower("Tower"), {"General"}));
+    EXPECT_FALSE(store->Write("SaveData.json", saves, "Tea", tower("Tea"), {"Book"}));
+    EXPECT_EQ(Read(PathOf("SaveData.json")), kept);
+}
+
+TEST_F(JsonNotAFile, FifoDeviceOrFolderIsNeitherReadNorMoved) {
+    ASSERT_EQ(::mkfifo(PathOf("SaveData.json").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", PathOf("ItemInfo.json").c_str()), 0);
+    fs::create_directories(PathOf("GeneralInfo.json"));
+    for (const char* name : {"SaveData.json", "ItemInfo.json", "GeneralInfo.json"}) {
+        const auto type = fs::status(PathOf(name)).type();
+        engine::Debug::Clear();
+        Json tree;
+        EXPECT_EQ(store->Read_File(name, saves, true, tree), JsonManager::ReadStatus::Unreadable) << name;
+        EXPECT_EQ(ErrorsWith(name), 1) << name;
+        EXPECT_EQ(ErrorsWith("is not read: it is a"), 1) << name;
+        EXPECT_EQ(store->Peek_File(name, saves, true), JsonManager::FileState::NotAFile) << name;
+        EXPECT_FALSE(store->Write(name, saves, Json{{"Tuto", "True"}}, {"General"})) << name;
+        EXPECT_FALSE(store->Set_Aside(name, saves)) << name;
+        EXPECT_TRUE(SetAside(name).empty()) << name;
+        EXPECT_EQ(fs::status(PathOf(name)).type(), type) << name;
+    }
+}
+
+// A folder missing, a path through a file, no permission: not the file's
+// fault, so never called damaged and never moved.
+TEST_F(JsonStore, UnreachableFileIsAnIoErrorNeverDamaged) {
+    PutFile("file", "x");
+    std::vector<std::pair<std::string, std::string>> places = {{"folder missing", saves + "/missing"},
+                                                               {"folder is a file", PathOf("file")}};
+    if (::geteuid() != 0) {  // root reads anything
+        fs::create_directories(saves + "/locked");
+        ASSERT_TRUE(engine::files::WriteAllAtomic(saves + "/locked/SaveData.json",
+                                                  JsonManager::EncryptionString("{}", kPassword)));
+        ::chmod((saves + "/locked/SaveData.json").c_str(), 0);
+        places.emplace_back("no permission", saves + "/locked");
+    }
+    for (const auto& [label, path] : places) {
+        engine::Debug::Clear();
+        Json tree;
+        EXPECT_EQ(store->Read_File("SaveData.json", path, true, tree), JsonManager::ReadStatus::Unreadable) << label;
+        EXPECT_EQ(ErrorsWith("I/O error"), 1) << label;
+        EXPECT_EQ(store->Peek_File("SaveData.json", path, true), JsonManager::FileState::IoError) << label;
+        EXPECT_FALSE(store->Write("SaveData.json", path, Json{{"Tuto", "True"}}, {"General"})) << label;
+        EXPECT_FALSE(store->Write("SaveData.json", path, "Tea", Json{{"Tea", {1}}}, {"Book"})) << label;
+        EXPECT_FALSE(store->Set_Aside("SaveData.json", path)) << label;
+        EXPECT_EQ(ErrorsWith("damaged") + ErrorsWith("unreadable") + ErrorsWith("kept as"), 0) << label;
+    }
+    EXPECT_EQ(Read(PathOf("file")), "x");
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(fs::exists(saves + "/locked/SaveData.json"));
+        ::chmod((saves + "/locked/SaveData.json").c_str(), 0600);
+    }
+}
+
+TEST_F(JsonStore, UnfinishedWritesAreRemovedAtStart) {
+    const std::string folder = root + "/Json";
+    fs::create_directories(folder);
+    const std::string mine = "SaveData.json.tmp" + std::to_string(::getpid());
+    const std::string dead = "ItemInfo.json.tmp999999999";
+    const std::string live = "GeneralInfo.json.tmp" + std::to_string(::getppid());  // another process, running
+    const std::vector<std::string> kept = {live, "SaveData.json", "notes.tmp", "SaveData.json.tmp12x", "x.tmp"};
+    for (const auto& name : kept) ASSERT_TRUE(engine::files::WriteAllAtomic(folder + "/" + name, "kept"));
+    for (const auto& name : {mine, dead}) ASSERT_TRUE(engine::files::WriteAllAtomic(folder + "/" + name, "{\"Gen"));
+    // A new store starts with the next scene.
+    h->engine().LoadSceneFromJson("Main", Json{{"objects", Json::array()}});
+    store = JsonManager::instance();
+    EXPECT_FALSE(fs::exists(folder + "/" + mine));
+    EXPECT_FALSE(fs::exists(folder + "/" + dead));
+    for (const auto& name : kept) EXPECT_EQ(Read(folder + "/" + name), "kept") << name;
+    EXPECT_TRUE(h->LogContains("removed " + mine));
+}
+
+// ---- the tree the store keeps ------------------------------------------------------
+
+using JsonKept = JsonStore;
+
+// Overwrites the file where it is, keeping its size (and, within one tick
+// of the clock, its times).
+void OverwriteInPlace(const std::string& path, const std::string& bytes) {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f << bytes;
+}
+
+TEST_F(JsonKept, ChangesBehindItsBackAreSeen) {
+    engine::DeviceClock::SetFixedUtc(engine::DateTime(2024, 5, 6, 7, 8, 9, engine::DateTimeKind::Utc));
+    const std::string start = "{\"General\":{\"A\":\"1\"}}";
+    struct Change {
+        const char* label;
+        std::function<void()> make;
+        std::optional<std::string> read;  // what a read then gives; nothing: unreadable
+        const char* afterMerge;           // nothing: set aside
+    };
+    const std::string heldThen = "{\"General\":{\"A\":\"1\",\"B\":\"2\"}}";
+    const std::string sameSize = "{\"General\":{\"A\":\"7\",\"B\":\"2\"}}";
+    const Change changes[] = {
+        {"replaced", [&] { PutTree("SaveData.json", "{\"General\":{\"X\":\"9\"}}"); }, "{\"General\":{\"X\":\"9\"}}",
+         "{\"General\":{\"X\":\"9\",\"C\":\"3\"}}"},
+        {"edited in place, same size",
+         [&] { OverwriteInPlace(PathOf("SaveData.json"), JsonManager::EncryptionString(sameSize, kPassword)); },
+         sameSize, "{\"General\":{\"A\":\"7\",\"B\":\"2\",\"C\":\"3\"}}"},
+        {"damaged in place, same size",
+         [&] { OverwriteInPlace(PathOf("SaveData.json"), std::string(Read(PathOf("SaveData.json")).size(), '!')); },
+         std::nullopt, nullptr},
+        {"removed", [&] { fs::remove(PathOf("SaveData.json")); }, std::nullopt, "{\"C\":\"3\"}"},
+    };
+    for (const auto& c : changes) {
+        for (const auto& f : SetAside("SaveData.json")) fs::remove(PathOf(f));
+        PutTree("SaveData.json", start);
+        ASSERT_TRUE(store->Write("SaveData.json", saves, Json{{"B", "2"}}, {"General"})) << c.label;
+        Json tree;
+        ASSERT_EQ(store->Read_File("SaveData.json", saves, true, tree), JsonManager::ReadStatus::Ok) << c.label;
+        ASSERT_EQ(tree.dump(), heldThen) << c.label;
+        c.make();
+        auto read = store->Get_JsonData("SaveData.json", saves, true);
+        EXPECT_EQ(read ? std::optional<std::string>(read->dump()) : std::nullopt, c.read) << c.label;
+        const bool merged = store->Write("SaveData.json", saves, Json{{"C", "3"}}, {"General"});
+        EXPECT_EQ(merged, c.afterMerge != nullptr) << c.label;
+        if (c.afterMerge)
+            EXPECT_EQ(Plain("SaveData.json"), c.afterMerge) << c.label;
+        else
+            EXPECT_EQ(SetAside("SaveData.json").size(), 1u) << c.label;
+    }
+}
+
+// A merge whose write fails changed the kept tree; the store must not go on
+// with a change the file never got.
+TEST_F(JsonKept, FailedWriteLeavesTheFilesContent) {
+    PutTree("SaveData.json", "{\"General\":{\"A\":\"1\"}}");
+    ASSERT_TRUE(store->Write("SaveData.json", saves, Json{{"B", "2"}}, {"General"}));
+    fs::create_directories(PathOf("SaveData.json.tmp" + std::to_string(::getpid())));  // the write's temporary
+    EXPECT_FALSE(store->Write("SaveData.json", saves, Json{{"C", "3"}}, {"General"}));
+    EXPECT_FALSE(store->Write("SaveData.json", saves, "Tea", Json{{"Tea", {1}}}, {"Book"}));
+    fs::remove(PathOf("SaveData.json.tmp" + std::to_string(::getpid())));
+    EXPECT_EQ(store->Get_JsonData("SaveData.json", saves, true)->dump(), "{\"General\":{\"A\":\"1\",\"B\":\"2\"}}");
+    ASSERT_TRUE(store->Write("SaveData.json", saves, Json{{"D", "4"}}, {"General"}));
+    EXPECT_EQ(Plain("SaveData.json"), "{\"General\":{\"A\":\"1\",\"B\":\"2\",\"D\":\"4\"}}");
+}
+
+// The tree kept is the file's to the last bit: a value the file cannot hold
+// as given reads the same from the store as from the file.
+TEST_F(JsonKept, KeptTreeIsWhatTheFileHolds) {
+    PutTree("SaveData.json", "{\"General\":{}}");
+    const Json values = Json::array({std::nan(""), 5, -5, 2.5f, "bad \xC3 text", Json::object({{"n", 1u}})});
+    for (const Json& value : values) {
+        ASSERT_TRUE(store->Write("SaveData.json", saves, Json{{"V", value}}, {"General"})) << value.dump();
+        Json kept, fresh;
+        std::string why;
+        ASSERT_EQ(store->Read_File("SaveData.json", saves, true, kept), JsonManager::ReadStatus::Ok);
+        ASSERT_TRUE(ParseJsonText(Plain("SaveData.json"), fresh, why)) << why;
+        EXPECT_EQ(kept, fresh) << value.dump();
+        EXPECT_EQ(kept["General"]["V"].type(), fresh["General"]["V"].type()) << value.dump();
+        EXPECT_EQ(kept["General"]["V"].is_number_unsigned(), fresh["General"]["V"].is_number_unsigned());
+    }
+}
+
+// ---- telling a wrong password from damage ------------------------------------------
+
+TEST_F(JsonRead, PeekTellsAnotherPasswordFromDamageAndTouchesNothing) {
+    using F = JsonManager::FileState;
+    // One time in 256 another key leaves valid padding: noise comes out, not text.
+    std::string lucky;
+    for (int i = 0; i < 5000 && lucky.empty(); ++i) {
+        std::string cipher =
+            JsonManager::EncryptionString("{\"General\":{\"n\":\"" + std::to_string(i) + "\"}}", "Qrelbox48");
+        if (JsonManager::DecryptionString(cipher, kPassword, nullptr)) lucky = cipher;
+    }
+    ASSERT_FALSE(lucky.empty());
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes;
+        F state;
+    };
+    const Case cases[] = {
+        {"Other.json", JsonManager::EncryptionString("{\"General\":{}}", "Qrelbox48"), F::Undecipherable},
+        {"OtherLong.json", JsonManager::EncryptionString(kKorean, "Qrelbox48"), F::Undecipherable},
+        {"OtherPadded.json", lucky, F::Undecipherable},
+        {"Garbage.json", "garbage, not the store's text", F::Damaged},
+        {"Empty.json", "", F::Damaged},
+        {"NotJson.json", JsonManager::EncryptionString("{\"General\":", kPassword), F::Damaged},
+        {"Array.json", JsonManager::EncryptionString("[1,2]", kPassword), F::Ok},
+        {"Good.json", JsonManager::EncryptionString(kKorean, kPassword), F::Ok},
+        {"Missing.json", std::nullopt, F::Missing},
+    };
+    for (const auto& c : cases)
+        if (c.bytes) PutFile(c.name, *c.bytes);
+    engine::Debug::Clear();
+    for (const auto& c : cases) {
+        Json tree;
+        std::string why;
+        EXPECT_EQ(store->Peek_File(c.name, saves, true, &tree, &why), c.state) << c.name << ": " << why;
+        EXPECT_EQ(c.state == F::Ok || c.state == F::Missing, why.empty()) << c.name << ": " << why;
+        if (c.bytes) EXPECT_EQ(Read(PathOf(c.name)), *c.bytes) << c.name;
+    }
+    for (const auto& line : engine::Debug::lines())
+        EXPECT_EQ(line.level, engine::LogLevel::Log) << "a peek is silent: " << line.text;
+    Json good;
+    ASSERT_EQ(store->Peek_File("Good.json", saves, true, &good), F::Ok);
+    EXPECT_EQ(good.dump(), kKorean);
+}
+
 // ---- cafe-save --------------------------------------------------------------------
 
 class JsonCafeSave : public ::testing::Test {
@@ -475,6 +815,9 @@ TEST_F(JsonCafeSave, BadInputIsOneLineAndStatusOne) {
         {"decode cipher text of non-JSON", "decode", JsonManager::EncryptionString("{\"a\":", kPassword),
          "deciphered text is not JSON"},
         {"decode nothing", "decode", "\n", "input is empty"},
+        {"encode a deep tree", "encode", Nested(50000), "input is not JSON: nested deeper than 512 levels"},
+        {"decode a deep tree", "decode", JsonManager::EncryptionString(Nested(50000), kPassword),
+         "deciphered text is not JSON: nested deeper than 512 levels"},
     };
     for (const auto& c : cases) {
         Result r = Run(c.command, Put("input", c.input));

@@ -42,6 +42,7 @@ protected:
     void SetUp() override {
         m_options = testing_support::Options();
         m_options.dataDir = CAFE_GAME_DATA_DIR;
+        m_options.settings["time.worker"] = "false";  // the shipped scene has a clock
         m_season.clear();
     }
     void TearDown() override {
@@ -54,7 +55,8 @@ protected:
     engine::Harness& Launch() {
         m_harness.reset();
         m_harness = std::make_unique<engine::Harness>(m_options);
-        m_harness->engine().LoadSceneFromJson("Main", Json::parse(kMainScene));
+        if (m_scene.empty()) m_harness->LoadScene("Main");
+        else m_harness->engine().LoadSceneFromJson("Main", Json::parse(m_scene));
         return *m_harness;
     }
     // What the game does: the first access creates the manager, which starts
@@ -73,6 +75,7 @@ protected:
         SaveManager::instance()->Save_GeneralInfo(key, value);
     }
     std::string m_season;  // the running season's code, "" for none
+    std::string m_scene = kMainScene;  // scene "Main" as JSON; "" for the shipped one
     std::string General(const std::string& key) { return SaveManager::instance()->Get_GeneralInfo(key); }
 
     AudioSource& Source(const std::string& path) {
@@ -339,6 +342,107 @@ TEST_F(SoundMusic, PlayBgmLeavesASourceThatAlreadyHoldsTheClip) {
     sound.Play_BGM(nullptr);
     EXPECT_EQ(ClipOf(music), "bgm_carol");
     EXPECT_TRUE(music.isPlaying());
+}
+
+// ---- the shipped scene ---------------------------------------------------------------------
+
+// Scene "Main" as the game ships it: the music has its source, the manager's
+// own source plays the effects.
+class SoundShipped : public SoundGame {
+protected:
+    void SetUp() override {
+        SoundGame::SetUp();
+        m_scene.clear();
+    }
+    AudioSource& Music() { return Source("SoundManager/BGM"); }
+};
+
+TEST_F(SoundShipped, TheMusicPlaysAfterStartAtTheSavedVolume) {
+    Saved("BgmVolume", "0.4");
+    SoundManager& sound = Start();
+    EXPECT_EQ(Owners(sound.Sources(eType::BGM)), std::vector<std::string>{"BGM"});
+    EXPECT_EQ(Owners(sound.Sources(eType::SFX)), std::vector<std::string>{"SoundManager"});
+    EXPECT_EQ(ClipOf(Music()), "bgm_main");
+    EXPECT_TRUE(Music().isPlaying());
+    EXPECT_TRUE(Music().loop());
+    EXPECT_FLOAT_EQ(Music().volume(), 0.4f);
+    EXPECT_FALSE(sound.OwnSource()->isPlaying());
+    EXPECT_EQ(LogLinesContaining("no music will play"), 0);
+
+    // Choosing the main music again does not restart it.
+    m_harness->Step(10);
+    const float before = Music().time();
+    sound.Play_BGM(sound.Get_AudioClip("bgm_main"));
+    EXPECT_EQ(Music().time(), before);
+    EXPECT_TRUE(Music().isPlaying());
+}
+
+TEST_F(SoundShipped, AnEffectPlaysOnItsOwnSourceAndLeavesTheMusic) {
+    Saved("BgmVolume", "0.4");
+    SaveManager::instance()->Save_GeneralInfo("SfxVolume", "0.9");
+    SoundManager& sound = Start();
+    m_harness->Step(10);
+    const float before = Music().time();
+
+    sound.Play_Audio("sfx_button1", false);
+    AudioSource* own = sound.OwnSource();
+    EXPECT_EQ(ClipOf(*own), "sfx_button1");
+    EXPECT_TRUE(own->isPlaying());
+    EXPECT_FLOAT_EQ(own->volume(), 0.9f);
+    m_harness->Step();
+    EXPECT_EQ(ClipOf(Music()), "bgm_main");
+    EXPECT_TRUE(Music().isPlaying());
+    EXPECT_GT(Music().time(), before);
+    EXPECT_FLOAT_EQ(Music().volume(), 0.4f);
+
+    // Each slider moves its own sources only.
+    sound.Set_Sound_Volume(eType::SFX, 0.2f);
+    EXPECT_FLOAT_EQ(own->volume(), 0.2f);
+    EXPECT_FLOAT_EQ(Music().volume(), 0.4f);
+    sound.Set_Sound_Volume(eType::BGM, 0.7f);
+    EXPECT_FLOAT_EQ(Music().volume(), 0.7f);
+    EXPECT_FLOAT_EQ(own->volume(), 0.2f);
+}
+
+TEST_F(SoundShipped, TheSavedChoicePlaysAfterARestart) {
+    struct Case {
+        const char* choice;
+        const char* season;
+    } cases[] = {
+        {"bgm_main", ""},
+        {"bgm_carol", "SP_2112"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        m_options.persistentDir = testing_support::FreshDir(testing_support::TestName() + "-" + c.choice);
+        Saved("SelectBGM", c.choice);
+        SaveManager::instance()->Save_GeneralInfo("SelectBGM_PlayCarol", "True");
+        m_season = c.season;
+        SoundManager& sound = Start();
+        EXPECT_EQ(ClipOf(Music()), c.choice);
+        EXPECT_TRUE(Music().isPlaying());
+        EXPECT_TRUE(Music().loop());
+        EXPECT_EQ(ClipOf(*sound.OwnSource()), "sfx_none");
+        EXPECT_FALSE(sound.OwnSource()->isPlaying());
+    }
+}
+
+// A scene whose only music clip sits on the manager's own source: that source
+// still plays the effects, and the missing music source is logged.
+TEST_F(SoundGame, TheOwnSourceIsNeverAMusicSource) {
+    m_scene = R"({"objects": [
+      {"name": "SoundManager", "components": [
+        {"type": "SoundManager"},
+        {"type": "AudioSource", "clip": "Sound/bgm_main", "loop": true, "playOnAwake": false}]}
+    ]})";
+    SoundManager& sound = Start();
+    EXPECT_TRUE(sound.Sources(eType::BGM).empty());
+    EXPECT_EQ(Owners(sound.Sources(eType::SFX)), std::vector<std::string>{"SoundManager"});
+    EXPECT_EQ(LogLinesContaining("no music will play"), 1);
+    sound.Set_Sound_Volume(eType::BGM, 0.3f);
+    sound.Set_Sound_Volume(eType::SFX, 0.6f);
+    sound.Play_Audio("sfx_pop", false);
+    EXPECT_FLOAT_EQ(sound.OwnSource()->volume(), 0.6f);
 }
 
 // ---- a station's own sound -----------------------------------------------------------------

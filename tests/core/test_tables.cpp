@@ -16,6 +16,15 @@
 
 using engine::Json;
 
+// A sheet declared here to see what a field list makes of its entries: a
+// field without a column, readings by default and named, and a second sheet
+// on the same list whose loader skips a column.
+#define PROBE_FIELDS(TEXT, LIST)                                                             \
+    TEXT(unread, Unread) TEXT(first, First, "First") LIST(items, Items, "Items", WhenPresent) \
+    TEXT(skipped, Skipped, "Skipped") TEXT(count, Count, "Count", CountOrOne)
+TABLE_SHEET(Probe, PROBE_FIELDS)
+TABLE_SHEET(ProbeSkipping, PROBE_FIELDS, "Skipped")
+
 namespace {
 
 template <class... Ts>
@@ -304,6 +313,55 @@ TEST_F(TableFillRow, NonObjectRowReadsAsRowWithoutColumnsAndIsLogged) {
     EXPECT_EQ(Show(row->Templet()), "null");
     EXPECT_EQ(Show(row->Resource()), "['']");
     EXPECT_EQ(Errors(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+
+using TableSheetDeclaration = TableTest;
+
+// A column set as "Column:reading ...", in its order.
+template <class Row>
+std::string ColumnsOf() {
+    static const char* const kText[] = {"text", "text or empty", "text code", "count", "count or one"};
+    static const char* const kList[] = {"list", "when present", "unless empty"};
+    std::string out;
+    for (const ColumnRule<Row>& rule : TableColumns<Row>::Get())
+        out += (out.empty() ? "" : " ") + std::string(rule.column) + ":" +
+               (rule.isList ? kList[static_cast<int>(rule.list)] : kText[static_cast<int>(rule.text)]);
+    return out;
+}
+
+TEST_F(TableSheetDeclaration, TheColumnSetIsTheFieldListsNamedColumnsInOrder) {
+    struct Case {
+        const char* what;
+        std::string actual, expected;
+    };
+    const Case cases[] = {
+        {"every named column, in field order", ColumnsOf<ProbeData>(),
+         "First:text Items:when present Skipped:text Count:count or one"},
+        {"a column the sheet's loader skips", ColumnsOf<ProbeSkippingData>(),
+         "First:text Items:when present Count:count or one"},
+        {"a list that names no column", ColumnsOf<ItemInfoData>(), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
+}
+
+TEST_F(TableSheetDeclaration, OnlyTheSetsColumnsAreRead) {
+    struct Case {
+        const char* what;
+        std::string actual, expected;
+    };
+    const Json cells = {{"Unread", "u"}, {"First", "f"}, {"Skipped", "s"}, {"Count", ""}};
+    const Case cases[] = {
+        {"no column", Field(*FillRow<ProbeData>(cells), "Unread"), "null"},
+        {"default reading", Field(*FillRow<ProbeData>(cells), "First"), "'f'"},
+        {"named reading, column missing", Field(*FillRow<ProbeData>(cells), "Items"), "[]"},
+        {"named reading, empty cell", Field(*FillRow<ProbeData>(cells), "Count"), "'1'"},
+        {"read where not skipped", Field(*FillRow<ProbeData>(cells), "Skipped"), "'s'"},
+        {"skipped", Field(*FillRow<ProbeSkippingData>(cells), "Skipped"), "null"},
+        {"the rest as on the first sheet", Field(*FillRow<ProbeSkippingData>(cells), "First"), "'f'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
 }
 
 // ---------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/text/datetime.h"
+#include "engine/text/text.h"
 #include "engine/core/engine.h"
 #include "engine/core/harness.h"
 #include "tests/support/test_support.h"
@@ -220,6 +221,7 @@ class TimeWorker : public TimeTest {};
 class TimeStamp : public TimeTest {};
 class TimeScale : public TimeTest {};
 class TimeCreation : public TimeTest {};
+class TimeLiar : public TimeTest {};
 
 }  // namespace
 
@@ -414,12 +416,13 @@ TEST_F(TimePoll, FailuresAfterASuccessNeverThrowNowBack) {
     h->Step(40);
     EXPECT_EQ(clock->Get_LocalTime_By_DateTime(), kNistTime.AddSeconds(2));
 
-    // The next answer replaces the pair and clears the count.
-    client->Push(Answer("x 21-04-17 13:00:00"));
+    // The next answer (within the agreeing window) replaces the pair and
+    // clears the count.
+    client->Push(Answer("x 21-04-17 12:37:00"));
     ASSERT_EQ(clock->PollOnce(), TimeManager::PollResult::Success);
     EXPECT_EQ(clock->ErrorCount(), 0);
     EXPECT_EQ(clock->ServerTimeCompensite(), 0.0);
-    EXPECT_EQ(clock->Get_LocalTime_By_String(), "20210417130000");
+    EXPECT_EQ(clock->Get_LocalTime_By_String(), "20210417123700");
 }
 
 TEST_F(TimePoll, FailuresWithoutAnyConnectionFollowTheDevice) {
@@ -486,6 +489,169 @@ TEST_F(TimePoll, UnusableHostEntryFailsWithoutAsking) {
         EXPECT_EQ(client->calls.load(), 0);
         EXPECT_TRUE(h->LogContains("Time server poll failed"));
     }
+}
+
+// ---------------------------------------------------------------------------
+// Lying servers
+// ---------------------------------------------------------------------------
+// A held server time, then a lie: disputed until it is told three times in a
+// row; an honest answer between lies starts the count again.
+TEST_F(TimeLiar, ALieIsTakenOnlyWhenThreeAnswersInARowAgree) {
+    struct Case {
+        const char* name;
+        const char* first;  // the honest time, held first
+        const char* honest;  // a minute on
+        const char* lie;
+        const char* lieStamp;
+    } cases[] = {
+        {"50 years ahead", "x 21-04-17 12:34:56", "x 21-04-17 12:35:56", "x 71-04-17 12:34:56", "20710417123456"},
+        {"26 years behind", "x 41-04-17 12:34:56", "x 41-04-17 12:35:56", "x 15-04-17 12:34:56", "20150417123456"},
+        {"6 minutes ahead", "x 21-04-17 12:34:56", "x 21-04-17 12:35:56", "x 21-04-17 12:40:57", "20210417124057"},
+        {"6 minutes behind", "x 21-04-17 12:34:56", "x 21-04-17 12:35:56", "x 21-04-17 12:28:56", "20210417122856"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimeManager* clock = Start({{"time.hosts", "liar"}});
+        auto client = std::make_shared<ScriptedClient>();
+        clock->SetDaytimeClient(client);
+        client->Push(Answer(c.first));
+        ASSERT_EQ(clock->PollOnce(), TimeManager::PollResult::Success);
+        h->Step(40);
+        const std::string held = clock->Get_LocalTime_By_String();
+
+        auto poll = [&](const char* answer) {
+            client->Push(Answer(answer));
+            return clock->PollOnce();
+        };
+        EXPECT_EQ(poll(c.lie), TimeManager::PollResult::Failure);
+        EXPECT_EQ(poll(c.lie), TimeManager::PollResult::Failure);
+        EXPECT_EQ(clock->Get_LocalTime_By_String(), held);
+        EXPECT_EQ(clock->ErrorCount(), 2);
+        EXPECT_TRUE(h->LogContains("liar answered"));
+        EXPECT_TRUE(h->LogContains("ignored until 2 more answers agree with it"));
+        EXPECT_TRUE(h->LogContains("ignored until 1 more answer agrees with it"));
+
+        EXPECT_EQ(poll(c.honest), TimeManager::PollResult::Success);
+        EXPECT_EQ(poll(c.lie), TimeManager::PollResult::Failure);
+        EXPECT_EQ(poll(c.lie), TimeManager::PollResult::Failure);
+        EXPECT_EQ(clock->ServerTime(), *ParseDaytimeAnswer(c.honest));
+
+        EXPECT_EQ(poll(c.lie), TimeManager::PollResult::Success);
+        EXPECT_EQ(clock->Get_LocalTime_By_String(), c.lieStamp);
+        EXPECT_EQ(clock->ErrorCount(), 0);
+        EXPECT_TRUE(h->LogContains("the game clock moves there"));
+    }
+}
+
+TEST_F(TimeLiar, AnswersCloseToNowAreTakenAtOnce) {
+    struct Case {
+        const char* name;
+        double framesSeconds;  // counted in "Main" since the held answer
+        double deviceSeconds;  // the device's clock moved on meanwhile
+        const char* answer;
+    } cases[] = {
+        {"5 minutes ahead", 0, 0, "x 21-04-17 12:39:56"},
+        {"5 minutes behind", 0, 0, "x 21-04-17 12:29:56"},
+        {"an hour counted in frames", 3600, 3600, "x 21-04-17 13:34:56"},
+        // Suspended: no frames ran, the device's clock went on.
+        {"8 hours suspended", 0, 8 * 3600, "x 21-04-17 20:34:56"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimeManager* clock = Start({{"time.hosts", "a"}});
+        auto client = std::make_shared<ScriptedClient>(std::deque<DaytimeReply>{Answer(kNist), Answer(c.answer)});
+        clock->SetDaytimeClient(client);
+        ASSERT_EQ(clock->PollOnce(), TimeManager::PollResult::Success);
+        h->frameTime = 0.25f;
+        h->Step(static_cast<int>(c.framesSeconds * 4));
+        DeviceClock::Advance(c.deviceSeconds);
+        EXPECT_EQ(clock->PollOnce(), TimeManager::PollResult::Success);
+        EXPECT_EQ(clock->ServerTime(), *ParseDaytimeAnswer(c.answer));
+        DeviceClock::SetFixedUtc(kDevice);
+        h->frameTime = 0.025f;
+    }
+}
+
+TEST_F(TimeLiar, AnswersOutsideThePlayableYearsAreRefused) {
+    struct Case {
+        const char* answer;
+        bool taken;
+    } cases[] = {
+        {"x 14-12-31 23:59:59", false},
+        {"x 00-01-01 00:00:00", false},
+        {"x 15-01-01 00:00:00", true},
+        {"x 99-12-31 23:59:59", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        TimeManager* clock = Start({{"time.hosts", "a"}});
+        auto client = std::make_shared<ScriptedClient>(std::deque<DaytimeReply>{Answer(c.answer)});
+        clock->SetDaytimeClient(client);
+        EXPECT_EQ(clock->PollOnce() == TimeManager::PollResult::Success, c.taken);
+        EXPECT_EQ(clock->ServerTime().IsNone(), !c.taken);
+        EXPECT_EQ(h->LogContains("outside the years 2015 to 2100; refused"), !c.taken);
+        if (!c.taken) EXPECT_EQ(clock->Get_LocalTime_By_DateTime(), kDevice);
+    }
+
+    // Told again and again, such a year is still refused.
+    TimeManager* clock = Start({{"time.hosts", "a"}});
+    auto client = std::make_shared<ScriptedClient>();
+    clock->SetDaytimeClient(client);
+    client->Push(Answer(kNist));
+    ASSERT_EQ(clock->PollOnce(), TimeManager::PollResult::Success);
+    for (int i = 0; i < 4; ++i) {
+        client->Push(Answer("x 10-04-17 12:34:56"));
+        EXPECT_EQ(clock->PollOnce(), TimeManager::PollResult::Failure);
+    }
+    EXPECT_EQ(clock->Get_LocalTime_By_DateTime(), kNistTime);
+}
+
+// Bytes from outside (answers, host settings, saved stamps) reach the log
+// masked, from the worker thread too.
+TEST_F(TimeLiar, LogLinesMaskBytesThatAreNoUtf8) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        const char* name;
+        std::string answer;
+        std::string logged;  // expected in a log line
+    } cases[] = {
+        {"stray bytes, no space", "\xFF\xFE\x80garbage", fffd + fffd + fffd + "garbage"},
+        {"overlong in the date", "59000 \xC0\xAF-04-17 12:34:56 UTC", fffd + fffd + "-04-17"},
+        {"truncated at the end", "59000 21-04-17 12:34:\xE2\x82", "12:34:" + fffd},
+        {"a surrogate", "\xED\xA0\x80 x", fffd + fffd + fffd + " x"},
+        {"valid text stays", "h\xC3\xA9llo w\xC3\xB6rld", "h\xC3\xA9llo w\xC3\xB6rld"},
+    };
+    auto allValid = [] {
+        for (const auto& l : engine::Debug::lines())
+            if (engine::MaskInvalidUtf8(l.text) != l.text) return false;
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimeManager* clock = Start({{"time.hosts", "a"}});
+        auto client = std::make_shared<ScriptedClient>(std::deque<DaytimeReply>{Answer(c.answer)});
+        clock->SetDaytimeClient(client);
+        EXPECT_EQ(clock->PollOnce(), TimeManager::PollResult::Failure);
+        EXPECT_TRUE(h->LogContains(c.logged));
+        EXPECT_TRUE(allValid());
+    }
+
+    TimeManager* clock = Start({{"time.hosts", "ti\xFFme:99999"}});
+    clock->PollOnce();
+    EXPECT_TRUE(h->LogContains("ti" + fffd + "me:99999"));
+    clock->Calculate_TimeDiff(std::string("2021\xF5"));
+    EXPECT_TRUE(h->LogContains("\"2021" + fffd + "\" is not a time stamp"));
+    EXPECT_TRUE(allValid());
+
+    clock = Start({{"time.hosts", "a"}});
+    auto client = std::make_shared<ScriptedClient>(std::deque<DaytimeReply>{Answer("\xFFworker")});
+    clock->SetDaytimeClient(client);
+    clock->StartWorker();
+    ASSERT_TRUE(WaitUntil([&] { return clock->ErrorCount() == 1; }));
+    clock->StopWorker();
+    h->Step();
+    EXPECT_TRUE(h->LogContains(fffd + "worker"));
+    EXPECT_TRUE(allValid());
 }
 
 TEST_F(TimeWorker, PollsAtOnceThenPausesUntilStopped) {

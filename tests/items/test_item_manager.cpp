@@ -15,7 +15,9 @@
 #include "tests/support/test_support.h"
 #include "game/core/json_manager.h"
 #include "game/core/tables/text_lookup.h"
+#include "game/core/provided.h"
 #include "game/items/item_manager.h"
+#include "game/items/item_services.h"
 #include "game/items/save_manager.h"
 #include "game/online/server_manager.h"
 #include "game/production/area_kitchen.h"
@@ -43,9 +45,31 @@ const char* kMainWithKitchen = R"({"objects": [
    "children": [{"name": "Kitchen", "components": [{"type": "Area_Kitchen", "m_eFlag": 32}]}]}
 ]})";
 
+// Counts the money redraws the registry asks for and passes every event on to
+// the game's own handlers.
+class CountingItemEvents : public ItemEvents {
+public:
+    void MoneyChanged() override {
+        ++moneyRedraws;
+        if (next) next->MoneyChanged();
+    }
+    void SoulsCaught(int count) override {
+        if (next) next->SoulsCaught(count);
+    }
+    void Achieved(Achievement id) override {
+        if (next) next->Achieved(id);
+    }
+    void IceTakenAway() override {
+        if (next) next->IceTakenAway();
+    }
+    ItemEvents* next = nullptr;
+    int moneyRedraws = 0;
+};
+
 class ItemGame : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_events.next = Provided<ItemEvents>::Bind(&m_events);
         m_options = testing_support::Options();
         m_options.dataDir = CAFE_GAME_DATA_DIR;
         m_options.settings["time.worker"] = "false";
@@ -53,12 +77,14 @@ protected:
     }
     void TearDown() override {
         m_harness.reset();
+        Provided<ItemEvents>::Bind(m_events.next);
         engine::DeviceClock::Reset();
     }
 
     // A new start of the game over the same save folder; no manager yet.
     engine::Harness& Launch(const char* scene = R"({"objects": []})") {
         m_harness.reset();
+        m_events.moneyRedraws = 0;
         m_harness = std::make_unique<engine::Harness>(m_options);
         m_harness->engine().LoadSceneFromJson("Main", Json::parse(scene));
         return *m_harness;
@@ -119,6 +145,7 @@ protected:
 
     engine::EngineOptions m_options;
     std::unique_ptr<engine::Harness> m_harness;
+    CountingItemEvents m_events;
 };
 
 // A row in the sheet's columns with the given cells.
@@ -439,7 +466,7 @@ TEST_F(ItemCurrency, SpendingHeartsStampsTheDayAndHeartDropsFollow) {
     engine::DeviceClock::Advance(3600.0);
     items.SetHeart(9);
     EXPECT_EQ(General()["UseHeartDate : "], "20260314102030");
-    EXPECT_EQ(UIManager::instance()->m_iRefreshCount, 3);
+    EXPECT_EQ(m_events.moneyRedraws, 3);
 }
 
 TEST_F(ItemCurrency, RemovingHeartDropsSpendsHearts) {
@@ -458,7 +485,7 @@ TEST_F(ItemCurrency, HeartsAddedAsAnItemKeepTheDropsEqualAcrossStarts) {
     ItemManager& items = Start();
     EXPECT_TRUE(items.Add_Item(Code(items, "Heart"), 25));
     EXPECT_EQ(items.Get_ItemInfo(std::string("HeartTea"))->m_iItemCount, 25);
-    EXPECT_EQ(UIManager::instance()->m_iRefreshCount, 1);
+    EXPECT_EQ(m_events.moneyRedraws, 1);
     EXPECT_TRUE(items.Remove_Item(Code(items, "Heart"), 5));
     EXPECT_EQ(items.Get_ItemInfo(std::string("HeartTea"))->m_iItemCount, 20);
 
@@ -487,7 +514,7 @@ TEST_F(ItemCurrency, SettingDollarsSavesAndReportsTheMoneyReached) {
         items.SetDollar(c.dollars);
         EXPECT_EQ(items.Dollar(), c.dollars);
         EXPECT_EQ(SavedItem(101)["Count"], c.dollars);
-        EXPECT_EQ(UIManager::instance()->m_iRefreshCount, 1);
+        EXPECT_EQ(m_events.moneyRedraws, 1);
         EXPECT_EQ(ServerManager::instance()->Reported(), c.expected);
     }
 }
@@ -496,7 +523,7 @@ TEST_F(ItemCurrency, AddingDollarsAsAnItemNeitherRedrawsNorReports) {
     ItemManager& items = Start();
     EXPECT_TRUE(items.Add_Item(101, 100000000));
     EXPECT_EQ(items.Dollar(), 100020000);
-    EXPECT_EQ(UIManager::instance()->m_iRefreshCount, 0);
+    EXPECT_EQ(m_events.moneyRedraws, 0);
     EXPECT_TRUE(ServerManager::instance()->Reported().empty());
 }
 

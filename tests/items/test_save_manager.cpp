@@ -3,10 +3,6 @@
 // files read back deciphered.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -17,92 +13,17 @@
 #include "engine/core/engine.h"
 #include "engine/core/harness.h"
 #include "engine/text/text.h"
-#include "tests/support/test_support.h"
 #include "game/core/json_manager.h"
 #include "game/items/save_manager.h"
 #include "game/story/quest_stub.h"
+#include "tests/items/save_test_support.h"
 
 using engine::Json;
 namespace fs = std::filesystem;
 using AREA = SaveManager::AREA;
+using namespace save_testing;
 
 namespace {
-
-const char* const kAllFiles[] = {"SaveData.json",  "GeneralInfo.json", "CustomerInfo.json", "InteriorInfo.json",
-                                 "HarvestInfo.json", "DollInfo.json",  "QuestInfo.json",    "ItemInfo.json"};
-
-std::string ReadBytes(const std::string& path) { return engine::files::ReadAll(path).value_or("<missing>"); }
-
-// A persistent folder with one game after another started over it.
-class SaveGame : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_options = testing_support::Options();
-        m_options.dataDir = CAFE_GAME_DATA_DIR;
-        QuestStub::CurrentQuestCodes().clear();
-    }
-    void TearDown() override { m_harness.reset(); }
-
-    // An engine over the folder with scene "Main" loaded; no save manager yet.
-    engine::Harness& Launch() {
-        m_harness.reset();
-        m_harness = std::make_unique<engine::Harness>(m_options);
-        m_harness->engine().LoadSceneFromJson("Main", Json::parse(R"({"objects": []})"));
-        return *m_harness;
-    }
-    // What the game does: the first access creates the manager.
-    SaveManager& Start() {
-        Launch();
-        return *SaveManager::instance();
-    }
-    std::string Dir() const { return m_options.persistentDir + "/Json"; }
-    std::string PathOf(const std::string& name) const { return Dir() + "/" + name; }
-
-    Json Doc(const std::string& name) const {
-        auto bytes = engine::files::ReadAll(PathOf(name));
-        if (!bytes) return Json();
-        std::optional<std::string> text = JsonManager::DecryptionString(*bytes);
-        if (!text) throw std::runtime_error(name + " does not decipher");
-        return Json::parse(*text);
-    }
-    // Puts a document in place the way the game stores it.
-    void Put(const std::string& name, const Json& doc) const {
-        fs::create_directories(Dir());
-        ASSERT_TRUE(engine::files::WriteAllAtomic(PathOf(name), JsonManager::EncryptionString(doc.dump())));
-    }
-    void PutBytes(const std::string& name, const std::string& bytes) const {
-        fs::create_directories(Dir());
-        ASSERT_TRUE(engine::files::WriteAllAtomic(PathOf(name), bytes));
-    }
-    // Files in the save folder other than the eight save files.
-    std::vector<std::string> OtherFiles() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(Dir())) {
-            std::string n = e.path().filename().string();
-            if (std::find(std::begin(kAllFiles), std::end(kAllFiles), n) == std::end(kAllFiles)) out.push_back(n);
-        }
-        return out;
-    }
-    // The bytes of some file in the folder other than the save files, if any holds them.
-    bool KeptAside(const std::string& bytes) const {
-        for (const std::string& n : OtherFiles())
-            if (ReadBytes(PathOf(n)) == bytes) return true;
-        return false;
-    }
-    int LogLinesContaining(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : engine::Debug::lines()) n += l.text.find(text) != std::string::npos;
-        return n;
-    }
-    static std::vector<std::string> Keys(const Json& obj) {
-        std::vector<std::string> keys;
-        for (const auto& [k, v] : obj.items()) keys.push_back(k);
-        return keys;
-    }
-
-    engine::EngineOptions m_options;
-    std::unique_ptr<engine::Harness> m_harness;
-};
 
 // ---- first run and later starts --------------------------------------------------
 
@@ -558,7 +479,10 @@ TEST_F(SaveDamage, ADamagedFileAtWriteTimeIsKeptAndReplaced) {
     PutBytes("ItemInfo.json", "garbage items");
     save.Save_ItemInfo(SaveManager::SaveItemInfo{1001, 29, true, -1});
     EXPECT_TRUE(KeptAside("garbage items"));
-    EXPECT_EQ(Keys(Doc("ItemInfo.json")), std::vector<std::string>{"1001"});
+    // Written again from the game's copy with the change: no item is lost.
+    EXPECT_EQ(Doc("ItemInfo.json").size(), SaveManager::StartingItems().size());
+    EXPECT_EQ(Doc("ItemInfo.json")["1001"]["Count"], 29);
+    EXPECT_EQ(Doc("ItemInfo.json")["101"]["Count"], 20000);
 
     // The main file is rebuilt from the game's copy with the new value in it.
     PutBytes("SaveData.json", "garbage main");
@@ -630,38 +554,6 @@ TEST_F(SaveScript, PrintsAndChecksSaveFiles) {
 // ---- killed while saving ---------------------------------------------------------------
 
 using SaveKill = SaveGame;
-
-// Runs `body` in a child process with its own engine over the folder and kills
-// it with SIGKILL a random moment after it reports ready.
-template <class Body>
-void RunAndKill(const engine::EngineOptions& options, std::mt19937& rng, int maxDelayUs, Body body) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
-        {
-            engine::Engine e(options);
-            e.LoadSceneFromJson("Main", Json::parse(R"({"objects": []})"));
-            body(ready[1]);
-        }
-        _exit(0);
-    }
-    close(ready[1]);
-    char c;
-    (void)!read(ready[0], &c, 1);
-    close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxDelayUs)(rng)));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-}
-
-void Ready(int fd) {
-    (void)!write(fd, "r", 1);
-    close(fd);
-}
 
 TEST_F(SaveKill, AFirstRunKilledAnywhereIsCompletedNextStart) {
     std::mt19937 rng(20240601);

@@ -1,7 +1,7 @@
 #pragma once
 // Rows of the item and recipe sheets. The item registry and the kitchen read
 // those tables into records of their own; these types are the sheets' layout.
-#include "game/core/tables/table_row.h"
+#include "game/core/tables/table_sheet.h"
 
 // One item record. `Delete` is the "Delete" column (the field is `delete_`).
 #define ITEM_INFO_FIELDS(TEXT, LIST)                                                            \

@@ -4,15 +4,18 @@
 // `context` hold the looked-up texts. A list column a row lacks keeps the
 // empty list, while an empty cell gives one empty entry.
 #include "game/core/tables/table_fill.h"
-#include "game/core/tables/table_row.h"
 
-#define QUEST_FIELDS(TEXT, LIST)                                                                \
-    TEXT(kind, Kind) TEXT(code, Code) TEXT(owner, Owner) TEXT(questname, Questname)             \
-    TEXT(context, Context) TEXT(time, Time) TEXT(repeat, Repeat) LIST(number, Number)           \
-    LIST(require, Require) TEXT(howto, Howto) LIST(giveitem, Giveitem)                          \
-    LIST(giveitemcount, Giveitemcount) LIST(needitem, Needitem)                                 \
-    LIST(needitemcount, Needitemcount) LIST(gainitem, Gainitem)                                 \
-    LIST(gainitemcount, Gainitemcount) TEXT(isuse, Isuse) TEXT(note, Note) TEXT(comment, Comment)
+#define QUEST_FIELDS(TEXT, LIST)                                                                                      \
+    TEXT(kind, Kind, "Kind") TEXT(code, Code, "Code") TEXT(owner, Owner, "Owner")                                     \
+    TEXT(questname, Questname, "QuestName", TextCode) TEXT(context, Context, "Context", TextCode)                     \
+    TEXT(time, Time, "Time") TEXT(repeat, Repeat, "Repeat") LIST(number, Number, "Number", WhenPresent)               \
+    LIST(require, Require, "Require", WhenPresent) TEXT(howto, Howto, "HowTo")                                        \
+    LIST(giveitem, Giveitem, "GiveItem", WhenPresent)                                                                 \
+    LIST(giveitemcount, Giveitemcount, "GiveItemCount", WhenPresent)                                                  \
+    LIST(needitem, Needitem, "NeedItem", WhenPresent)                                                                 \
+    LIST(needitemcount, Needitemcount, "NeedItemCount", WhenPresent)                                                  \
+    LIST(gainitem, Gainitem, "GainItem", WhenPresent)                                                                 \
+    LIST(gainitemcount, Gainitemcount, "GainItemCount", WhenPresent) TEXT(isuse, Isuse) TEXT(note, Note)              \
+    TEXT(comment, Comment)
 TABLE_SHEET(quest, QUEST_FIELDS)
-DECLARE_TABLE_COLUMNS(questData)
 TABLE_SHEET(quest2, QUEST_FIELDS)

@@ -1,19 +1,13 @@
 #include "game/core/tables/table_fill.h"
 
-#include <cstdio>
-
-#include "engine/core/engine.h"
+#include "engine/core/log_fallback.h"
 #include "engine/text/format.h"
 #include "engine/text/text.h"
 #include "game/core/tables/text_lookup.h"
 
 void LogTableError(std::string_view table, const std::string& message) {
-    std::string line = std::string(table.empty() ? "table" : table) + ": " + message;
     // Loaders run inside the engine; a tool or test without one still gets the line.
-    if (engine::Engine::CurrentOrNull())
-        engine::Debug::LogError(line);
-    else
-        std::fprintf(stderr, "%s\n", line.c_str());
+    engine::LogOrStderr(engine::LogLevel::Error, std::string(table.empty() ? "table" : table) + ": " + message);
 }
 
 TableText ReadCell(const engine::Json& cells, std::string_view column, std::string_view table) {

@@ -11,8 +11,8 @@
 //                                 .key = KeyByField(&AdventureData::Code)});
 //
 // Which columns go into which fields, and how each is read, is the row type's
-// column set (TableColumns<Row>, next to each loaded row type); a loader may
-// pass its own set instead.
+// column set (TableColumns<Row>, from its TABLE_SHEET field list); a loader
+// may pass its own set instead.
 //
 // Bad input never throws: a table that is neither an array nor an object, a
 // row that is not an object, a cell that is null, an array or an object, a
@@ -27,58 +27,7 @@
 #include <utility>
 
 #include "engine/core/json.h"
-#include "game/core/tables/table_row.h"
-
-// ---------------------------------------------------------------------------
-// Readings
-// ---------------------------------------------------------------------------
-
-enum class TextReading {
-    Text,         // the cell's text; no value when the row lacks the column
-    TextOrEmpty,  // as Text, but a missing column gives ""
-    TextCode,     // the cell's text ("" when missing) looked up with TextTable::Resolve at load
-    Count,        // as Text, but an empty cell gives "1" (a missing column still gives no value)
-    CountOrOne,   // as TextOrEmpty, then "" gives "1"
-};
-
-enum class ListReading {
-    List,         // the cell cut at every ",", untrimmed, empty pieces kept; a missing column reads as ""
-    WhenPresent,  // as List, but a row without the column keeps the empty list
-    UnlessEmpty,  // as List, but an empty cell keeps the empty list (a missing column gives {""})
-};
-
-// One column of a table read into one field of Row.
-template <class Row>
-struct ColumnRule {
-    std::string_view column;
-    bool isList = false;
-    TextReading text = TextReading::Text;
-    ListReading list = ListReading::List;
-    void (Row::*setText)(TableText) = nullptr;
-    void (Row::*setList)(TableList) = nullptr;
-};
-
-// `set` is a row property, e.g. TextColumn<AdventureData>("Code", &AdventureData::Code).
-template <class Row>
-constexpr ColumnRule<Row> TextColumn(std::string_view column, void (Row::*set)(TableText),
-                                     TextReading reading = TextReading::Text) {
-    return ColumnRule<Row>{column, false, reading, ListReading::List, set, nullptr};
-}
-template <class Row>
-constexpr ColumnRule<Row> ListColumn(std::string_view column, void (Row::*set)(TableList),
-                                     ListReading reading = ListReading::List) {
-    return ColumnRule<Row>{column, true, TextReading::Text, reading, nullptr, set};
-}
-
-// The column set of a loaded row type; specialised with DECLARE_TABLE_COLUMNS
-// next to the row type and defined in its group's source file.
-template <class Row>
-struct TableColumns {};
-#define DECLARE_TABLE_COLUMNS(Row)                           \
-    template <>                                              \
-    struct TableColumns<Row> {                               \
-        static std::span<const ColumnRule<Row>> Get();       \
-    };
+#include "game/core/tables/table_sheet.h"
 
 // ---------------------------------------------------------------------------
 // Cells

@@ -10,13 +10,14 @@
 // TextOf(), which gives "" for no value. Comparing with a literal works as
 // usual: `row->Templet() == "Title"` is false for no value.
 //
-// A row type is declared with TABLE_SHEET(Sheet, FIELDS), which gives the row
-// `<Sheet>Data` and the sheet asset `<Sheet>`. FIELDS is a list macro of
-// TEXT(field, Property) / LIST(field, Property) entries in column order; each
-// becomes a private field (no value / empty list at construction) and a
-// read-write property: `Property()` gives the field, `Property(value)`
-// replaces it, nothing more. Rows are held through std::shared_ptr so that
-// every holder of a row sees changes made in place.
+// TABLE_ROW(Row, FIELDS) declares a row type. FIELDS is a list macro of
+// TEXT(field, Property, ...) / LIST(field, Property, ...) entries in column
+// order; each becomes a private field (no value / empty list at construction)
+// and a read-write property: `Property()` gives the field, `Property(value)`
+// replaces it, nothing more. What follows the property name is the entry's
+// column, which only the column set reads (table_sheet.h: sheets are declared
+// there). Rows are held through std::shared_ptr so that every holder of a row
+// sees changes made in place.
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -38,15 +39,15 @@ inline const std::string& TextOf(const TableText& text) {
 // Row declaration
 // ---------------------------------------------------------------------------
 
-#define TABLE_ROW_TEXT_PROPERTY(field, Property)                 \
+#define TABLE_ROW_TEXT_PROPERTY(field, Property, ...)            \
     const TableText& Property() const { return field; }          \
     void Property(TableText value) { field = std::move(value); }
-#define TABLE_ROW_LIST_PROPERTY(field, Property)                 \
+#define TABLE_ROW_LIST_PROPERTY(field, Property, ...)            \
     const TableList& Property() const { return field; }          \
     void Property(TableList value) { field = std::move(value); }
-#define TABLE_ROW_VISIT(field, Property) visit(#Property, field);
-#define TABLE_ROW_TEXT_FIELD(field, Property) TableText field;
-#define TABLE_ROW_LIST_FIELD(field, Property) TableList field;
+#define TABLE_ROW_VISIT(field, Property, ...) visit(#Property, field);
+#define TABLE_ROW_TEXT_FIELD(field, Property, ...) TableText field;
+#define TABLE_ROW_LIST_FIELD(field, Property, ...) TableList field;
 
 // VisitFields(f) calls f(propertyName, value) for every field in column order;
 // value is a const TableText& or a const TableList&. It exists for generic
@@ -63,10 +64,6 @@ inline const std::string& TextOf(const TableText& text) {
     private:                                                                     \
         FIELDS(TABLE_ROW_TEXT_FIELD, TABLE_ROW_LIST_FIELD)                       \
     };
-
-#define TABLE_SHEET(Sheet, FIELDS)  \
-    TABLE_ROW(Sheet##Data, FIELDS)  \
-    class Sheet : public SheetAsset<Sheet##Data> {};
 
 // ---------------------------------------------------------------------------
 // Sheet asset

@@ -9,5 +9,6 @@
 #include "game/core/tables/story_rows.h"
 #include "game/core/tables/table_fill.h"
 #include "game/core/tables/table_row.h"
+#include "game/core/tables/table_sheet.h"
 #include "game/core/tables/text_lookup.h"
 #include "game/core/tables/tutorial_rows.h"

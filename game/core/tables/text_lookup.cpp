@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "game/core/provided.h"
+
 namespace {
 TextTable::Resolver& CurrentResolver() {
     static TextTable::Resolver resolver;
@@ -11,7 +13,7 @@ TextTable::Resolver& CurrentResolver() {
 
 std::string TextTable::Resolve(const std::string& code) {
     const Resolver& resolver = CurrentResolver();
-    return resolver ? resolver(code) : code;
+    return resolver ? resolver(code) : Provided<TextSource>::Get().Text(code);
 }
 
 void TextTable::SetResolver(Resolver resolver) { CurrentResolver() = std::move(resolver); }

@@ -12,9 +12,17 @@ struct TextTable {
     // ready text passes through.
     static std::string Resolve(const std::string& code);
 
-    // Installs the lookup used by Resolve; an empty resolver restores the
-    // pass-through. Main thread only, like every loader.
-    // TODO(ui): the popup layer's text table (PopupManager::GetOutputContext)
-    // installs itself here; until then every code comes back unchanged.
+    // Installs a lookup that Resolve uses instead of the game's text table
+    // (tests); an empty resolver gives the text table back. Main thread only,
+    // like every loader.
     static void SetResolver(Resolver resolver);
+};
+
+// The game's text table (the popup layer's GetOutputContext), bound in
+// game/main; unbound, every code comes back unchanged.
+class TextSource {
+public:
+    static constexpr const char* kServiceName = "TextSource";
+    virtual ~TextSource() = default;
+    virtual std::string Text(const std::string& code) { return code; }
 };

@@ -247,6 +247,60 @@ TEST_F(LifecycleTest, SurvivorsOutliveSceneLoads) {
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "drop:destroy"), 1);
 }
 
+// A load takes the old roots out in one pass; the destroy steps keep their
+// order (every disable in hierarchy order, then every destroy) and a survivor
+// among the roots keeps its place.
+TEST_F(LifecycleTest, UnloadingAManyRootSceneKeepsTheDestroyOrder) {
+    Json roots = Json::array();
+    std::vector<std::string> expected, destroys;
+    for (int i = 0; i < 5; ++i) {
+        const std::string r = "r" + std::to_string(i), c = "c" + std::to_string(i);
+        roots.push_back(Obj(r, {Rec(r)}, {Obj(c, {Rec(c)})}));
+        if (i == 2) continue;  // kept below
+        for (const std::string& label : {r, c}) {
+            expected.push_back(label + ":disable");
+            destroys.push_back(label + ":destroy");
+        }
+    }
+    expected.insert(expected.end(), destroys.begin(), destroys.end());
+    Load(roots);
+    h->Step();
+    DontDestroyOnLoad(h->Find("r2"));
+    std::vector<Handle<GameObject>> gone;
+    for (const char* name : {"r0", "r1", "r3", "r4", "r4/c4"}) gone.emplace_back(h->Find(name));
+    g_events.clear();
+    Load(Json::array({Obj("next")}));
+    EXPECT_EQ(g_events, expected);
+    for (const auto& g : gone) EXPECT_FALSE(g);
+    EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 1);
+    ASSERT_NE(h->Find("r2/c2"), nullptr);
+    EXPECT_EQ(h->Find("r2")->scene()->rootCount(), 1);
+}
+
+TEST_F(LifecycleTest, ATemplateRootMovedIntoASceneIsBuiltAgainOnceItUnloads) {
+    Load(Json::array({Obj("holder")}));
+    GameObject* first = Resources::LoadTemplate("Badge");
+    ASSERT_NE(first, nullptr);
+    Handle<GameObject> moved = first;
+    first->transform()->SetParent(h->Find("holder")->transform(), false);
+    EXPECT_FALSE(first->isTemplate());
+    Load(Json::array({Obj("next")}));
+    EXPECT_FALSE(moved);
+    GameObject* again = Resources::LoadTemplate("Badge");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isTemplate());
+    EXPECT_EQ(again->transform()->localPosition(), (Vector3{1, 2, 0}));
+}
+
+TEST_F(LifecycleTest, ShutdownRightAfterADestroyRequestFreesThatRootOnce) {
+    Load(Json::array({Obj("gone", {Rec("gone")}), Obj("stays", {Rec("stays")})}));
+    h->Step();
+    Destroy(h->Find("gone"));
+    g_events.clear();
+    h->engine().Shutdown();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"gone:disable", "gone:destroy", "stays:disable", "stays:destroy"}));
+}
+
 TEST_F(LifecycleTest, ApplicationEventsAndBackKeyHaveOneConsumer) {
     Load(Json::array({Obj("a")}));
     int takers = 0;

@@ -56,6 +56,30 @@ public:
         co_await NextFrame();
         throw std::logic_error("routine failed");
     }
+    Routine Named(std::string label) {
+        for (;;) {
+            trace.push_back(label);
+            co_await NextFrame();
+        }
+    }
+    // Next frame: stops `victim`, then starts "spawned", which runs at once.
+    Routine StopThenSpawn(const RoutineHandle* victim) {
+        co_await NextFrame();
+        StopRoutine(*victim);
+        trace.push_back("stopper");
+        StartRoutine(Named("spawned"));
+    }
+    // Ends its own routines from inside one of them.
+    Routine EndsItsHost(bool deactivate) {
+        co_await NextFrame();
+        if (deactivate)
+            gameObject()->SetActive(false);
+        else
+            StopAllRoutines();
+        trace.push_back("went on to the next wait");
+        co_await NextFrame();
+        trace.push_back("resumed after the stop");
+    }
     int count(const std::string& s) const { return static_cast<int>(std::count(trace.begin(), trace.end(), s)); }
 };
 ENGINE_REGISTER(Host) {}
@@ -152,6 +176,73 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineAndAThrowingRoutine) {
     h->Step(2);
     EXPECT_EQ(host->trace, (std::vector<std::string>{"child done", "parent done"}));
     EXPECT_TRUE(h->LogContains("std::logic_error: routine failed"));
+}
+
+// Resumption follows start order, across stops and frees; a routine stopped
+// during a pass does not run in it, one started during it runs at once only.
+TEST_F(RoutineTest, StopsAndStartsDuringAPassKeepStartOrder) {
+    RoutineHandle victim;
+    host->StartRoutine(host->Named("a"));
+    host->StartRoutine(host->StopThenSpawn(&victim));
+    victim = host->StartRoutine(host->Named("victim"));
+    host->StartRoutine(host->Named("b"));
+    EXPECT_EQ(host->trace, (std::vector<std::string>{"a", "victim", "b"}));
+    host->trace.clear();
+    h->Step();
+    EXPECT_EQ(host->trace, (std::vector<std::string>{"a", "stopper", "spawned", "b"}));
+    EXPECT_FALSE(victim.running());
+    host->StartRoutine(host->Named("late"));
+    host->trace.clear();
+    h->Step(2);
+    EXPECT_EQ(host->trace, (std::vector<std::string>{"a", "b", "spawned", "late", "a", "b", "spawned", "late"}));
+}
+
+TEST_F(RoutineTest, OneHostsStopsLeaveAnotherHostsRoutinesRunning) {
+    const struct {
+        const char* how;
+        void (*stop)(Host&);
+        bool unnamedStops;
+    } cases[] = {
+        {"by name", [](Host& x) { x.StopRoutine("n"); }, false},
+        {"all", [](Host& x) { x.StopAllRoutines(); }, true},
+        {"object inactive", [](Host& x) { x.gameObject()->SetActive(false); }, true},
+        {"component destroyed", [](Host& x) { Destroy(&x); }, true},
+        {"object destroyed", [](Host& x) { Destroy(x.gameObject()); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Handle<GameObject> otherObject = GameObject::Create(std::string("other ") + c.how);
+        Host* other = otherObject->AddComponent<Host>();
+        RoutineHandle mine = host->StartRoutine("n", host->Named("mine"));
+        RoutineHandle theirs = other->StartRoutine("n", other->Named("theirs"));
+        RoutineHandle theirsUnnamed = other->StartRoutine(other->Named("theirs"));
+        c.stop(*other);
+        h->Step(2);
+        EXPECT_FALSE(theirs.running());
+        EXPECT_EQ(theirsUnnamed.running(), !c.unnamedStops);
+        EXPECT_TRUE(mine.running());
+        EXPECT_EQ(host->count("mine"), 3);
+        host->StopAllRoutines();
+        host->trace.clear();
+        if (GameObject* o = otherObject.get()) Destroy(o);
+        h->Step();
+    }
+}
+
+TEST_F(RoutineTest, ARoutineThatEndsItsOwnHostsRoutinesRunsOnlyToItsNextWait) {
+    for (bool deactivate : {false, true}) {
+        SCOPED_TRACE(deactivate ? "object deactivated" : "all stopped");
+        host->gameObject()->SetActive(true);
+        host->trace.clear();
+        RoutineHandle self = host->StartRoutine(host->EndsItsHost(deactivate));
+        RoutineHandle loop = host->StartRoutine(host->Loop());
+        h->Step(3);
+        EXPECT_FALSE(loop.running());
+        EXPECT_FALSE(self.running());
+        EXPECT_EQ(host->count("went on to the next wait"), 1);
+        EXPECT_EQ(host->count("resumed after the stop"), 0);
+        EXPECT_EQ(host->count("tick"), 1);  // its start only: stopped before its turn in the pass
+    }
 }
 
 TEST_F(RoutineTest, DestroyingTheHostEndsItsRoutines) {

@@ -7,18 +7,14 @@
 
 #include "engine/math/math.h"
 #include "engine/math/mathf.h"
+#include "tests/support/near.h"
 
 using namespace engine;
+using testing_support::Near;
 
 namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-void ExpectVecNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 void ExpectQuatSameRotation(Quaternion a, Quaternion b, float tol = 1e-5f) {
     // q and -q are the same rotation.
@@ -70,6 +66,33 @@ TEST(MathfFloat, FloatToIntTruncatesAndSaturates) {
     EXPECT_EQ(DoubleToInt64(-9223372036854775808.0), INT64_MIN);
     EXPECT_EQ(FloatToInt64(1.5e10f), 15000000512);
     static_assert(FloatToInt(1.9f) == 1);
+}
+
+TEST(MathfFloat, DoubleToFloatClampsFiniteValuesAndKeepsInfinitiesAndNaN) {
+    constexpr double kMaxD = std::numeric_limits<float>::max();
+    constexpr float kMaxF = std::numeric_limits<float>::max();
+    constexpr double kInfD = std::numeric_limits<double>::infinity();
+    const struct {
+        double in;
+        float out;
+    } cases[] = {
+        {1e300, kMaxF},
+        {-1e300, -kMaxF},
+        {std::numeric_limits<double>::max(), kMaxF},
+        {std::nextafter(kMaxD, kInfD), kMaxF},  // just past the range: still clamped, not infinite
+        {kMaxD, kMaxF},
+        {-kMaxD, -kMaxF},
+        {kInfD, kInf},
+        {-kInfD, -kInf},
+        {0.1, 0.1f},  // in range: the ordinary rounding to nearest
+        {123456.7734375, 123456.7734375f},
+        {1e-300, 0.0f},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DoubleToFloat(c.in), c.out) << c.in;
+    EXPECT_TRUE(std::isnan(DoubleToFloat(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_TRUE(std::signbit(DoubleToFloat(-0.0)));
+    EXPECT_TRUE(std::signbit(DoubleToFloat(-1e-300)));
+    static_assert(DoubleToFloat(1e39) == std::numeric_limits<float>::max());
 }
 
 TEST(MathfFloat, RoundingToInt) {
@@ -155,9 +178,9 @@ TEST(MathfQuaternion, EulerZRotatesVectors) {
     EXPECT_NEAR(q.w, 0.70710677f, 1e-7f);
     EXPECT_EQ(q.x, 0.0f);
     EXPECT_EQ(q.y, 0.0f);
-    ExpectVecNear(q * Vector3(1, 0, 0), Vector3(0, 1, 0), 1e-6f);
-    ExpectVecNear(Quaternion::EulerZ(180.0f) * Vector3(1, 2, 0), Vector3(-1, -2, 0), 1e-6f);
-    ExpectVecNear(Quaternion::EulerZ(-90.0f) * Vector3(0, 1, 0), Vector3(1, 0, 0), 1e-6f);
+    EXPECT_TRUE(Near(q * Vector3(1, 0, 0), Vector3(0, 1, 0), 1e-6f));
+    EXPECT_TRUE(Near(Quaternion::EulerZ(180.0f) * Vector3(1, 2, 0), Vector3(-1, -2, 0), 1e-6f));
+    EXPECT_TRUE(Near(Quaternion::EulerZ(-90.0f) * Vector3(0, 1, 0), Vector3(1, 0, 0), 1e-6f));
     EXPECT_EQ(Quaternion::identity() * Vector3(1, 2, 3), Vector3(1, 2, 3));
     EXPECT_EQ(Quaternion::EulerZ(0.0f), Quaternion::identity());
 }
@@ -172,7 +195,7 @@ TEST(MathfQuaternion, ProductComposes) {
     const Quaternion c = Quaternion::Euler(10, 20, 30);
     const Quaternion d = Quaternion::Euler(-40, 5, 70);
     const Vector3 v(1, 2, 3);
-    ExpectVecNear((c * d) * v, c * (d * v), 1e-5f);
+    EXPECT_TRUE(Near((c * d) * v, c * (d * v), 1e-5f));
 }
 
 TEST(MathfQuaternion, EulerOrderIsZThenXThenY) {
@@ -181,16 +204,16 @@ TEST(MathfQuaternion, EulerOrderIsZThenXThenY) {
     ExpectQuatSameRotation(q, composed);
     ExpectQuatSameRotation(Quaternion::Euler(0, 0, 75), Quaternion::EulerZ(75));
     // Rotating x by 90 degrees sends y to z.
-    ExpectVecNear(Quaternion::Euler(90, 0, 0) * Vector3(0, 1, 0), Vector3(0, 0, 1), 1e-6f);
-    ExpectVecNear(Quaternion::Euler(0, 90, 0) * Vector3(0, 0, 1), Vector3(1, 0, 0), 1e-6f);
+    EXPECT_TRUE(Near(Quaternion::Euler(90, 0, 0) * Vector3(0, 1, 0), Vector3(0, 0, 1), 1e-6f));
+    EXPECT_TRUE(Near(Quaternion::Euler(0, 90, 0) * Vector3(0, 0, 1), Vector3(1, 0, 0), 1e-6f));
 }
 
 TEST(MathfQuaternion, EulerAnglesInZeroTo360) {
-    ExpectVecNear(Quaternion::EulerZ(90).eulerAngles(), Vector3(0, 0, 90));
-    ExpectVecNear(Quaternion::EulerZ(-90).eulerAngles(), Vector3(0, 0, 270));
-    ExpectVecNear(Quaternion::EulerZ(450).eulerAngles(), Vector3(0, 0, 90));
-    ExpectVecNear(Quaternion::Euler(30, 45, 60).eulerAngles(), Vector3(30, 45, 60));
-    ExpectVecNear(Quaternion::Euler(-10, -20, -30).eulerAngles(), Vector3(350, 340, 330));
+    EXPECT_TRUE(Near(Quaternion::EulerZ(90).eulerAngles(), Vector3(0, 0, 90), 1e-4f));
+    EXPECT_TRUE(Near(Quaternion::EulerZ(-90).eulerAngles(), Vector3(0, 0, 270), 1e-4f));
+    EXPECT_TRUE(Near(Quaternion::EulerZ(450).eulerAngles(), Vector3(0, 0, 90), 1e-4f));
+    EXPECT_TRUE(Near(Quaternion::Euler(30, 45, 60).eulerAngles(), Vector3(30, 45, 60), 1e-4f));
+    EXPECT_TRUE(Near(Quaternion::Euler(-10, -20, -30).eulerAngles(), Vector3(350, 340, 330), 1e-4f));
     const Vector3 zero = Quaternion::identity().eulerAngles();
     EXPECT_EQ(zero, Vector3(0, 0, 0));
     // Gimbal lock: still the same rotation, angles in range.

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -12,8 +11,10 @@
 
 #include "engine/render/painter.h"
 #include "engine/render/painter_window.h"
+#include "tests/support/near.h"
 
 using namespace engine;
+using testing_support::Near;
 
 namespace {
 
@@ -25,15 +26,8 @@ constexpr Rgba8 kYellow{255, 255, 0, 255};
 
 Color ToColor(Rgba8 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
 
-::testing::AssertionResult Near(Rgba8 got, Rgba8 want, int tolerance = 1) {
-    auto d = [](int a, int b) { return std::abs(a - b); };
-    if (d(got.r, want.r) <= tolerance && d(got.g, want.g) <= tolerance && d(got.b, want.b) <= tolerance &&
-        d(got.a, want.a) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
-                                         << int(got.a) << ") want (" << int(want.r) << "," << int(want.g) << ","
-                                         << int(want.b) << "," << int(want.a) << ")";
-}
+// Per-channel slack of pixel checks: one step of rounding.
+constexpr int kChannelTolerance = 1;
 
 // Pixel under a canvas point, read back with the bottom-left origin.
 Rgba8 At(const Painter& p, float cx, float cy) {
@@ -113,21 +107,21 @@ TEST(PainterPicture, PrimitivesLandWhereTheCanvasSays) {
     ASSERT_EQ(shot.width(), 540);
     ASSERT_EQ(shot.height(), 960);
 
-    EXPECT_TRUE(Near(At(p, 250, 1700), kBlue));
-    EXPECT_TRUE(Near(At(p, 50, 1700), kWhite));
+    EXPECT_TRUE(Near(At(p, 250, 1700), kBlue, kChannelTolerance));
+    EXPECT_TRUE(Near(At(p, 50, 1700), kWhite, kChannelTolerance));
     // Texture is upright: its bottom-left quadrant at the quad's bottom-left.
-    EXPECT_TRUE(Near(At(p, 200, 1100), kRed));
-    EXPECT_TRUE(Near(At(p, 400, 1100), kGreen));
-    EXPECT_TRUE(Near(At(p, 200, 1300), kBlue));
-    EXPECT_TRUE(Near(At(p, 400, 1300), kYellow));
+    EXPECT_TRUE(Near(At(p, 200, 1100), kRed, kChannelTolerance));
+    EXPECT_TRUE(Near(At(p, 400, 1100), kGreen, kChannelTolerance));
+    EXPECT_TRUE(Near(At(p, 200, 1300), kBlue, kChannelTolerance));
+    EXPECT_TRUE(Near(At(p, 400, 1300), kYellow, kChannelTolerance));
     // Half a horizontal fill from the left.
-    EXPECT_TRUE(Near(At(p, 700, 1200), kGreen));
-    EXPECT_TRUE(Near(At(p, 900, 1200), kWhite));
+    EXPECT_TRUE(Near(At(p, 700, 1200), kGreen, kChannelTolerance));
+    EXPECT_TRUE(Near(At(p, 900, 1200), kWhite, kChannelTolerance));
     // A quarter radial fill from the top, clockwise: the upper-right quadrant.
-    EXPECT_TRUE(Near(At(p, 400, 700), kGreen));
-    EXPECT_TRUE(Near(At(p, 200, 700), kWhite));
-    EXPECT_TRUE(Near(At(p, 400, 500), kWhite));
-    EXPECT_TRUE(Near(At(p, 200, 500), kWhite));
+    EXPECT_TRUE(Near(At(p, 400, 700), kGreen, kChannelTolerance));
+    EXPECT_TRUE(Near(At(p, 200, 700), kWhite, kChannelTolerance));
+    EXPECT_TRUE(Near(At(p, 400, 500), kWhite, kChannelTolerance));
+    EXPECT_TRUE(Near(At(p, 200, 500), kWhite, kChannelTolerance));
 
     // Text: dark ink inside its rect, in the Latin part and in the CJK part.
     ASSERT_GE(p.fonts().FontFor(U'차'), 0);
@@ -188,16 +182,16 @@ TEST(PainterMapping, CanvasCornersMapToTargetCornersForEverySize) {
         auto px = [&](float cx, float cy) {
             return t.GetPixel8(c.ox + static_cast<int>(cx * s), c.oy + static_cast<int>(cy * s));
         };
-        EXPECT_TRUE(Near(px(20, 20), kRed));
-        EXPECT_TRUE(Near(px(1060, 1900), kBlue));
-        EXPECT_TRUE(Near(px(2, 1050), kGreen));
-        EXPECT_TRUE(Near(px(520, 2), kGreen));
+        EXPECT_TRUE(Near(px(20, 20), kRed, kChannelTolerance));
+        EXPECT_TRUE(Near(px(1060, 1900), kBlue, kChannelTolerance));
+        EXPECT_TRUE(Near(px(2, 1050), kGreen, kChannelTolerance));
+        EXPECT_TRUE(Near(px(520, 2), kGreen, kChannelTolerance));
         // Off-canvas drawing is clipped: the letterbox keeps the clear colour.
         if (c.ox > 0) {
-            EXPECT_TRUE(Near(t.GetPixel8(c.ox / 2, c.oy + static_cast<int>(1050 * s)), kWhite));
+            EXPECT_TRUE(Near(t.GetPixel8(c.ox / 2, c.oy + static_cast<int>(1050 * s)), kWhite, kChannelTolerance));
         }
         if (c.oy > 0) {
-            EXPECT_TRUE(Near(t.GetPixel8(c.ox + static_cast<int>(520 * s), c.oy / 2), kWhite));
+            EXPECT_TRUE(Near(t.GetPixel8(c.ox + static_cast<int>(520 * s), c.oy / 2), kWhite, kChannelTolerance));
         }
         // And the two mappings are inverses.
         Vector2 back = p.TargetToCanvas(p.CanvasToTarget({123.5f, 456.25f}));
@@ -213,12 +207,12 @@ TEST(PainterMapping, ClipRectLimitsDrawingUntilReset) {
     p.FillRect({0, 0, 1080, 1920}, ToColor(kRed));
     Texture green(4, 4, ToColor(kGreen));
     p.DrawTexture(green, {{540, 960}, {1080, 1920}, 0.0f});
-    EXPECT_TRUE(Near(At(p, 200, 200), kGreen));
-    EXPECT_TRUE(Near(At(p, 50, 50), kWhite));
-    EXPECT_TRUE(Near(At(p, 350, 200), kWhite));
+    EXPECT_TRUE(Near(At(p, 200, 200), kGreen, kChannelTolerance));
+    EXPECT_TRUE(Near(At(p, 50, 50), kWhite, kChannelTolerance));
+    EXPECT_TRUE(Near(At(p, 350, 200), kWhite, kChannelTolerance));
     p.ResetClip();
     p.FillRect({0, 0, 1080, 1920}, ToColor(kRed));
-    EXPECT_TRUE(Near(At(p, 50, 50), kRed));
+    EXPECT_TRUE(Near(At(p, 50, 50), kRed, kChannelTolerance));
 }
 
 // Neighbouring translucent quads must not double-blend their shared edge,
@@ -236,7 +230,7 @@ TEST(PainterMapping, AdjacentTranslucentQuadsLeaveNoSeam) {
         int y = t.height() - 1 - static_cast<int>(row.y);
         int x0 = static_cast<int>(p.CanvasToTarget({60, 0}).x), x1 = static_cast<int>(p.CanvasToTarget({900, 0}).x);
         Rgba8 first = t.GetPixel8(x0, y);
-        for (int x = x0; x <= x1; ++x) ASSERT_TRUE(Near(t.GetPixel8(x, y), first)) << "x=" << x;
+        for (int x = x0; x <= x1; ++x) ASSERT_TRUE(Near(t.GetPixel8(x, y), first, kChannelTolerance)) << "x=" << x;
     }
     // Turned: two halves of one rectangle, split along its short axis.
     Painter p(1080, 1920);
@@ -287,8 +281,8 @@ TEST(PainterQuad, RotationIsCounterClockwiseAndNegativeSizeMirrors) {
         p.Clear(ToColor(kWhite));
         p.SetFilter(TextureFilter::Nearest);
         p.DrawTexture(t, {{540, 960}, c.size, c.rotation});
-        EXPECT_TRUE(Near(At(p, 540 + c.redAt.x, 960 + c.redAt.y), kRed));
-        EXPECT_TRUE(Near(At(p, 540 + c.blueAt.x, 960 + c.blueAt.y), kBlue));
+        EXPECT_TRUE(Near(At(p, 540 + c.redAt.x, 960 + c.redAt.y), kRed, kChannelTolerance));
+        EXPECT_TRUE(Near(At(p, 540 + c.blueAt.x, 960 + c.blueAt.y), kBlue, kChannelTolerance));
     }
 }
 
@@ -308,8 +302,8 @@ TEST(PainterQuad, UVRectSelectsFromTheBottomAndMirrorsWhenNegative) {
         Painter p(1080, 1920);
         p.Clear(ToColor(kWhite));
         p.DrawTexture(q, {{540, 960}, {400, 200}, 0.0f}, Color::white(), c.uv);
-        EXPECT_TRUE(Near(At(p, 400, 960), c.left)) << c.uv.u << "," << c.uv.v;
-        EXPECT_TRUE(Near(At(p, 680, 960), c.right)) << c.uv.u << "," << c.uv.v;
+        EXPECT_TRUE(Near(At(p, 400, 960), c.left, kChannelTolerance)) << c.uv.u << "," << c.uv.v;
+        EXPECT_TRUE(Near(At(p, 680, 960), c.right, kChannelTolerance)) << c.uv.u << "," << c.uv.v;
     }
 }
 
@@ -368,7 +362,7 @@ TEST(PainterQuad, TintAndAlphaBlendStraightColours) {
     Texture clear(64, 64);
     Painter q(clear);
     q.FillRect({0, 0, 64, 64}, {1.0f, 0.0f, 0.0f, 0.5f});
-    EXPECT_TRUE(Near(clear.GetPixel8(10, 10), {255, 0, 0, 128}));
+    EXPECT_TRUE(Near(clear.GetPixel8(10, 10), {255, 0, 0, 128}, kChannelTolerance));
     q.DrawTexture(white, {{32, 32}, {64, 64}, 0.0f}, {0.0f, 0.0f, 1.0f, 0.5f});
     EXPECT_TRUE(Near(clear.GetPixel8(10, 10), {85, 0, 170, 191}, 2));
 }
@@ -379,21 +373,21 @@ TEST(PainterQuad, ChangedTextureIsRedrawnNotServedFromCache) {
     Texture sprite(16, 16, ToColor(kRed));
     Painter p(1080, 1920);
     for (int frame = 0; frame < 3; ++frame) p.DrawTexture(sprite, {{300, 300}, {200, 150}, 0.0f});
-    EXPECT_TRUE(Near(At(p, 300, 300), kRed));
+    EXPECT_TRUE(Near(At(p, 300, 300), kRed, kChannelTolerance));
     sprite.Fill(ToColor(kGreen));
     p.DrawTexture(sprite, {{300, 300}, {200, 150}, 0.0f});
-    EXPECT_TRUE(Near(At(p, 300, 300), kGreen));
+    EXPECT_TRUE(Near(At(p, 300, 300), kGreen, kChannelTolerance));
     {
         Painter into(sprite);
         into.FillRect({0, 0, 16, 16}, ToColor(kBlue));
     }
     p.DrawTexture(sprite, {{300, 300}, {200, 150}, 0.0f});
     p.DrawTextureRadialFill(sprite, {{700, 300}, {200, 200}, 0.0f}, 0.5f);
-    EXPECT_TRUE(Near(At(p, 300, 300), kBlue));
-    EXPECT_TRUE(Near(At(p, 750, 300), kBlue));
+    EXPECT_TRUE(Near(At(p, 300, 300), kBlue, kChannelTolerance));
+    EXPECT_TRUE(Near(At(p, 750, 300), kBlue, kChannelTolerance));
     sprite.Fill(ToColor(kYellow));
     p.DrawTextureRadialFill(sprite, {{700, 300}, {200, 200}, 0.0f}, 0.5f);
-    EXPECT_TRUE(Near(At(p, 750, 300), kYellow));
+    EXPECT_TRUE(Near(At(p, 750, 300), kYellow, kChannelTolerance));
 }
 
 TEST(PainterQuad, RenderTargetTextureCanBeDrawnIntoAndReadBack) {
@@ -402,8 +396,8 @@ TEST(PainterQuad, RenderTargetTextureCanBeDrawnIntoAndReadBack) {
     EXPECT_EQ(p.canvasSize(), (Vector2{100, 50}));
     p.Clear(ToColor(kWhite));
     p.FillRect({0, 0, 10, 10}, ToColor(kRed));
-    EXPECT_TRUE(Near(target.GetPixel8(0, 0), kRed));
-    EXPECT_TRUE(Near(target.GetPixel8(5, 20), kWhite));
+    EXPECT_TRUE(Near(target.GetPixel8(0, 0), kRed, kChannelTolerance));
+    EXPECT_TRUE(Near(target.GetPixel8(5, 20), kWhite, kChannelTolerance));
     EXPECT_EQ(p.ReadPixels(), target);
 }
 
@@ -447,13 +441,14 @@ TEST(PainterFill, HorizontalAndRadialFillsCoverTheRightParts) {
             p.DrawTextureRadialFill(green, at, c.amount, c.flag);
         }
         auto check = [&](float dx, float dy, bool filled) {
-            EXPECT_TRUE(Near(At(p, 540 + dx, 960 + dy), filled ? kGreen : kWhite)) << dx << "," << dy;
+            EXPECT_TRUE(Near(At(p, 540 + dx, 960 + dy), filled ? kGreen : kWhite, kChannelTolerance))
+                << dx << "," << dy;
         };
         check(-100, 100, c.ul);
         check(100, 100, c.ur);
         check(-100, -100, c.ll);
         check(100, -100, c.lr);
-        EXPECT_TRUE(Near(At(p, 540, 1200), kWhite));  // nothing outside the quad
+        EXPECT_TRUE(Near(At(p, 540, 1200), kWhite, kChannelTolerance));  // nothing outside the quad
     }
 }
 
@@ -461,15 +456,15 @@ TEST(PainterFill, RoundedRectCutsCornersAndOutlineStaysInside) {
     Painter p(1080, 1920);
     p.Clear(ToColor(kWhite));
     p.FillRoundedRect({100, 100, 400, 300}, 80, ToColor(kBlue));
-    EXPECT_TRUE(Near(At(p, 300, 250), kBlue));
-    EXPECT_TRUE(Near(At(p, 104, 250), kBlue));   // straight edge
-    EXPECT_TRUE(Near(At(p, 104, 104), kWhite));  // cut corner
-    EXPECT_TRUE(Near(At(p, 496, 396), kWhite));
+    EXPECT_TRUE(Near(At(p, 300, 250), kBlue, kChannelTolerance));
+    EXPECT_TRUE(Near(At(p, 104, 250), kBlue, kChannelTolerance));   // straight edge
+    EXPECT_TRUE(Near(At(p, 104, 104), kWhite, kChannelTolerance));  // cut corner
+    EXPECT_TRUE(Near(At(p, 496, 396), kWhite, kChannelTolerance));
     p.DrawRectOutline({600, 100, 300, 300}, 10, {1.0f, 0.0f, 0.0f, 0.5f});
     EXPECT_TRUE(Near(At(p, 605, 250), {255, 127, 127, 255}, 2));
     EXPECT_TRUE(Near(At(p, 605, 395), {255, 127, 127, 255}, 2));  // corner blended once
-    EXPECT_TRUE(Near(At(p, 750, 250), kWhite));
-    EXPECT_TRUE(Near(At(p, 595, 250), kWhite));
+    EXPECT_TRUE(Near(At(p, 750, 250), kWhite, kChannelTolerance));
+    EXPECT_TRUE(Near(At(p, 595, 250), kWhite, kChannelTolerance));
 }
 
 TEST(PainterFill, DegenerateAndNonFiniteInputDrawsNothingAndNeverCrashes) {
@@ -738,7 +733,7 @@ TEST(PainterPlaceholder, ColourIsStablePastelAndDiffersBetweenNames) {
     p.DrawPlaceholder("cup", {{540, 960}, {400, 400}, 0.0f});
     Color c = PlaceholderColor("cup");
     Rgba8 want{uint8_t(std::lround(c.r * 255)), uint8_t(std::lround(c.g * 255)), uint8_t(std::lround(c.b * 255)), 255};
-    EXPECT_TRUE(Near(At(p, 540, 1100), want));
+    EXPECT_TRUE(Near(At(p, 540, 1100), want, kChannelTolerance));
     // The name is written inside in dark text.
     Texture shot = p.ReadPixels();
     EXPECT_GT(CountWhere(shot, [](Rgba8 x) { return x.r < 90 && x.g < 90 && x.b < 90; }), 50);
@@ -791,10 +786,10 @@ TEST(PainterTextureCache, LoadsByPathRemembersMissesAndFallsBack) {
     p.Clear(ToColor(kWhite));
     cache.Draw(p, "ui/button", {{300, 960}, {200, 200}, 0.0f});
     cache.Draw(p, "shop/cup_big", {{800, 960}, {400, 400}, 0.0f});
-    EXPECT_TRUE(Near(At(p, 300, 960), kRed));
+    EXPECT_TRUE(Near(At(p, 300, 960), kRed, kChannelTolerance));
     Color c = PlaceholderColor("cup_big");
     Rgba8 want{uint8_t(std::lround(c.r * 255)), uint8_t(std::lround(c.g * 255)), uint8_t(std::lround(c.b * 255)), 255};
-    EXPECT_TRUE(Near(At(p, 800, 1100), want));
+    EXPECT_TRUE(Near(At(p, 800, 1100), want, kChannelTolerance));
     const std::size_t missing = cache.missingCount();
     cache.Draw(p, "ui/None", {{540, 300}, {100, 100}, 0.0f});  // missing on purpose: not looked up
     EXPECT_EQ(cache.missingCount(), missing);
@@ -825,7 +820,7 @@ TEST_F(PainterWindow, OpensPresentsAndTranslatesEvents) {
     Texture shot = win->Screenshot();
     EXPECT_EQ(shot.width(), p.targetWidth());
     EXPECT_EQ(shot, p.ReadPixels());
-    EXPECT_TRUE(Near(shot.GetPixel8(1, 1), kRed));
+    EXPECT_TRUE(Near(shot.GetPixel8(1, 1), kRed, kChannelTolerance));
 
     Vector2 centre = win->WindowToCanvas(w / 2.0f, h / 2.0f);
     EXPECT_NEAR(centre.x, 540, 3);

@@ -2,9 +2,8 @@
 // drawn headless into 1080 x 1920 pictures and checked at known points; the
 // window under SDL's dummy driver and, when Xvfb is there, a real one; sound
 // mixed through the SDL backend.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,13 +12,14 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/render/audio_output.h"
 #include "engine/core/harness.h"
+#include "engine/render/audio_output.h"
 #include "engine/render/render.h"
-#include "engine/skeleton/skeleton_component.h"
 #include "engine/skeleton/skeleton.h"
+#include "engine/skeleton/skeleton_component.h"
 #include "engine/ui/ui.h"
 #include "engine/world/world.h"
+#include "tests/support/near.h"
 #include "tests/support/scene_decl.h"
 #include "tests/support/test_support.h"
 
@@ -31,15 +31,8 @@ namespace {
 
 // ---- pictures ---------------------------------------------------------------
 
-::testing::AssertionResult Near(Rgba8 got, Rgba8 want, int tolerance = 3) {
-    auto d = [](int a, int b) { return std::abs(a - b); };
-    if (d(got.r, want.r) <= tolerance && d(got.g, want.g) <= tolerance && d(got.b, want.b) <= tolerance &&
-        d(got.a, want.a) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
-                                         << int(got.a) << ") want (" << int(want.r) << "," << int(want.g) << ","
-                                         << int(want.b) << "," << int(want.a) << ")";
-}
+// Per-channel slack of pixel checks: a few steps, as scenes blend and scale.
+constexpr int kChannelTolerance = 3;
 
 Rgba8 Byte(Color c) {
     auto b = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -147,18 +140,21 @@ TEST_F(RenderPicture, ShotOfADeclaredSceneShowsTheWorldUnderFilledImagesAndText)
     ASSERT_EQ(shot.width(), 1080);
     ASSERT_EQ(shot.height(), 1920);
     // Camera background, opaque, where nothing is drawn.
-    EXPECT_TRUE(Near(shot.GetPixel8(20, 20), Byte({background.r, background.g, background.b, 1})));
+    EXPECT_TRUE(Near(shot.GetPixel8(20, 20), Byte({background.r, background.g, background.b, 1}), kChannelTolerance));
     // World sprite: (-3, 6) units is (240, 1560) on screen, 100 px a side.
-    EXPECT_TRUE(Near(shot.GetPixel8(240, 1560), kRed));
-    EXPECT_TRUE(Near(shot.GetPixel8(240 + 60, 1560), Byte({background.r, background.g, background.b, 1})));
+    EXPECT_TRUE(Near(shot.GetPixel8(240, 1560), kRed, kChannelTolerance));
+    EXPECT_TRUE(
+        Near(shot.GetPixel8(240 + 60, 1560), Byte({background.r, background.g, background.b, 1}), kChannelTolerance));
     // The bar spans x 340..740 and shows its left half.
-    EXPECT_TRUE(Near(shot.GetPixel8(360, 1560), kYellow));
-    EXPECT_TRUE(Near(shot.GetPixel8(530, 1560), kYellow));
-    EXPECT_TRUE(Near(shot.GetPixel8(560, 1560), Byte({background.r, background.g, background.b, 1})));
-    EXPECT_TRUE(Near(shot.GetPixel8(720, 1560), Byte({background.r, background.g, background.b, 1})));
+    EXPECT_TRUE(Near(shot.GetPixel8(360, 1560), kYellow, kChannelTolerance));
+    EXPECT_TRUE(Near(shot.GetPixel8(530, 1560), kYellow, kChannelTolerance));
+    EXPECT_TRUE(
+        Near(shot.GetPixel8(560, 1560), Byte({background.r, background.g, background.b, 1}), kChannelTolerance));
+    EXPECT_TRUE(
+        Near(shot.GetPixel8(720, 1560), Byte({background.r, background.g, background.b, 1}), kChannelTolerance));
     // The panel (90..990 x 840..1080) is white at its edges; the text in two
     // scripts is red on the left ("Tea") and black on the right (the hanzi).
-    EXPECT_TRUE(Near(shot.GetPixel8(100, 850), kWhite));
+    EXPECT_TRUE(Near(shot.GetPixel8(100, 850), kWhite, kChannelTolerance));
     const int red = Count(shot, 90, 840, 539, 1080, Reddish);
     const int blackLeft = Count(shot, 90, 840, 539, 1080, Dark);
     const int blackRight = Count(shot, 540, 840, 990, 1080, Dark);
@@ -193,11 +189,11 @@ TEST_F(RenderPicture, WorldSpritesOrderByDepthThenSortingOrderWithColourAndMirro
           mirrored, hidden, off});
     Texture p = Picture();
     // Overlap of Near (490..590) and Far (520..620) at y 660.
-    EXPECT_TRUE(Near(p.GetPixel8(560, 660), kRed));
-    EXPECT_TRUE(Near(p.GetPixel8(610, 660), kGreen));
+    EXPECT_TRUE(Near(p.GetPixel8(560, 660), kRed, kChannelTolerance));
+    EXPECT_TRUE(Near(p.GetPixel8(610, 660), kGreen, kChannelTolerance));
     // Overlap of Top (790..890) and Bottom (820..920) at y 360.
-    EXPECT_TRUE(Near(p.GetPixel8(860, 360), kGreen));
-    EXPECT_TRUE(Near(p.GetPixel8(910, 360), kRed));
+    EXPECT_TRUE(Near(p.GetPixel8(860, 360), kGreen, kChannelTolerance));
+    EXPECT_TRUE(Near(p.GetPixel8(910, 360), kRed, kChannelTolerance));
     // Half-transparent red over the background.
     EXPECT_TRUE(Near(p.GetPixel8(240, 360), Byte({0.6f, 0.2f, 0.3f, 1}), 3));
     // Unmirrored: green lower left, yellow upper left; negative scale and
@@ -210,8 +206,8 @@ TEST_F(RenderPicture, WorldSpritesOrderByDepthThenSortingOrderWithColourAndMirro
     EXPECT_EQ(quarters(340, 1260), (std::vector<Rgba8>{kBlue, kGreen, kWhite, kYellow}));
     EXPECT_EQ(quarters(240, 960), (std::vector<Rgba8>{kBlue, kGreen, kWhite, kYellow}));
     // Inactive objects and disabled renderers are not drawn.
-    EXPECT_TRUE(Near(p.GetPixel8(540, 1560), bg));
-    EXPECT_TRUE(Near(p.GetPixel8(740, 1560), bg));
+    EXPECT_TRUE(Near(p.GetPixel8(540, 1560), bg, kChannelTolerance));
+    EXPECT_TRUE(Near(p.GetPixel8(740, 1560), bg, kChannelTolerance));
     const RenderStats& stats = RenderSystem::Current()->renderer().lastStats();
     EXPECT_EQ(stats.sprites, 8);
     EXPECT_EQ(stats.placeholders, 0);
@@ -254,24 +250,24 @@ TEST_F(RenderPicture, TextMeshesAndUIOrderClipAndHiddenGraphics) {
     EXPECT_GT(Count(p, 140, 1500, 340, 1620, [](Rgba8 c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 800);
     EXPECT_EQ(Count(p, 0, 1400, 120, 1700, [](Rgba8 c) { return c.r > 50; }), 0);
     // Canvas order: the red dot of the later-sorted canvas covers the white square.
-    EXPECT_TRUE(Near(p.GetPixel8(540, 760), kRed));
-    EXPECT_TRUE(Near(p.GetPixel8(620, 760), kWhite));
+    EXPECT_TRUE(Near(p.GetPixel8(540, 760), kRed, kChannelTolerance));
+    EXPECT_TRUE(Near(p.GetPixel8(620, 760), kWhite, kChannelTolerance));
     // Inactive and disabled graphics leave no trace.
     EXPECT_EQ(Count(p, 290, 510, 790, 610, IsMagenta), 0);
-    EXPECT_TRUE(Near(p.GetPixel8(200, 920), kBlue));
-    EXPECT_TRUE(Near(p.GetPixel8(280, 1000), kBlue));
+    EXPECT_TRUE(Near(p.GetPixel8(200, 920), kBlue, kChannelTolerance));
+    EXPECT_TRUE(Near(p.GetPixel8(280, 1000), kBlue, kChannelTolerance));
     // A quarter of a clockwise radial fill from the top: the upper right.
-    EXPECT_TRUE(Near(p.GetPixel8(600, 1320), kYellow));
-    EXPECT_TRUE(Near(p.GetPixel8(480, 1320), kBlack));
-    EXPECT_TRUE(Near(p.GetPixel8(600, 1200), kBlack));
-    EXPECT_TRUE(Near(p.GetPixel8(840, 460), kBlue));
-    EXPECT_TRUE(Near(p.GetPixel8(885, 505), kBlue));
-    EXPECT_TRUE(Near(p.GetPixel8(900, 460), kBlack));
+    EXPECT_TRUE(Near(p.GetPixel8(600, 1320), kYellow, kChannelTolerance));
+    EXPECT_TRUE(Near(p.GetPixel8(480, 1320), kBlack, kChannelTolerance));
+    EXPECT_TRUE(Near(p.GetPixel8(600, 1200), kBlack, kChannelTolerance));
+    EXPECT_TRUE(Near(p.GetPixel8(840, 460), kBlue, kChannelTolerance));
+    EXPECT_TRUE(Near(p.GetPixel8(885, 505), kBlue, kChannelTolerance));
+    EXPECT_TRUE(Near(p.GetPixel8(900, 460), kBlack, kChannelTolerance));
     // The 800 px wide content shows only inside its 400 px viewport (340..740).
-    EXPECT_TRUE(Near(p.GetPixel8(540, 260), kGreen));
-    EXPECT_TRUE(Near(p.GetPixel8(735, 260), kGreen));
-    EXPECT_TRUE(Near(p.GetPixel8(200, 260), kBlack));
-    EXPECT_TRUE(Near(p.GetPixel8(880, 260), kBlack));
+    EXPECT_TRUE(Near(p.GetPixel8(540, 260), kGreen, kChannelTolerance));
+    EXPECT_TRUE(Near(p.GetPixel8(735, 260), kGreen, kChannelTolerance));
+    EXPECT_TRUE(Near(p.GetPixel8(200, 260), kBlack, kChannelTolerance));
+    EXPECT_TRUE(Near(p.GetPixel8(880, 260), kBlack, kChannelTolerance));
 }
 
 TEST_F(RenderPicture, SpritesWithoutPicturesArePlaceholdersAndNoneLooksMissing) {
@@ -294,8 +290,8 @@ TEST_F(RenderPicture, SpritesWithoutPicturesArePlaceholdersAndNoneLooksMissing) 
     EXPECT_GT(Count(p, 640, 1210, 940, 1510, IsMagenta), 300 * 300 / 8) << "the missing sprite is loud";
     // Half of a placeholder: its left part only (140..440 x 510..810).
     EXPECT_TRUE(Near(p.GetPixel8(220, 590), cup, 6));
-    EXPECT_TRUE(Near(p.GetPixel8(360, 590), kBlack));
-    EXPECT_TRUE(Near(p.GetPixel8(790, 660), kRed));
+    EXPECT_TRUE(Near(p.GetPixel8(360, 590), kBlack, kChannelTolerance));
+    EXPECT_TRUE(Near(p.GetPixel8(790, 660), kRed, kChannelTolerance));
     EXPECT_EQ(RenderSystem::Current()->renderer().lastStats().placeholders, 3);
 }
 
@@ -323,13 +319,13 @@ TEST_F(RenderPicture, SkeletonsDrawTheirAttachmentsAtTheirBonesTinted) {
     EXPECT_GT(hand.g, 40);
     EXPECT_LT(hand.r, 10);
     EXPECT_LT(hand.b, 10);
-    EXPECT_TRUE(Near(p.GetPixel8(240, 560), kBlack)) << "nothing between the two";
+    EXPECT_TRUE(Near(p.GetPixel8(240, 560), kBlack, kChannelTolerance)) << "nothing between the two";
     EXPECT_EQ(RenderSystem::Current()->renderer().lastStats().sprites, 2);
 
     // Posing moves what is drawn.
     doll->skeleton().FindBone("arm")->SetRotation(0);
     p = Picture();
-    EXPECT_TRUE(Near(p.GetPixel8(240, 660), kBlack));
+    EXPECT_TRUE(Near(p.GetPixel8(240, 660), kBlack, kChannelTolerance));
     EXPECT_GT(p.GetPixel8(425, 445).g, 40);
 }
 
@@ -351,16 +347,16 @@ TEST_F(RenderCapture, CameraRendersIntoATargetThatIsReadBackAndShared) {
     const Texture& t = *target->texture;
     ASSERT_EQ(t.width(), 108);
     // A tenth of the screen: the sprite at (74, 126); overlay canvases stay out.
-    EXPECT_TRUE(Near(t.GetPixel8(74, 126), kRed));
-    EXPECT_TRUE(Near(t.GetPixel8(54, 96), Byte({background.r, background.g, background.b, 0})));
+    EXPECT_TRUE(Near(t.GetPixel8(74, 126), kRed, kChannelTolerance));
+    EXPECT_TRUE(Near(t.GetPixel8(54, 96), Byte({background.r, background.g, background.b, 0}), kChannelTolerance));
 
     RenderTextures::SetActive(target);
     Texture picture(60, 60, Color::black());
     ASSERT_TRUE(RenderTextures::ReadPixels(picture, {64, 116, 20, 20}, 5, 5));
     RenderTextures::Apply(picture);
-    EXPECT_TRUE(Near(picture.GetPixel8(15, 15), kRed));
-    EXPECT_TRUE(Near(picture.GetPixel8(2, 2), kBlack)) << "outside the copied rect";
-    EXPECT_TRUE(Near(picture.GetPixel8(40, 40), kBlack));
+    EXPECT_TRUE(Near(picture.GetPixel8(15, 15), kRed, kChannelTolerance));
+    EXPECT_TRUE(Near(picture.GetPixel8(2, 2), kBlack, kChannelTolerance)) << "outside the copied rect";
+    EXPECT_TRUE(Near(picture.GetPixel8(40, 40), kBlack, kChannelTolerance));
     // Parts outside the source are skipped, not wrapped.
     EXPECT_TRUE(RenderTextures::ReadPixels(picture, {100, 180, 30, 30}, 0, 0));
     RenderTextures::SetActive(nullptr);
@@ -368,8 +364,8 @@ TEST_F(RenderCapture, CameraRendersIntoATargetThatIsReadBackAndShared) {
     // From the screen: the whole frame, the canvas included.
     Texture screen(1080, 1920);
     ASSERT_TRUE(RenderTextures::ReadPixels(screen, {0, 0, 1080, 1920}));
-    EXPECT_TRUE(Near(screen.GetPixel8(540, 960), kWhite));
-    EXPECT_TRUE(Near(screen.GetPixel8(740, 1260), kRed));
+    EXPECT_TRUE(Near(screen.GetPixel8(540, 960), kWhite, kChannelTolerance));
+    EXPECT_TRUE(Near(screen.GetPixel8(740, 1260), kRed, kChannelTolerance));
 
     auto sprite = SpriteFromTexture(std::make_shared<Texture>(picture), {5, 5, 20, 20}, {0.5f, 0.5f});
     EXPECT_EQ(sprite->rect.width, 20);

@@ -1,7 +1,6 @@
-#include "engine/skeleton/skeleton.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -9,13 +8,15 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/skeleton/skeleton.h"
+#include "tests/support/near.h"
 
 namespace engine {
 namespace {
 
-using ::testing::HasSubstr;
 using nlohmann::json;
+using ::testing::HasSubstr;
+using testing_support::Near;
 
 std::string SkeletonFile(const char* file) {
     return std::string(CAFE_TEST_DATA_DIR) + "/skeletons/" + file;
@@ -64,11 +65,6 @@ public:
 std::string SpriteOf(const Skeleton& skeleton, const std::string& slot) {
     const auto& attachment = skeleton.FindSlot(slot)->GetAttachment();
     return attachment ? attachment->GetSprite() : std::string("<none>");
-}
-
-void ExpectNear(Vector2 actual, Vector2 expected, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
 }
 
 // Records events as "kind:animation" in firing order.
@@ -325,22 +321,22 @@ TEST(SkeletonPose, SkeletonSpaceThroughRotatedAndScaledParents) {
     };
     for (const Case& c : cases) {
         const BoneTransform t = skeleton.FindBone(c.bone)->GetSkeletonTransform();
-        ExpectNear(t.position, c.position, c.bone);
+        EXPECT_TRUE(Near(t.position, c.position, 1e-4f)) << c.bone;
         EXPECT_FLOAT_EQ(t.rotation, c.rotation) << c.bone;
         EXPECT_EQ(t.scale, c.scale) << c.bone;
     }
 
     // Local edits show up at once, without UpdateWorldTransform.
     skeleton.FindBone("hips")->SetLocalHeight(20);
-    ExpectNear(skeleton.FindBone("hand")->GetSkeletonPosition(), {-3, 70}, "hand after hips moved");
+    EXPECT_TRUE(Near(skeleton.FindBone("hand")->GetSkeletonPosition(), {-3, 70}, 1e-4f)) << "hand after hips moved";
 
     // The draw walk agrees and places attachments in the bone's frame.
     bool sawHat = false;
     skeleton.ForEachDrawSlot([&](const DrawSlot& draw) {
-        ExpectNear(draw.bone.position, draw.slot.GetBone().GetSkeletonPosition(), draw.slot.GetName());
+        EXPECT_TRUE(Near(draw.bone.position, draw.slot.GetBone().GetSkeletonPosition(), 1e-4f)) << draw.slot.GetName();
         if (draw.slot.GetName() != "hat") return;
         sawHat = true;
-        ExpectNear(draw.placement.position, {0, 108}, "hat placement");  // head + R(90)·S(2,1)·(4,0)
+        EXPECT_TRUE(Near(draw.placement.position, {0, 108}, 1e-4f)) << "hat placement";  // head + R(90)·S(2,1)·(4,0)
         EXPECT_FLOAT_EQ(draw.placement.rotation, 180.0f);
     });
     EXPECT_TRUE(sawHat);
@@ -352,8 +348,8 @@ TEST(SkeletonPose, SettingSkeletonSpaceValuesGoesThroughTheParentFrame) {
     Bone* arm = skeleton.FindBone("arm");
 
     hand->SetSkeletonPosition({1, 2});
-    ExpectNear(hand->GetSkeletonPosition(), {1, 2}, "hand read back");
-    ExpectNear(hand->GetLocalPosition(), {-24, -1}, "hand local");  // R(-90)·((1,2) - (0,50)) / (2,1)
+    EXPECT_TRUE(Near(hand->GetSkeletonPosition(), {1, 2}, 1e-4f)) << "hand read back";
+    EXPECT_TRUE(Near(hand->GetLocalPosition(), {-24, -1}, 1e-4f)) << "hand local";  // R(-90)·((1,2) - (0,50)) / (2,1)
     EXPECT_EQ(arm->GetLocalPosition(), Vector2(10, 0));
 
     Bone* root = skeleton.GetRootBone();
@@ -362,8 +358,8 @@ TEST(SkeletonPose, SettingSkeletonSpaceValuesGoesThroughTheParentFrame) {
 
     // Round trips through a non-axis-aligned frame.
     const Vector2 point{3.5f, -2.25f};
-    ExpectNear(hand->SkeletonToLocal(hand->LocalToSkeleton(point)), point, "local round trip");
-    ExpectNear(hand->LocalToSkeleton(hand->SkeletonToLocal(point)), point, "skeleton round trip");
+    EXPECT_TRUE(Near(hand->SkeletonToLocal(hand->LocalToSkeleton(point)), point, 1e-4f)) << "local round trip";
+    EXPECT_TRUE(Near(hand->LocalToSkeleton(hand->SkeletonToLocal(point)), point, 1e-4f)) << "skeleton round trip";
 
     hand->SetSkeletonRotation(30);
     EXPECT_FLOAT_EQ(hand->GetRotation(), -60.0f);

@@ -13,6 +13,7 @@
 #include "engine/skeleton/skeleton_component.h"
 #include "engine/ui/ui.h"
 #include "engine/world/world.h"
+#include "tests/support/near.h"
 #include "tests/support/scene_decl.h"
 #include "tests/support/test_support.h"
 
@@ -30,22 +31,6 @@ Json Waiter(Json fields = Json::object()) {
     return fields;
 }
 
-void ExpectNear(Vector3 actual, Vector3 expected, const std::string& what, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
-void ExpectNear(Vector2 actual, Vector2 expected, const std::string& what, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-}
-void ExpectNear(Color actual, Color expected, const std::string& what) {
-    EXPECT_NEAR(actual.r, expected.r, 1e-5f) << what;
-    EXPECT_NEAR(actual.g, expected.g, 1e-5f) << what;
-    EXPECT_NEAR(actual.b, expected.b, 1e-5f) << what;
-    EXPECT_NEAR(actual.a, expected.a, 1e-5f) << what;
-}
-
 // A drawing layer that only reads centre, size, rotation and flips must
 // land on the same corners the quad reports.
 void ExpectFlagsMatchCorners(const SkeletonQuad& q, const std::string& what) {
@@ -58,7 +43,8 @@ void ExpectFlagsMatchCorners(const SkeletonQuad& q, const std::string& what) {
     };
     const Vector2 expected[4] = {corner(-1, -1), corner(-1, 1), corner(1, 1), corner(1, -1)};
     for (int i = 0; i < 4; ++i)
-        ExpectNear(Vector2{q.corners[i].x, q.corners[i].y}, expected[i], what + " corner " + std::to_string(i), 1e-4f);
+        EXPECT_TRUE(Near(Vector2{q.corners[i].x, q.corners[i].y}, expected[i], 1e-4f))
+            << what + " corner " + std::to_string(i);
 }
 
 const SkeletonQuad* QuadOf(const std::vector<SkeletonQuad>& quads, const std::string& slot) {
@@ -259,20 +245,20 @@ TEST_F(SkeletonComponentSpace, BonesMapThroughMovedTurnedAndScaledParents) {
     SkeletonAnimation* w = World("Parent/Waiter");
     ASSERT_NE(w, nullptr);
     // 100 skeleton units per world unit, then through the child and the turned, doubled parent.
-    ExpectNear(w->BoneWorldPosition("body"), {0, 3, 0}, "body");
-    ExpectNear(w->BoneWorldPosition("arm"), {0, 4, 0}, "arm");
-    ExpectNear(w->WorldToSkeleton({0, 4, 0}), {50, 100}, "back to skeleton space");
+    EXPECT_TRUE(Near(w->BoneWorldPosition("body"), {0, 3, 0}, 1e-4f)) << "body";
+    EXPECT_TRUE(Near(w->BoneWorldPosition("arm"), {0, 4, 0}, 1e-4f)) << "arm";
+    EXPECT_TRUE(Near(w->WorldToSkeleton({0, 4, 0}), {50, 100}, 1e-3f)) << "back to skeleton space";
 
     // Positioning a bone from a world point goes through its parent bone.
     ASSERT_TRUE(w->SetBoneWorldPosition("arm", {0, 3, 0}));
-    ExpectNear(w->skeleton().FindBone("arm")->GetSkeletonPosition(), {0, 100}, "moved arm");
-    ExpectNear(w->BoneWorldPosition("arm"), {0, 3, 0}, "moved arm in the world");
+    EXPECT_TRUE(Near(w->skeleton().FindBone("arm")->GetSkeletonPosition(), {0, 100}, 1e-3f)) << "moved arm";
+    EXPECT_TRUE(Near(w->BoneWorldPosition("arm"), {0, 3, 0}, 1e-4f)) << "moved arm in the world";
 
     h->Find("Parent")->transform()->SetPosition({5, 5, 0});
-    ExpectNear(w->BoneWorldPosition("body"), {3, 7, 0}, "body after the parent moved");
+    EXPECT_TRUE(Near(w->BoneWorldPosition("body"), {3, 7, 0}, 1e-4f)) << "body after the parent moved";
 
     EXPECT_FALSE(w->FindBoneWorldPosition("tail").has_value());
-    ExpectNear(w->BoneWorldPosition("tail"), w->transform()->position(), "unknown bone");
+    EXPECT_TRUE(Near(w->BoneWorldPosition("tail"), w->transform()->position(), 1e-4f)) << "unknown bone";
     EXPECT_TRUE(h->LogContains("no bone 'tail'"));
     EXPECT_FALSE(w->SetBoneWorldPosition("tail", {0, 0, 0}));
 }
@@ -285,15 +271,15 @@ TEST_F(SkeletonComponentSpace, UiSkeletonUnitsAreCanvasPixels) {
     SkeletonGraphic* g = Ui("Canvas/Panel/Portrait");
     ASSERT_NE(g, nullptr);
     // Canvas centre (540, 960), panel +(100, 50) and doubled, portrait +(10, 0) inside it.
-    ExpectNear(g->BoneWorldPosition("body"), {660, 1210, 0}, "body");
-    ExpectNear(g->BoneWorldPosition("arm"), {760, 1210, 0}, "arm");
-    ExpectNear(g->WorldToSkeleton({760, 1210, 0}), {50, 100}, "back to skeleton space");
+    EXPECT_TRUE(Near(g->BoneWorldPosition("body"), {660, 1210, 0}, 1e-4f)) << "body";
+    EXPECT_TRUE(Near(g->BoneWorldPosition("arm"), {760, 1210, 0}, 1e-4f)) << "arm";
+    EXPECT_TRUE(Near(g->WorldToSkeleton({760, 1210, 0}), {50, 100}, 1e-3f)) << "back to skeleton space";
 
     const auto quads = g->DrawQuads();
     const SkeletonQuad* body = QuadOf(quads, "body");
     ASSERT_NE(body, nullptr);
-    ExpectNear(body->centre, {660, 1210, 0}, "body quad centre");
-    ExpectNear(body->size, {80, 160}, "body quad size in pixels");
+    EXPECT_TRUE(Near(body->centre, {660, 1210, 0}, 1e-4f)) << "body quad centre";
+    EXPECT_TRUE(Near(body->size, {80, 160}, 1e-3f)) << "body quad size in pixels";
 }
 
 // ---- data and bad input -----------------------------------------------------------------
@@ -319,7 +305,8 @@ TEST_F(SkeletonComponentData, MissingOrBadDataLogsAndLeavesAnEmptyComponentThatD
         EXPECT_TRUE(host->DrawQuads().empty());
     }
     h->Step(5);
-    ExpectNear(World("Ghost")->bounds().center, World("Ghost")->transform()->position(), "bounds of nothing");
+    EXPECT_TRUE(Near(World("Ghost")->bounds().center, World("Ghost")->transform()->position(), 1e-4f))
+        << "bounds of nothing";
     EXPECT_EQ(World("Ghost")->bounds().size, Vector3::zero());
 
     // Swapping in data that exists brings the component to life with its declared start.
@@ -365,7 +352,8 @@ TEST_F(SkeletonComponentData, ReinitialiseRebuildsFreshAndSwappingDataReinitiali
     EXPECT_EQ(&w->skeleton(), skeleton);
     EXPECT_EQ(skeleton->GetSkin()->GetName(), "blue");
     EXPECT_EQ(skeleton->FindBone("arm")->GetRotation(), 90.0f);
-    ExpectNear(skeleton->FindSlot("sleeve")->GetColor(), {1, 0, 0, 128.0f / 255.0f}, "setup slot colour");
+    EXPECT_TRUE(Near(skeleton->FindSlot("sleeve")->GetColor(), {1, 0, 0, 128.0f / 255.0f}, 1e-5f))
+        << "setup slot colour";
     EXPECT_EQ(w->state().GetCurrentAnimationName(0), "walk");
     EXPECT_EQ(w->state().GetCurrent(0)->GetTrackTime(), 0.0f);
     EXPECT_EQ(w->state().GetTimeScale(), 1.0f);
@@ -410,39 +398,39 @@ TEST_F(SkeletonComponentDraw, QuadsCarrySpritePlacementAndTintInWorldUnits) {
     EXPECT_EQ(body.spriteName, "waiter_body");
     EXPECT_EQ(body.sprite, nullptr);
     EXPECT_EQ(body.binding, nullptr);
-    ExpectNear(body.centre, {1, 3, 0}, "body centre");
-    ExpectNear(body.size, {0.4f, 0.8f}, "body size");
+    EXPECT_TRUE(Near(body.centre, {1, 3, 0}, 1e-4f)) << "body centre";
+    EXPECT_TRUE(Near(body.size, {0.4f, 0.8f}, 1e-3f)) << "body size";
     EXPECT_NEAR(body.rotation, 0.0f, 1e-4f);
-    ExpectNear(body.color, {1, 1, 1, 0.5f}, "body colour");
+    EXPECT_TRUE(Near(body.color, {1, 1, 1, 0.5f}, 1e-5f)) << "body colour";
 
     // Bone turned 90, offset 10 along the bone: sprite centre at (50, 110).
     const SkeletonQuad& sleeve = quads[1];
-    ExpectNear(sleeve.centre, {1.5f, 3.1f, 0}, "sleeve centre");
-    ExpectNear(sleeve.size, {0.2f, 0.1f}, "sleeve size");
+    EXPECT_TRUE(Near(sleeve.centre, {1.5f, 3.1f, 0}, 1e-4f)) << "sleeve centre";
+    EXPECT_TRUE(Near(sleeve.size, {0.2f, 0.1f}, 1e-3f)) << "sleeve size";
     EXPECT_NEAR(sleeve.rotation, 90.0f, 1e-3f);
     EXPECT_FALSE(sleeve.flipX);
     EXPECT_FALSE(sleeve.flipY);
-    ExpectNear(sleeve.corners[0], {1.55f, 3.0f, 0}, "sleeve bottom-left");
+    EXPECT_TRUE(Near(sleeve.corners[0], {1.55f, 3.0f, 0}, 1e-4f)) << "sleeve bottom-left";
     // Component x slot (ff000080) x attachment (1, 1, 0.5).
-    ExpectNear(sleeve.color, {1, 0, 0, 0.5f * 128.0f / 255.0f}, "sleeve colour");
+    EXPECT_TRUE(Near(sleeve.color, {1, 0, 0, 0.5f * 128.0f / 255.0f}, 1e-5f)) << "sleeve colour";
 
     const SkeletonQuad& apron = quads[2];
     ASSERT_NE(apron.mesh, nullptr);
     ASSERT_EQ(apron.meshVertices.size(), 4u);
-    ExpectNear(apron.meshVertices[2], {1.2f, 3.2f, 0}, "apron vertex");
+    EXPECT_TRUE(Near(apron.meshVertices[2], {1.2f, 3.2f, 0}, 1e-4f)) << "apron vertex";
     EXPECT_EQ(apron.mesh->triangles.size(), 6u);
     for (const auto& q : quads) ExpectFlagsMatchCorners(q, q.slot->GetName());
 
     // Slot and component colours are read at the time of drawing.
     w->skeleton().FindSlot("body")->SetColor({0.5f, 0.5f, 0.5f, 1});
     w->SetColor({1, 0, 1, 1});
-    ExpectNear(w->DrawQuads()[0].color, {0.5f, 0, 0.5f, 1}, "tint after changes");
+    EXPECT_TRUE(Near(w->DrawQuads()[0].color, {0.5f, 0, 0.5f, 1}, 1e-5f)) << "tint after changes";
 
     // Mirrored by the transform: shown as a flip, and still the same corners.
     w->transform()->SetLocalScale({-1, 1, 1});
     quads = w->DrawQuads();
     const SkeletonQuad* mirrored = QuadOf(quads, "sleeve");
-    ExpectNear(mirrored->centre, {0.5f, 3.1f, 0}, "mirrored sleeve centre");
+    EXPECT_TRUE(Near(mirrored->centre, {0.5f, 3.1f, 0}, 1e-4f)) << "mirrored sleeve centre";
     EXPECT_TRUE(mirrored->flipX);
     EXPECT_FALSE(mirrored->flipY);
     EXPECT_NEAR(mirrored->rotation, -90.0f, 1e-3f);
@@ -466,8 +454,8 @@ TEST_F(SkeletonComponentDraw, QuadsCarrySpritePlacementAndTintInWorldUnits) {
     EXPECT_EQ(bound->sprite, icon);
     ASSERT_NE(bound->binding, nullptr);
     EXPECT_EQ(bound->binding->material, "Icons");
-    ExpectNear(bound->corners[0], {1.5f, 3.1f, 0}, "pivot corner");
-    ExpectNear(bound->centre, {1.35f, 3.25f, 0}, "bound centre");
+    EXPECT_TRUE(Near(bound->corners[0], {1.5f, 3.1f, 0}, 1e-4f)) << "pivot corner";
+    EXPECT_TRUE(Near(bound->centre, {1.35f, 3.25f, 0}, 1e-4f)) << "bound centre";
     ExpectFlagsMatchCorners(*bound, "bound");
 }
 
@@ -498,9 +486,10 @@ TEST_F(SkeletonComponentDraw, TakesPartInWorldAndUiDrawingOrder) {
     // The UI drawing layer passes the item colour, which carries canvas-group alpha.
     auto quads = portrait->DrawQuads(items[1].color);
     ASSERT_FALSE(quads.empty());
-    ExpectNear(quads[0].color, {0.5f, 0.5f, 0.5f, 0.5f}, "UI body colour");
-    ExpectNear(portrait->DrawQuads()[0].color, {0.5f, 0.5f, 0.5f, 1}, "UI body colour without the group");
-    ExpectNear(quads[0].centre, {540, 1060, 0}, "UI body centre");
+    EXPECT_TRUE(Near(quads[0].color, {0.5f, 0.5f, 0.5f, 0.5f}, 1e-5f)) << "UI body colour";
+    EXPECT_TRUE(Near(portrait->DrawQuads()[0].color, {0.5f, 0.5f, 0.5f, 1}, 1e-5f))
+        << "UI body colour without the group";
+    EXPECT_TRUE(Near(quads[0].centre, {540, 1060, 0}, 1e-4f)) << "UI body centre";
 
     UISystem* ui = UISystem::Current();
     EXPECT_EQ(ui->Raycast({540, 960}), h->Find("Canvas/Portrait"));

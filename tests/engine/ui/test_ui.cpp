@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/harness.h"
 #include "engine/ui/ui.h"
+#include "tests/support/near.h"
 #include "tests/support/scene_decl.h"
 #include "tests/support/test_support.h"
 
@@ -82,16 +83,6 @@ protected:
     }
 };
 
-void ExpectRect(const Rect& r, float x, float y, float w, float hgt, const std::string& what = "") {
-    EXPECT_NEAR(r.x, x, 1e-3) << what;
-    EXPECT_NEAR(r.y, y, 1e-3) << what;
-    EXPECT_NEAR(r.width, w, 1e-3) << what;
-    EXPECT_NEAR(r.height, hgt, 1e-3) << what;
-}
-void ExpectVec(Vector2 v, float x, float y, const std::string& what = "") {
-    EXPECT_NEAR(v.x, x, 1e-3) << what;
-    EXPECT_NEAR(v.y, y, 1e-3) << what;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -107,23 +98,23 @@ TEST_F(UIRect, CornersAndAnchoredPositionsThroughAStretchedParent) {
                                   UiNode("Bar", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 0}}, {"pivot", {0.5, 0}},
                                                  {"sizeDelta", {-40, 80}}, {"anchoredPosition", {0, 10}}})})})});
     RectTransform* panel = R("Canvas/Panel");
-    ExpectRect(panel->rect(), -440, -710, 880, 1420, "panel local rect");
+    EXPECT_TRUE(Near(panel->rect(), {-440, -710, 880, 1420}, 1e-3)) << "panel local rect";
     auto c = panel->worldCorners();
-    ExpectVec({c[0].x, c[0].y}, 100, 200, "bottom-left");
-    ExpectVec({c[1].x, c[1].y}, 100, 1620, "top-left");
-    ExpectVec({c[2].x, c[2].y}, 980, 1620, "top-right");
-    ExpectVec({c[3].x, c[3].y}, 980, 200, "bottom-right");
-    ExpectRect(R("Canvas/Panel/Badge")->screenRect(), 770, 1500, 200, 100, "badge");
-    ExpectRect(R("Canvas/Panel/Bar")->screenRect(), 120, 210, 840, 80, "bar");
-    ExpectVec(R("Canvas/Panel/Badge")->anchoredPosition(), -10, -20);
-    ExpectVec(panel->offsetMin(), 100, 200);
-    ExpectVec(panel->offsetMax(), -100, -300);
+    EXPECT_TRUE(Near(Vector2{c[0].x, c[0].y}, {100, 200}, 1e-3)) << "bottom-left";
+    EXPECT_TRUE(Near(Vector2{c[1].x, c[1].y}, {100, 1620}, 1e-3)) << "top-left";
+    EXPECT_TRUE(Near(Vector2{c[2].x, c[2].y}, {980, 1620}, 1e-3)) << "top-right";
+    EXPECT_TRUE(Near(Vector2{c[3].x, c[3].y}, {980, 200}, 1e-3)) << "bottom-right";
+    EXPECT_TRUE(Near(R("Canvas/Panel/Badge")->screenRect(), {770, 1500, 200, 100}, 1e-3)) << "badge";
+    EXPECT_TRUE(Near(R("Canvas/Panel/Bar")->screenRect(), {120, 210, 840, 80}, 1e-3)) << "bar";
+    EXPECT_TRUE(Near(R("Canvas/Panel/Badge")->anchoredPosition(), {-10, -20}, 1e-3));
+    EXPECT_TRUE(Near(panel->offsetMin(), {100, 200}, 1e-3));
+    EXPECT_TRUE(Near(panel->offsetMax(), {-100, -300}, 1e-3));
 
     // The parent grows: children keep their anchored positions and stretch with it.
     panel->SetOffsetMax({0, 0});
-    ExpectRect(R("Canvas/Panel/Badge")->screenRect(), 870, 1800, 200, 100, "badge after resize");
-    ExpectRect(R("Canvas/Panel/Bar")->screenRect(), 120, 210, 940, 80, "bar after resize");
-    ExpectVec(panel->offsetMin(), 100, 200, "the other offset stays");
+    EXPECT_TRUE(Near(R("Canvas/Panel/Badge")->screenRect(), {870, 1800, 200, 100}, 1e-3)) << "badge after resize";
+    EXPECT_TRUE(Near(R("Canvas/Panel/Bar")->screenRect(), {120, 210, 940, 80}, 1e-3)) << "bar after resize";
+    EXPECT_TRUE(Near(panel->offsetMin(), {100, 200}, 1e-3)) << "the other offset stays";
 }
 
 TEST_F(UIRect, AnchorPivotAndSizeCombinations) {
@@ -150,8 +141,8 @@ TEST_F(UIRect, AnchorPivotAndSizeCombinations) {
         c->SetPivot(k.pivot);
         c->SetSizeDelta(k.size);
         c->SetAnchoredPosition(k.anchored);
-        ExpectRect(c->screenRect(), k.screen.x, k.screen.y, k.screen.width, k.screen.height, "case " + std::to_string(i));
-        ExpectVec(c->anchoredPosition(), k.anchored.x, k.anchored.y, "case " + std::to_string(i));
+        EXPECT_TRUE(Near(c->screenRect(), k.screen, 1e-3)) << "case " + std::to_string(i);
+        EXPECT_TRUE(Near(c->anchoredPosition(), k.anchored, 1e-3)) << "case " + std::to_string(i);
         ++i;
     }
 }
@@ -162,21 +153,21 @@ TEST_F(UIRect, LocalPositionIsTheTruthAcrossReparenting) {
                       UiNode("Right", {{"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"pivot", {1, 1}}, {"sizeDelta", {400, 400}}})})});
     RectTransform* card = R("Canvas/Left/Card");
     Rect before = card->screenRect();
-    ExpectRect(before, 250, 910, 100, 100);
+    EXPECT_TRUE(Near(before, {250, 910, 100, 100}, 1e-3));
     card->SetParent(R("Canvas/Right"));  // world placement stays
-    ExpectRect(card->screenRect(), before.x, before.y, before.width, before.height, "same place on screen");
+    EXPECT_TRUE(Near(card->screenRect(), before, 1e-3)) << "same place on screen";
     // Right's centre is (880, 1720): the anchored position follows from the world place.
-    ExpectVec(card->anchoredPosition(), 300 - 880, 960 - 1720);
+    EXPECT_TRUE(Near(card->anchoredPosition(), {300 - 880, 960 - 1720}, 1e-3));
 
     card->SetParent(R("Canvas/Left"), false);  // local values stay: the anchored position
-    ExpectVec(card->anchoredPosition(), -580, -760);
-    ExpectRect(card->screenRect(), 150 - 580 - 50, 960 - 760 - 50, 100, 100);
+    EXPECT_TRUE(Near(card->anchoredPosition(), {-580, -760}, 1e-3));
+    EXPECT_TRUE(Near(card->screenRect(), {150 - 580 - 50, 960 - 760 - 50, 100, 100}, 1e-3));
 
     // A child of a plain transform sees a zero-size rect at its parent's origin.
     GameObject* plain = GameObject::Create("Plain");
     plain->transform()->SetPosition({500, 500, 0});
     card->SetParent(plain->transform(), false);
-    ExpectRect(card->screenRect(), 500 - 580 - 50, 500 - 760 - 50, 100, 100);
+    EXPECT_TRUE(Near(card->screenRect(), {500 - 580 - 50, 500 - 760 - 50, 100, 100}, 1e-3));
 }
 
 TEST_F(UIRect, ContainmentIncludesTheBoundsAndNothingForAZeroScale) {
@@ -201,14 +192,14 @@ TEST_F(UIRect, CanvasFollowsTheScreenMatchingHeight) {
     Load({CanvasNode({UiNode("Top", {{"anchorMin", {0.5, 1}}, {"anchorMax", {0.5, 1}}, {"pivot", {0.5, 1}}, {"sizeDelta", {200, 100}}})})});
     auto* canvas = Get<Canvas>("Canvas");
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
-    ExpectRect(R("Canvas")->rect(), -540, -960, 1080, 1920, "canvas units");
-    ExpectRect(R("Canvas/Top")->screenRect(), 220, 910, 100, 50, "screen pixels");
+    EXPECT_TRUE(Near(R("Canvas")->rect(), {-540, -960, 1080, 1920}, 1e-3)) << "canvas units";
+    EXPECT_TRUE(Near(R("Canvas/Top")->screenRect(), {220, 910, 100, 50}, 1e-3)) << "screen pixels";
     // A wider screen keeps the reference height: the canvas gets wider.
     Screen::SetSize(1440, 1920);
     h->Step();
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
-    ExpectRect(R("Canvas")->screenRect(), 0, 0, 1440, 1920);
-    ExpectRect(R("Canvas/Top")->screenRect(), 620, 1820, 200, 100, "stays anchored to the top");
+    EXPECT_TRUE(Near(R("Canvas")->screenRect(), {0, 0, 1440, 1920}, 1e-3));
+    EXPECT_TRUE(Near(R("Canvas/Top")->screenRect(), {620, 1820, 200, 100}, 1e-3)) << "stays anchored to the top";
 }
 
 TEST_F(UIRect, NonFiniteInputIsIgnored) {
@@ -219,9 +210,9 @@ TEST_F(UIRect, NonFiniteInputIsIgnored) {
     box->SetAnchoredPosition({inf, 30});
     box->SetPivot({nan, nan});
     box->SetSizeWithCurrentAnchors(0, inf);
-    ExpectVec(box->sizeDelta(), 200, 50);
-    ExpectVec(box->anchoredPosition(), 10, 30);
-    ExpectVec(box->pivot(), 0.5f, 0.5f);
+    EXPECT_TRUE(Near(box->sizeDelta(), {200, 50}, 1e-3));
+    EXPECT_TRUE(Near(box->anchoredPosition(), {10, 30}, 1e-3));
+    EXPECT_TRUE(Near(box->pivot(), {0.5f, 0.5f}, 1e-3));
 }
 
 // ---------------------------------------------------------------------------
@@ -277,31 +268,31 @@ TEST_F(UIEvents, TapOnAButtonInADraggedScrollViewDoesNotClick) {
     int moved = 0;
     scroll->onValueChanged.AddListener([&](Vector2) { ++moved; });
     Vector2 item = *h->PointOf("Canvas/Scroll/Viewport/Content/Item");
-    ExpectVec(item, 540, 1260);
+    EXPECT_TRUE(Near(item, {540, 1260}, 1e-3));
 
     // Under the threshold a wobble is still a tap.
     Press(item);
     MoveTo(item + Vector2{0, 6});
     Up(item + Vector2{0, 6});
     EXPECT_EQ(g_log, (std::vector<std::string>{"scene:shop"}));
-    ExpectVec(c->anchoredPosition(), 0, 0);
+    EXPECT_TRUE(Near(c->anchoredPosition(), {0, 0}, 1e-3));
 
     // A drag up moves the content with the finger and is no click.
     g_log.clear();
     DragBy(item, {0, 300});
     EXPECT_TRUE(g_log.empty());
-    ExpectVec(c->anchoredPosition(), 0, 300);
+    EXPECT_TRUE(Near(c->anchoredPosition(), {0, 300}, 1e-3));
     EXPECT_GT(moved, 0);
     EXPECT_FALSE(scroll->dragging());
 
     // Dragging down past the top is held at the bound; sideways does nothing.
     DragBy({540, 960}, {200, -700});
-    ExpectVec(c->anchoredPosition(), 0, 0);
+    EXPECT_TRUE(Near(c->anchoredPosition(), {0, 0}, 1e-3));
 
     // An element with its own drag handler keeps the drag from the scroll view.
     Vector2 grip = *h->PointOf("Canvas/Scroll/Viewport/Content/Grip");
     DragBy(grip, {0, 300});
-    ExpectVec(c->anchoredPosition(), 0, 0);
+    EXPECT_TRUE(Near(c->anchoredPosition(), {0, 0}, 1e-3));
 }
 
 TEST_F(UIEvents, HitTestTakesTheTopmostTargetWithinViewports) {
@@ -472,8 +463,8 @@ TEST_F(UIWidgets, SliderClampsAndPlacesItsFillAndHandle) {
     s->SetValue(1000);
     EXPECT_EQ(seen, (std::vector<float>{40.0f}));
     s->SetValue(25);
-    ExpectVec(R("Canvas/Slider/Fill Area/Fill")->anchorMax(), 0.5f, 1.0f);
-    ExpectRect(R("Canvas/Slider/Handle Slide Area/Handle")->screenRect(), 520, 940, 40, 40);
+    EXPECT_TRUE(Near(R("Canvas/Slider/Fill Area/Fill")->anchorMax(), {0.5f, 1.0f}, 1e-3));
+    EXPECT_TRUE(Near(R("Canvas/Slider/Handle Slide Area/Handle")->screenRect(), {520, 940, 40, 40}, 1e-3));
     s->SetValue(std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ(s->value(), 25.0f);
 
@@ -518,7 +509,7 @@ TEST_F(UIWidgets, ScrollbarSetInCodeMovesTheLinkedScrollView) {
 
     bar->SetValue(0.0f);
     EXPECT_EQ(barValues, (std::vector<float>{0.0f}));
-    ExpectVec(content->anchoredPosition(), 0, 1200, "scrolled to the bottom");
+    EXPECT_TRUE(Near(content->anchoredPosition(), {0, 1200}, 1e-3)) << "scrolled to the bottom";
     EXPECT_EQ(scrollValues, (std::vector<float>{0.0f}));
     bar->SetValue(-3.0f);  // clamped: no change, no event
     EXPECT_EQ(barValues.size(), 1u);
@@ -529,15 +520,15 @@ TEST_F(UIWidgets, ScrollbarSetInCodeMovesTheLinkedScrollView) {
         h->Step();
     }
     EXPECT_EQ(barValues, (std::vector<float>{0.0f, 0.25f, 0.5f, 0.75f, 1.0f}));
-    ExpectVec(content->anchoredPosition(), 0, 0);
+    EXPECT_TRUE(Near(content->anchoredPosition(), {0, 0}, 1e-3));
 
     // The other way: the scroll view moved in code updates the bar.
     scroll->SetVerticalNormalizedPosition(0.5f);
     EXPECT_FLOAT_EQ(bar->value(), 0.5f);
-    ExpectVec(content->anchoredPosition(), 0, 600);
+    EXPECT_TRUE(Near(content->anchoredPosition(), {0, 600}, 1e-3));
     EXPECT_NEAR(scrollValues.back(), 0.5f, 1e-5);
     // Its handle covers the middle 40 % of the track.
-    ExpectRect(R("Canvas/Scroll/Bar/Area/Handle")->screenRect(), 820, 560 + 240, 20, 320);
+    EXPECT_TRUE(Near(R("Canvas/Scroll/Bar/Area/Handle")->screenRect(), {820, 560 + 240, 20, 320}, 1e-3));
 }
 
 TEST_F(UIWidgets, ImageAndTextStateIsReadable) {
@@ -553,7 +544,7 @@ TEST_F(UIWidgets, ImageAndTextStateIsReadable) {
     EXPECT_NEAR(icon->color().a, 128.0f / 255.0f, 1e-6);
     ASSERT_TRUE(icon->sprite());
     icon->SetNativeSize();
-    ExpectVec(R("Canvas/Icon")->sizeDelta(), icon->sprite()->size().x, icon->sprite()->size().y);
+    EXPECT_TRUE(Near(R("Canvas/Icon")->sizeDelta(), icon->sprite()->size(), 1e-3));
     icon->SetFillAmount(std::numeric_limits<float>::infinity());
     EXPECT_FLOAT_EQ(icon->fillAmount(), 1.0f);
 
@@ -623,20 +614,20 @@ TEST_F(UILayout, VerticalGroupSkipsInactiveChildrenAndRebuildsOnRequest) {
     fields["spacing"] = 5;
     Load({CanvasNode({UiNode("List", {{"sizeDelta", {400, 1000}}}, {Comp("VerticalLayoutGroup", fields)},
                              {Fixed("A", 100, 50), Fixed("B", 100, 40, false), Fixed("C", 100, 60)})})});
-    ExpectVec(R("Canvas/List/A")->anchoredPosition(), 60, -45);
-    ExpectVec(R("Canvas/List/C")->anchoredPosition(), 60, -105);
+    EXPECT_TRUE(Near(R("Canvas/List/A")->anchoredPosition(), {60, -45}, 1e-3));
+    EXPECT_TRUE(Near(R("Canvas/List/C")->anchoredPosition(), {60, -105}, 1e-3));
 
     Go("Canvas/List/B")->SetActive(true);
     LayoutRebuilder::ForceRebuildLayoutImmediate(R("Canvas/List"));
-    ExpectVec(R("Canvas/List/B")->anchoredPosition(), 60, -95);
-    ExpectVec(R("Canvas/List/C")->anchoredPosition(), 60, -150);
+    EXPECT_TRUE(Near(R("Canvas/List/B")->anchoredPosition(), {60, -95}, 1e-3));
+    EXPECT_TRUE(Near(R("Canvas/List/C")->anchoredPosition(), {60, -150}, 1e-3));
 
     // Changes nobody reported (a new child, a reorder) are picked up before drawing.
     Instantiate(Go("Canvas/List/A"), R("Canvas/List"));
     R("Canvas/List/C")->SetAsFirstSibling();
     h->Step();
-    ExpectVec(R("Canvas/List/C")->anchoredPosition(), 60, -50);
-    ExpectVec(R("Canvas/List/A(Clone)")->anchoredPosition(), 60, -(20 + 60 + 5 + 50 + 5 + 40 + 5 + 25));
+    EXPECT_TRUE(Near(R("Canvas/List/C")->anchoredPosition(), {60, -50}, 1e-3));
+    EXPECT_TRUE(Near(R("Canvas/List/A(Clone)")->anchoredPosition(), {60, -(20 + 60 + 5 + 50 + 5 + 40 + 5 + 25)}, 1e-3));
 }
 
 TEST_F(UILayout, HorizontalGroupAlignsTheBlockOfChildren) {
@@ -668,7 +659,7 @@ TEST_F(UILayout, ControlledChildrenShareTheSpaceByFlexibility) {
     EXPECT_FLOAT_EQ(R("Canvas/Row/Grow")->rect().width, 400);
     EXPECT_FLOAT_EQ(R("Canvas/Row/Grow")->rect().height, 100);
     EXPECT_NEAR(R("Canvas/Row/Grow")->screenRect().x, 240 + 20 + 160, 1e-3);
-    ExpectVec(R("Canvas/Row/Skip")->sizeDelta(), 100, 100);  // left alone
+    EXPECT_TRUE(Near(R("Canvas/Row/Skip")->sizeDelta(), {100, 100}, 1e-3));  // left alone
 }
 
 TEST_F(UILayout, GridAndFitterSizeTheContent) {
@@ -679,10 +670,11 @@ TEST_F(UILayout, GridAndFitterSizeTheContent) {
                                                       {"constraintCount", 3}, {"padding", {{"left", 4}, {"top", 6}, {"right", 4}, {"bottom", 6}}}}),
                               Comp("ContentSizeFitter", {{"horizontalFit", "PreferredSize"}, {"verticalFit", "PreferredSize"}})},
                              cells)})});
-    ExpectRect(R("Canvas/Grid")->rect(), 0, -(12 + 3 * 80 + 2 * 5), 8 + 3 * 100 + 2 * 10, 12 + 3 * 80 + 2 * 5);
+    EXPECT_TRUE(
+        Near(R("Canvas/Grid")->rect(), {0, -(12 + 3 * 80 + 2 * 5), 8 + 3 * 100 + 2 * 10, 12 + 3 * 80 + 2 * 5}, 1e-3));
     // The fourth cell starts the second row; the seventh the third.
-    ExpectRect(R("Canvas/Grid/Cell3")->screenRect(), 4, 1920 - 6 - 80 - 5 - 80, 100, 80);
-    ExpectRect(R("Canvas/Grid/Cell6")->screenRect(), 4, 1920 - 6 - 3 * 80 - 2 * 5, 100, 80);
+    EXPECT_TRUE(Near(R("Canvas/Grid/Cell3")->screenRect(), {4, 1920 - 6 - 80 - 5 - 80, 100, 80}, 1e-3));
+    EXPECT_TRUE(Near(R("Canvas/Grid/Cell6")->screenRect(), {4, 1920 - 6 - 3 * 80 - 2 * 5, 100, 80}, 1e-3));
     Go("Canvas/Grid/Cell6")->SetActive(false);
     h->Step();
     EXPECT_FLOAT_EQ(R("Canvas/Grid")->rect().height, 12 + 2 * 80 + 5);
@@ -739,7 +731,7 @@ TEST_F(UIWidgets, DegenerateDeclarationsStayFinite) {
             for (Vector2 p : item.corners) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << item.graphic->name();
             EXPECT_TRUE(std::isfinite(item.size.x) && std::isfinite(item.size.y)) << item.graphic->name();
         }
-    ExpectRect(R("Canvas")->screenRect(), 0, 0, 1, 1, "the screen never goes below a pixel");
+    EXPECT_TRUE(Near(R("Canvas")->screenRect(), {0, 0, 1, 1}, 1e-3)) << "the screen never goes below a pixel";
 }
 
 // ---------------------------------------------------------------------------
@@ -772,10 +764,10 @@ TEST_F(UIDraw, CanvasesAndGraphicsComeBackToFront) {
     EXPECT_EQ(items[0].color, Color(0.2f, 0.4f, 0.6f, 1.0f));
     EXPECT_NEAR(items[3].color.a, 0.5f, 1e-6);
     ASSERT_TRUE(items[4].clip.has_value());
-    ExpectRect(*items[4].clip, 340, 760, 400, 400);
+    EXPECT_TRUE(Near(*items[4].clip, {340, 760, 400, 400}, 1e-3));
     EXPECT_FALSE(items[1].clip.has_value());
-    ExpectVec(items[1].corners[0], 390, 410);
-    ExpectVec(items[1].corners[2], 690, 510);
+    EXPECT_TRUE(Near(items[1].corners[0], {390, 410}, 1e-3));
+    EXPECT_TRUE(Near(items[1].corners[2], {690, 510}, 1e-3));
 
     // A pressed button shows its pressed tint; a disabled one its disabled tint.
     Press(*h->PointOf("Main/Buy"));

@@ -1,0 +1,3 @@
+#include "game/dolls/ui_spinning.h"
+
+ENGINE_REGISTER(UI_Spinning) {}

@@ -1,0 +1,19 @@
+#pragma once
+// Text codes of the captions the code itself picks or compares, rather than
+// a table row: the video and free-claim captions of the shop items, the
+// "owned" caption item 501 keeps, the two buff popups' titles that earn the
+// video button, the tip panel's prefix and the store's video price label.
+// All are rows of the text table (docs/data.md); a comparison always reads
+// the text of the code, so it follows a change of wording.
+namespace FixedText {
+inline constexpr const char* kWatchVideo = "fixed_watchvideo";
+inline constexpr const char* kClaimFree = "fixed_claimfree";
+inline constexpr const char* kOwned = "fixed_owned";
+inline constexpr const char* kBuffVitaminTitle = "fixed_buffvitamin";
+inline constexpr const char* kBuffTimeTitle = "fixed_bufftime";
+inline constexpr const char* kVideoTotal = "fixed_videototal";
+inline constexpr const char* kVideoPrice = "fixed_videoprice";
+// Every one of them, for the table's own check.
+inline constexpr const char* kAll[] = {kWatchVideo,    kClaimFree,  kOwned,     kBuffVitaminTitle,
+                                       kBuffTimeTitle, kVideoTotal, kVideoPrice};
+}  // namespace FixedText

@@ -1,0 +1,3 @@
+#include "game/ui/popup.h"
+
+ENGINE_REGISTER(Popup) {}

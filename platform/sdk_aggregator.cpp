@@ -1,0 +1,118 @@
+#include "platform/sdk_aggregator.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "engine/core/harness.h"
+#include "engine/text/text.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kNativeKey = "sdk.native";
+constexpr const char* kVideoKey = "sdk.video";
+constexpr const char* kHold = "hold";
+
+[[maybe_unused]] const bool s_registered = [] {
+    engine::Config::Define(kNativeKey, "allowed",
+                           "the SDK fake's large native ad: allowed, or refused (it never shows)");
+    engine::Config::Define(kVideoKey, "1",
+                           "the SDK fake's rewarded-video answer: 1 (watched), 0 (not watched), or hold "
+                           "(waits for the script command sdk answer)");
+    engine::RegisterSystemFactory(900, [] { return std::make_unique<SdkAggregator>(); });
+    return true;
+}();
+
+// ---- script commands ----------------------------------------------------------
+
+std::string AnswerCommand(const engine::ScriptRunner::Args& a, std::ostream&) {
+    if (a.size() != 2 || a[0] != "answer") return "sdk answer RESULT";
+    SdkAggregator* sdk = SdkAggregator::Current();
+    if (!sdk) return "no engine runs";
+    if (!sdk->Answer(a[1])) return "no rewarded video is waiting for an answer";
+    return "";
+}
+
+std::optional<std::string> ExpectCalls(const engine::ScriptRunner::Args& a) {
+    int expected = 0;
+    if (a.size() != 2 || !engine::TryParseInt(a[1], expected)) return "expect sdk NAME COUNT";
+    SdkAggregator* sdk = SdkAggregator::Current();
+    if (!sdk) return "no engine runs";
+    const int found = sdk->CountOf(a[0]);
+    if (found == expected) return std::nullopt;
+    return a[0] + " was called " + std::to_string(found) + " times";
+}
+
+[[maybe_unused]] const bool s_scripted = [] {
+    engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
+        runner.AddCommand("sdk",
+                          {"sdk answer RESULT", "answers the rewarded video the SDK fake holds (sdk.video=hold)"},
+                          AnswerCommand);
+        runner.AddExpectation("sdk",
+                              {"expect sdk NAME COUNT",
+                               "the SDK fake got NAME (ShowRewardVideo, "
+                               "ShowBigNative, HideBigNative) COUNT times"},
+                              ExpectCalls);
+    });
+    return true;
+}();
+
+}  // namespace
+
+SdkAggregator* SdkAggregator::Current() {
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    return e ? e->system<SdkAggregator>() : nullptr;
+}
+
+bool SdkAggregator::IsBigNativeAllowed() {
+    const bool allowed = engine::Config::Get(kNativeKey) != "refused";
+    Record("IsBigNativeAllowed", {allowed ? "true" : "false"});
+    return allowed;
+}
+
+void SdkAggregator::ShowBigNative() {
+    Record("ShowBigNative");
+    m_nativeShown = true;
+}
+
+void SdkAggregator::HideBigNative() {
+    Record("HideBigNative");
+    m_nativeShown = false;
+}
+
+void SdkAggregator::ShowRewardVideo(VideoResult onResult) {
+    const std::string answer = engine::Config::Get(kVideoKey);
+    Record("ShowRewardVideo", {answer});
+    if (answer == kHold) {
+        m_held.push_back(std::move(onResult));
+        return;
+    }
+    Deliver(std::move(onResult), answer);
+}
+
+bool SdkAggregator::Answer(const std::string& result) {
+    if (m_held.empty()) return false;
+    Record("Answer", {result});
+    VideoResult onResult = std::move(m_held.front());
+    m_held.pop_front();
+    Deliver(std::move(onResult), result);
+    return true;
+}
+
+int SdkAggregator::CountOf(const std::string& name) const {
+    return static_cast<int>(
+        std::count_if(m_calls.begin(), m_calls.end(), [&](const Call& c) { return c.name == name; }));
+}
+
+void SdkAggregator::Record(std::string name, std::vector<std::string> args) {
+    m_calls.push_back({std::move(name), std::move(args), engine::Time::frameCount()});
+}
+
+void SdkAggregator::Deliver(VideoResult onResult, std::string result) {
+    if (!onResult) return;
+    engine::Engine::Current().PostMessage(
+        [onResult = std::move(onResult), result = std::move(result)] { onResult(result); });
+}
+
+}  // namespace platform

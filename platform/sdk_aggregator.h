@@ -1,0 +1,59 @@
+#pragma once
+// The phone edition's SDK aggregator (rewarded videos, the large native ad)
+// as a desktop fake that reaches no service. Every call is recorded with its
+// name, arguments and frame, so tests and scripts see what the game asked.
+// Two settings steer its answers:
+//   sdk.native  "allowed" (default) or "refused": whether the native ad may show
+//   sdk.video   "1" (default, watched), "0" (not watched) or "hold": the answer
+//               waits for Answer() (script: sdk answer RESULT)
+// As the real SDK's callbacks, answers reach the game on the main thread in
+// a later frame, never inside the call. One fake per engine: a held answer
+// goes with its engine and is never delivered to the next.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace platform {
+
+class SdkAggregator : public engine::EngineSystem {
+public:
+    struct Call {
+        std::string name;
+        std::vector<std::string> args;
+        uint64_t frame = 0;
+    };
+    // "1" when the video was watched to its end; anything else means no reward.
+    using VideoResult = std::function<void(const std::string& result)>;
+
+    // The running engine's fake; null without an engine.
+    static SdkAggregator* Current();
+
+    // Whether the large native ad may show now (setting sdk.native).
+    bool IsBigNativeAllowed();
+    void ShowBigNative();
+    void HideBigNative();
+    bool IsBigNativeShown() const { return m_nativeShown; }
+
+    // Plays a rewarded video; the result comes in a later frame.
+    void ShowRewardVideo(VideoResult onResult);
+    // Answers the oldest held video with `result`; false when none is held.
+    bool Answer(const std::string& result);
+    size_t HeldVideos() const { return m_held.size(); }
+
+    const std::vector<Call>& Calls() const { return m_calls; }
+    int CountOf(const std::string& name) const;
+
+private:
+    void Record(std::string name, std::vector<std::string> args = {});
+    static void Deliver(VideoResult onResult, std::string result);
+
+    std::vector<Call> m_calls;
+    std::deque<VideoResult> m_held;
+    bool m_nativeShown = false;
+};
+
+}  // namespace platform
