@@ -25,6 +25,7 @@
 #include "engine/render/audio_output.h"
 #include "engine/render/render.h"
 #include "engine/text/text.h"
+#include "game/items/save_manager.h"
 
 namespace {
 
@@ -337,6 +338,9 @@ int Play(RunOptions& o) {
         while (!engine::Application::quitRequested()) harness->Step();
     }
     if (!engine::Application::quitRequested()) engine::Application::Quit();
+    // A save the game could not read with this password was left untouched;
+    // the run is a failure, whatever a script said.
+    if (SaveManager::StartRefused()) status = 1;
     // The window goes before the engine it shows; sound goes last, after
     // the engine's sources have stopped. The echo outlives the engine so
     // lines written while it shuts down still reach the terminal.

@@ -2,7 +2,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-cafe_packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
+cafe_packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei)
 
 cafe_install() {

@@ -1,5 +1,5 @@
 // Number-to-text and composite formatting. Follows the rules of the original
-// runtime (.NET Framework / Mono number formatting with the invariant culture):
+// runtime (its number formatting with the invariant culture):
 // floats are reduced to 7 significant digits (doubles to 15) before any
 // specifier rounds, and specifiers round the resulting decimal digits halves
 // away from zero. No locale is ever consulted: std::to_chars does the binary
@@ -277,7 +277,7 @@ std::string FormatPercent(Digits n, int decimals, const NumberCulture& c) {
 }
 
 // Shortest round-trip layout: digits as few as read back, scientific when the
-// exponent is < -4 or >= max(digit count, 7 or 15) (as .NET Core lays out "R").
+// exponent is < -4 or >= max(digit count, 7 or 15) (as the original runtime lays out "R").
 std::string FormatShortest(double v, bool isFloat, const NumberCulture& c) {
     if (v == 0.0) return std::signbit(v) ? c.negativeSign + "0" : "0";
     Digits n = FromShortest(v, isFloat);

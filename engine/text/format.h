@@ -1,5 +1,5 @@
 #pragma once
-// Culture-fixed number-to-text and C#-compatible composite formatting.
+// Culture-fixed number-to-text and composite formatting compatible with the original runtime.
 //
 // One process-wide number culture (default: invariant-like "." decimals, ","
 // groups of three, "-" minus). The device locale is never consulted: all
@@ -94,7 +94,7 @@ private:
     std::string s_;
 };
 
-// Formats one value with a .NET format specifier ("", "N2", "F1", "D3", "X",
+// Formats one value with a standard format specifier of the original runtime ("", "N2", "F1", "D3", "X",
 // "E", "G", "P", "R", or a custom pattern such as "0.##", "000", "#,##0.00").
 // Floats are first reduced to 7 significant digits (doubles to 15), ties to
 // even, then the specifier rounds halves away from zero. Throws FormatError

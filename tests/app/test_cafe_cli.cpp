@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -192,6 +193,29 @@ TEST_F(CafeCli, HelpListsEveryCommandSettingAndKey) {
     for (const char* option : {"--verbose", "--save-dir DIR", "--frames N", "--seed N", "--set KEY=VALUE"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.out.find("Qrelbox"), std::string::npos) << "secrets stay hidden";
+}
+
+}  // namespace
+
+namespace {
+
+// Every file of a save folder, path to bytes.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().string()] = Read(entry.path().string());
+    return files;
+}
+
+TEST_F(CafeCli, AWrongPasswordRefusesTheStartAndTouchesNothing) {
+    ASSERT_EQ(Run("--headless --frames 300" + Saves()).status, 0);
+    const auto before = Snapshot(saves);
+    ASSERT_FALSE(before.empty());
+    const Result wrong = Run("--headless --frames 300 --set cipher.password=not-the-one" + Saves());
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find("cipher.password"), std::string::npos) << wrong.err;
+    EXPECT_EQ(Snapshot(saves), before);
+    EXPECT_EQ(Run("--headless --frames 300" + Saves()).status, 0);
 }
 
 }  // namespace
