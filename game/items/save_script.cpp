@@ -14,31 +14,20 @@ using engine::Json;
 
 namespace {
 
-std::string SaveFilePath(const std::string& name) {
-    std::string file = engine::EndsWith(name, ".json") ? name : name + ".json";
-    return engine::Application::persistentDataPath() + "/Json/" + file;
-}
-
-// The deciphered document, or an error text.
+// The deciphered document, or an error text. Names are plain file names, as
+// for the store: "../x" never reads outside the save folder.
 std::optional<Json> ReadSave(const std::string& name, std::string& error) {
-    const std::string path = SaveFilePath(name);
-    std::optional<std::string> bytes = engine::files::ReadAll(path);
-    if (!bytes) {
-        error = "no save file " + path;
-        return std::nullopt;
-    }
+    const std::string file = engine::EndsWith(name, ".json") ? name : name + ".json";
+    const std::string folder = engine::Application::persistentDataPath() + "/Json";
+    Json doc;
     std::string why;
-    std::optional<std::string> text = JsonManager::DecryptionString(*bytes, &why);
-    if (!text) {
-        error = "cannot decipher " + path + ": " + why;
-        return std::nullopt;
+    switch (JsonManager::instance()->Peek_File(file, folder, true, &doc, &why)) {
+        case JsonManager::FileState::Ok: return doc;
+        case JsonManager::FileState::BadName: error = "\"" + name + "\" is not a plain file name"; break;
+        case JsonManager::FileState::Missing: error = "no save file " + folder + "/" + file; break;
+        default: error = "cannot read " + folder + "/" + file + (why.empty() ? "" : ": " + why); break;
     }
-    Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "deciphered " + path + " is not JSON";
-        return std::nullopt;
-    }
-    return doc;
+    return std::nullopt;
 }
 
 const bool kRegistered = [] {

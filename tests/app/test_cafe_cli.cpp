@@ -17,12 +17,8 @@
 
 namespace {
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+// The file's bytes, "" when it cannot be read.
+std::string Read(const std::string& path) { return engine::files::ReadAll(path).value_or(""); }
 
 class CafeCli : public ::testing::Test {
 protected:
@@ -137,6 +133,8 @@ TEST_F(CafeCli, ScriptErrorsInTheGame) {
         {"shot " + saves + "/Json/../shot.png", "shot: a screenshot cannot go into the save folder"},
         {"shot " + saves + "/Json/shot.PNG", "shot: a screenshot cannot go into the save folder"},
         {"frames 1e3", "frames: frames takes a whole number from 0 to 1000000"},
+        {"save ../../x", "save: \"../../x\" is not a plain file name"},
+        {"save Json/../SaveData", "save: \"Json/../SaveData\" is not a plain file name"},
     };
     for (const Case& c : cases) {
         // Main is loaded (and the save file made) by frame 150.

@@ -34,12 +34,7 @@ const std::string kChinese = "{\"Book\":{\"Title\":\"咖啡馆的玩偶\",\"Note
 
 std::string Read(const std::string& path) { return engine::files::ReadAll(path).value_or("<missing>"); }
 
-int ErrorsWith(const std::string& substring) {
-    int n = 0;
-    for (const auto& line : engine::Debug::lines())
-        if (line.level == engine::LogLevel::Error && line.text.find(substring) != std::string::npos) ++n;
-    return n;
-}
+int ErrorsWith(const std::string& substring) { return testing_support::LogLines(substring, engine::LogLevel::Error); }
 bool LoggedError(const std::string& substring) { return ErrorsWith(substring) > 0; }
 
 // {"a":{"a":...1...}}, `levels` deep.

@@ -32,11 +32,6 @@ protected:
 
     void LoadMain(const char* scene) { m_harness->engine().LoadSceneFromJson("Main", Json::parse(scene)); }
     ResourceManager& Resources() { return *ResourceManager::instance(); }
-    int LogLinesContaining(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : engine::Debug::lines()) n += l.text.find(text) != std::string::npos;
-        return n;
-    }
 
     std::unique_ptr<engine::Harness> m_harness;
 };
@@ -77,7 +72,7 @@ TEST_F(ResourceSprite, LanguageCopiesAreTakenWhereTheAtlasHasThem) {
         ASSERT_TRUE(sprite);
         EXPECT_EQ(sprite->name, std::string(c.found) + "(Clone)");
     }
-    EXPECT_EQ(LogLinesContaining("Resource Manager Didn't Has"), 0);
+    EXPECT_EQ(testing_support::LogLines("Resource Manager Didn't Has"), 0);
 }
 
 TEST_F(ResourceSprite, AMissingSpriteShowsTheNoneSpriteAndIsLogged) {
@@ -88,12 +83,12 @@ TEST_F(ResourceSprite, AMissingSpriteShowsTheNoneSpriteAndIsLogged) {
     EXPECT_NE(none->name.find("None"), std::string::npos);
 
     EXPECT_EQ(r.Get_Sprite(ATLAS::Icon, "icon_nowhere"), none);
-    EXPECT_EQ(LogLinesContaining("Resource Manager Didn't Has : icon_nowhere"), 1);
+    EXPECT_EQ(testing_support::LogLines("Resource Manager Didn't Has : icon_nowhere"), 1);
     EXPECT_EQ(r.Get_Sprite(ATLAS::Banner, "banner_nowhere"), none);
 
     // Asking for nothing gives nothing, quietly.
     EXPECT_EQ(r.Get_Sprite(ATLAS::Icon, "icon_quiet", true), nullptr);
-    EXPECT_EQ(LogLinesContaining("icon_quiet"), 0);
+    EXPECT_EQ(testing_support::LogLines("icon_quiet"), 0);
 
     bool found = true;
     EXPECT_EQ(r.Get_Sprite(ATLAS::UIButton, "button_gone", &found), none);
@@ -126,7 +121,7 @@ TEST_F(ResourceSprite, ItemSpritesAreSearchedAcrossTheItemAtlases) {
     // Not an item sprite: the placeholder whatever the null check says, one log line.
     engine::Debug::Clear();
     EXPECT_EQ(r.Get_Sprite(ATLAS::Item_Dummy, "icon_money", true), r.NONE());
-    EXPECT_EQ(LogLinesContaining("Resource Manager Didn't Has : icon_money"), 1);
+    EXPECT_EQ(testing_support::LogLines("Resource Manager Didn't Has : icon_money"), 1);
     EXPECT_EQ(engine::Debug::lines().size(), 1u);
 
     EXPECT_EQ(r.Get_Sprite_By_Category(ResourceManager::CATEGORY::ITEM, "icon_money", true), nullptr);
@@ -143,7 +138,7 @@ TEST_F(ResourceSprite, TexturesAndValuesBeyondTheAtlasesGiveNothing) {
     EXPECT_EQ(r.Get_Sprite(ATLAS::End, "icon_money"), nullptr);
     EXPECT_EQ(r.Get_Sprite(static_cast<ATLAS>(42), "icon_money"), nullptr);
     EXPECT_EQ(r.Get_Sprite(static_cast<ATLAS>(-1), "icon_money"), nullptr);
-    EXPECT_EQ(LogLinesContaining("Resource Manager Didn't Has"), 0);
+    EXPECT_EQ(testing_support::LogLines("Resource Manager Didn't Has"), 0);
 }
 
 TEST_F(ResourceSprite, EveryAtlasIsShippedAndHeld) {
@@ -226,7 +221,7 @@ TEST_F(ResourceSkeleton, AKindWhoseDataIsMissingGivesNothing) {
         {"type": "ResourceManager", "CustomerSpine": ["customer1", "customer_lost"]}]}]})");
     ResourceManager& r = Resources();
     EXPECT_EQ(r.Get_CustomerSpine(Customer::Customer2), nullptr);
-    EXPECT_EQ(LogLinesContaining("customer_lost"), 1);
+    EXPECT_EQ(testing_support::LogLines("customer_lost"), 1);
     // The kinds the scene left out come from the data.
     EXPECT_EQ(r.Get_CustomerSpine(Customer::TutoMan)->GetName(), "tutoman");
 }
@@ -245,7 +240,7 @@ TEST_F(ResourceGame, TextMaterialsByColour) {
     EXPECT_EQ(r.matTextWhite->color(), engine::Color::white());
 
     EXPECT_EQ(r.GetMaterial(static_cast<COLOR>(7)), r.matTextNormal);
-    EXPECT_EQ(LogLinesContaining("Get TextColor Material Input Data Error"), 1);
+    EXPECT_EQ(testing_support::LogLines("Get TextColor Material Input Data Error"), 1);
 }
 
 // ---- language ------------------------------------------------------------------------------------
@@ -274,7 +269,7 @@ TEST_F(LanguageStart, OnlyRealLanguagesAreTaken) {
     lang.Set_Language(Language::end);
     lang.Set_Language(static_cast<Language>(-3));
     EXPECT_EQ(lang.CURRENT_LANGUAGE(), Language::jp);
-    EXPECT_EQ(LogLinesContaining("LanguageManager: no language"), 2);
+    EXPECT_EQ(testing_support::LogLines("LanguageManager: no language"), 2);
 
     EXPECT_EQ(LanguageManager::Get_LanguageName(Language::kor), "kor");
     EXPECT_EQ(LanguageManager::Get_LanguageName(Language::jp), "jp");

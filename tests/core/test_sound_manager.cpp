@@ -89,11 +89,6 @@ protected:
         for (AudioSource* s : sources) names.push_back(s->gameObject()->name());
         return names;
     }
-    int LogLinesContaining(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : engine::Debug::lines()) n += l.text.find(text) != std::string::npos;
-        return n;
-    }
 
     engine::EngineOptions m_options;
     std::unique_ptr<engine::Harness> m_harness;
@@ -146,7 +141,7 @@ TEST_F(SoundClips, PlayAudioCutsWhatPlayedAndAnUnknownNamePlaysNone) {
     sound.Play_Audio("sfx_nothing_like_it", false);
     EXPECT_EQ(ClipOf(*own), "sfx_none");
     EXPECT_TRUE(own->isPlaying());
-    EXPECT_EQ(LogLinesContaining("sfx_nothing_like_it"), 1);
+    EXPECT_EQ(testing_support::LogLines("sfx_nothing_like_it"), 1);
 
     sound.Pause_Audio();
     EXPECT_TRUE(own->isPaused());
@@ -170,7 +165,7 @@ TEST_F(SoundVolume, SourcesAreSortedByTheirClipHiddenOnesIncluded) {
     for (const char* name : {"Door", "Silent", "Shelf", "Wheel", "SoundManager"})
         EXPECT_NE(std::find(sfx.begin(), sfx.end(), name), sfx.end()) << name;
     EXPECT_EQ(sfx.size(), 5u);
-    EXPECT_EQ(LogLinesContaining("Silent Sound Clip is null"), 1);
+    EXPECT_EQ(testing_support::LogLines("Silent Sound Clip is null"), 1);
 }
 
 TEST_F(SoundVolume, ANewSaveKeepsTheSceneVolumes) {
@@ -320,7 +315,7 @@ TEST_F(SoundMusic, AnUnknownSavedMusicPlaysTheMainMusic) {
     Start();
     EXPECT_EQ(ClipOf(Source("GameManager")), "bgm_main");
     EXPECT_TRUE(Source("GameManager").isPlaying());
-    EXPECT_EQ(LogLinesContaining("bgm_gone"), 1);
+    EXPECT_EQ(testing_support::LogLines("bgm_gone"), 1);
 }
 
 TEST_F(SoundMusic, PlayBgmLeavesASourceThatAlreadyHoldsTheClip) {
@@ -367,7 +362,7 @@ TEST_F(SoundShipped, TheMusicPlaysAfterStartAtTheSavedVolume) {
     EXPECT_TRUE(Music().loop());
     EXPECT_FLOAT_EQ(Music().volume(), 0.4f);
     EXPECT_FALSE(sound.OwnSource()->isPlaying());
-    EXPECT_EQ(LogLinesContaining("no music will play"), 0);
+    EXPECT_EQ(testing_support::LogLines("no music will play"), 0);
 
     // Choosing the main music again does not restart it.
     m_harness->Step(10);
@@ -438,7 +433,7 @@ TEST_F(SoundGame, TheOwnSourceIsNeverAMusicSource) {
     SoundManager& sound = Start();
     EXPECT_TRUE(sound.Sources(eType::BGM).empty());
     EXPECT_EQ(Owners(sound.Sources(eType::SFX)), std::vector<std::string>{"SoundManager"});
-    EXPECT_EQ(LogLinesContaining("no music will play"), 1);
+    EXPECT_EQ(testing_support::LogLines("no music will play"), 1);
     sound.Set_Sound_Volume(eType::BGM, 0.3f);
     sound.Set_Sound_Volume(eType::SFX, 0.6f);
     sound.Play_Audio("sfx_pop", false);

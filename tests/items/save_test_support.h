@@ -96,11 +96,6 @@ protected:
             if (ReadBytes(PathOf(n)) == bytes) return true;
         return false;
     }
-    int LogLinesContaining(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : engine::Debug::lines()) n += l.text.find(text) != std::string::npos;
-        return n;
-    }
     static std::vector<std::string> Keys(const Json& obj) {
         std::vector<std::string> keys;
         for (const auto& [k, v] : obj.items()) keys.push_back(k);

@@ -39,12 +39,6 @@ protected:
     }
     // Lets a rewrite show in the modification times.
     static void Tick() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
-    int ErrorsContaining(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : engine::Debug::lines())
-            n += l.level == engine::LogLevel::Error && l.text.find(text) != std::string::npos;
-        return n;
-    }
 };
 
 // ---- the first run -----------------------------------------------------------------
@@ -179,7 +173,7 @@ TEST_F(SaveWriteFaults, AFileDamagedInPlayIsKeptAsideAndWrittenAgainFromTheGames
 
         ASSERT_TRUE(kind.write(save, 2));
         EXPECT_TRUE(KeptAside(damage));
-        EXPECT_EQ(LogLinesContaining(std::string(kind.file) + " was damaged"), 1);
+        EXPECT_EQ(testing_support::LogLines(std::string(kind.file) + " was damaged"), 1);
         const Json doc = Doc(kind.file);
         for (int i = 0; i < 3; ++i) {
             EXPECT_TRUE(doc.contains(kind.key(i))) << kind.key(i);
@@ -235,7 +229,7 @@ TEST_F(SavePassword, UnderAnotherPasswordTheGameRefusesToStartAndTouchesNothing)
     m_harness->Step(3);
     EXPECT_TRUE(SaveManager::StartRefused());
     EXPECT_TRUE(engine::Application::quitRequested());
-    EXPECT_EQ(ErrorsContaining("cipher.password"), 1);
+    EXPECT_EQ(testing_support::LogLines("cipher.password", engine::LogLevel::Error), 1);
     EXPECT_FALSE(save.Save_GeneralInfo("Night", "True"));
     m_harness->engine().SendQuit();
     m_harness.reset();
@@ -293,7 +287,7 @@ TEST_F(SaveSectionTypes, ASectionOfTheWrongTypeIsKeptAsideBeforeItIsReplaced) {
         Start();
         EXPECT_TRUE(KeptAside(bytes));
         EXPECT_EQ(OtherFiles().size(), 1u);
-        EXPECT_EQ(LogLinesContaining("of the wrong type"), 1);
+        EXPECT_EQ(testing_support::LogLines("of the wrong type"), 1);
         EXPECT_EQ(Doc("SaveData.json"), expected);
 
         // Set aside once: the next start finds nothing to fix.
@@ -335,7 +329,7 @@ TEST_F(SaveStartWrites, TheItemTableReadsTheSavedCountsOnce) {
     m_harness.reset();
     Launch();
     ItemManager& items = *ItemManager::instance();
-    EXPECT_EQ(LogLinesContaining("_strJsonName:ItemInfo.json"), 1);
+    EXPECT_EQ(testing_support::LogLines("_strJsonName:ItemInfo.json"), 1);
     EXPECT_GT(items.Items().size(), 100u);
     EXPECT_EQ(items.Dollar(), 20000);
 }

@@ -56,7 +56,7 @@ TEST_F(SaveStartUp, FirstRunFromAnEmptyFolderWritesEveryFile) {
               R"("DollSlotCode":"","DollName":"","DollCodes":[0,0,0,0,0,0,0,0,0,0]})");
     for (const char* empty : {"InteriorInfo.json", "HarvestInfo.json", "DollInfo.json", "QuestInfo.json"})
         EXPECT_EQ(Doc(empty), Json::object()) << empty;
-    EXPECT_EQ(LogLinesContaining("Initialize _ Infos"), 1);
+    EXPECT_EQ(testing_support::LogLines("Initialize _ Infos"), 1);
 }
 
 // The empty category file as the shipped game writes it. The store's cipher,
@@ -82,7 +82,7 @@ TEST_F(SaveStartUp, SecondStartWritesNothing) {
         EXPECT_EQ(fs::last_write_time(PathOf(name)), before[name].second) << name;
     }
     EXPECT_TRUE(OtherFiles().empty());
-    EXPECT_EQ(LogLinesContaining("Initialize _ Infos"), 0);
+    EXPECT_EQ(testing_support::LogLines("Initialize _ Infos"), 0);
 }
 
 TEST_F(SaveStartUp, AnInterruptedFirstRunIsCompletedAtTheNextStart) {
@@ -447,7 +447,7 @@ TEST_F(SaveDamage, ADamagedCategoryFileAtStartIsSetAsideAndTheGameGoesOn) {
 
     SaveManager& save = Start();
     EXPECT_TRUE(KeptAside("not a cipher text"));
-    EXPECT_GE(LogLinesContaining("DollInfo.json"), 1);
+    EXPECT_GE(testing_support::LogLines("DollInfo.json"), 1);
     EXPECT_FALSE(save.Get_SaveDollInfo("Note_0"));
     EXPECT_TRUE(save.Get_AllDollInfo().empty());
     EXPECT_EQ(ReadBytes(PathOf("ItemInfo.json")), items);  // no first run over the player's items
@@ -470,7 +470,7 @@ TEST_F(SaveDamage, ADamagedMainFileAtStartIsSetAsideAndTheSectionsComeBack) {
     EXPECT_EQ(Doc("SaveData.json"), Json::parse(*engine::Resources::LoadText("Json/SaveData")));
     save.Save_GeneralInfo("Tuto", "True");
     EXPECT_EQ(Doc("SaveData.json")["General"]["Tuto"], "True");
-    EXPECT_EQ(LogLinesContaining("Initialize _ Infos"), 0);
+    EXPECT_EQ(testing_support::LogLines("Initialize _ Infos"), 0);
 }
 
 TEST_F(SaveDamage, ADamagedFileAtWriteTimeIsKeptAndReplaced) {

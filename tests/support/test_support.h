@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -31,6 +32,20 @@ inline engine::EngineOptions Options() {
     o.appName = "cafe";
     engine::Config::SetEnvironmentPrefix("CAFE_");
     return o;
+}
+
+// How many kept log lines hold `text` ("" matches every line), counting only
+// lines of `level` when one is given.
+inline int LogLines(const std::string& text, std::optional<engine::LogLevel> level = std::nullopt) {
+    int n = 0;
+    for (const auto& line : engine::Debug::lines())
+        n += (!level || line.level == *level) && line.text.find(text) != std::string::npos;
+    return n;
+}
+
+// An error or an escaped exception was logged.
+inline bool LoggedAnyError() {
+    return LogLines("", engine::LogLevel::Error) + LogLines("", engine::LogLevel::Exception) > 0;
 }
 
 }  // namespace testing_support

@@ -56,11 +56,6 @@ protected:
         h->PointerUp(p);
         h->Step();
     }
-    bool LoggedError() const {
-        for (const auto& line : engine::Debug::lines())
-            if (line.level == engine::LogLevel::Error || line.level == engine::LogLevel::Exception) return true;
-        return false;
-    }
 };
 
 float ZAngle(const GameObject* go) {
@@ -122,7 +117,7 @@ TEST_F(EffectNewIcon, SwitchesItsOwnObjectAndReadsBackTheLastValueEvenWhenHidden
 
 TEST_F(EffectNewIcon, TemplateBadgeStartsHidden) {
     Load(CanvasNode({Json{{"template", "NewIcon"}}}));
-    EXPECT_FALSE(LoggedError());
+    EXPECT_FALSE(testing_support::LoggedAnyError());
     GameObject* badge = h->Find("//NewIcon");
     ASSERT_NE(badge, nullptr);
     auto* icon = badge->GetComponent<NewIcon>();
@@ -174,7 +169,7 @@ TEST_F(EffectTouch, PoolOfFiveHiddenCopiesIsMadeOnceUnderTheManager) {
 
 TEST_F(EffectTouch, ReleaseShowsAnEffectAtThePointThenHidesItAfterItsTime) {
     Load(TouchScene(0.5f));
-    EXPECT_FALSE(LoggedError());
+    EXPECT_FALSE(testing_support::LoggedAnyError());
     auto* manager = Get<UI_TouchEffectManager>("Canvas/Touch");
     ASSERT_EQ(manager->m_effectList.size(), 5u);
 
@@ -597,5 +592,5 @@ TEST_F(EffectScrollBar, WithoutABarPressesDoNothing) {
     h->Step();
     h->PointerUp({540, 960});
     h->Step(2);
-    EXPECT_FALSE(LoggedError());
+    EXPECT_FALSE(testing_support::LoggedAnyError());
 }
