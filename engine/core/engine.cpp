@@ -513,14 +513,6 @@ FileRead ReadRegularFile(const std::string& path, std::string& out, std::string&
     return read ? FileRead::Read : FileRead::Refused;
 }
 
-// "<path>.damaged-<yyyyMMddHHmmss>", then "-2", "-3"...: the save files'
-// pattern, so a second damage never replaces the first copy.
-std::string DamagedCopyPath(const std::string& path) {
-    const std::string stamped = path + ".damaged-" + Format(DeviceClock::UtcNow(), DatePatterns::Compact);
-    std::string target = stamped;
-    for (int n = 2; files::Exists(target); ++n) target = stamped + "-" + std::to_string(n);
-    return target;
-}
 }  // namespace
 
 void Engine::Impl::LoadPrefs() {
@@ -545,7 +537,7 @@ void Engine::Impl::LoadPrefs() {
     }
     // The damaged bytes are kept for inspection; the run starts empty.
     prefs = Json::object();
-    const std::string copy = DamagedCopyPath(prefsPath);
+    const std::string copy = files::DamagedCopyPath(prefsPath);
     if (files::Rename(prefsPath, copy)) {
         Emit(LogLevel::Error, "Stored settings were unreadable (" + why + "); kept as " +
                                   fs::path(copy).filename().string() + " and started empty");
@@ -794,12 +786,21 @@ bool WriteAllAtomic(const std::string& path, const std::string& content, std::st
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace");
     // The rename is a change to the folder: without syncing it a power cut
     // can bring the old file back.
-    const std::string folder = fs::path(path).parent_path().string();
-    if (int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(fs::path(path).parent_path().string());
     return true;
+}
+bool SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+std::string DamagedCopyPath(const std::string& path) {
+    const std::string stamped = path + ".damaged-" + Format(DeviceClock::UtcNow(), DatePatterns::Compact);
+    std::string target = stamped;
+    for (int n = 2; Exists(target); ++n) target = stamped + "-" + std::to_string(n);
+    return target;
 }
 bool Remove(const std::string& path) {
     std::error_code ec;

@@ -322,6 +322,11 @@ std::optional<std::string> ReadAll(const std::string& path);
 bool WriteAllAtomic(const std::string& path, const std::string& content, std::string* error = nullptr);
 bool Remove(const std::string& path);
 bool Rename(const std::string& from, const std::string& to);
+// Makes the renames in `folder` survive a power cut. False when it could not.
+bool SyncFolder(const std::string& folder);
+// Where a damaged file's bytes are kept: "<path>.damaged-<yyyyMMddHHmmss>",
+// then "-2", "-3"... so a second damage never replaces the first copy.
+std::string DamagedCopyPath(const std::string& path);
 }  // namespace files
 
 void AssertMainThread();

@@ -562,11 +562,9 @@ std::optional<std::string> JsonManager::Set_Aside(const std::string& file, const
     if (m_unreachable.count(full) || LookAtFile(full).found != FileFound::Regular || ::access(full.c_str(), R_OK) != 0)
         return std::nullopt;
     Forget(full);
-    const std::string stamp = engine::Format(engine::DeviceClock::UtcNow(), engine::DatePatterns::Compact);
-    std::string target = full + ".damaged-" + stamp;
-    for (int n = 2; engine::files::Exists(target); ++n) target = full + ".damaged-" + stamp + "-" + std::to_string(n);
+    const std::string target = engine::files::DamagedCopyPath(full);
     if (!engine::files::Rename(full, target)) return std::nullopt;
-    SyncFolder(path);
+    engine::files::SyncFolder(path);
     return target;
 }
 

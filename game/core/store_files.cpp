@@ -125,14 +125,6 @@ bool ChangedTooRecentlyToTell(const FileStamp& stamp) {
     return Nanoseconds(now) - latest < kTick;
 }
 
-bool SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 std::vector<std::string> RemoveUnfinishedWrites(const std::string& folder) {
     std::vector<std::string> removed;
     std::error_code ec;

@@ -7,8 +7,7 @@
 // or not a folder, permission denied, a disk error) is an I/O error, told
 // apart from a missing file: neither is the file's fault, and neither makes
 // it damaged. Also here: the stamp a cache compares to tell whether a file
-// changed, syncing a folder after a rename, and clearing the temporary files
-// of writes that never finished.
+// changed, and clearing the temporary files of writes that never finished.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,9 +44,6 @@ FileContent ReadRegularFile(const std::string& path);
 // systems), so two writes within one tick look alike. A cache must compare
 // the bytes of such a file, not only its stamp.
 bool ChangedTooRecentlyToTell(const FileStamp& stamp);
-
-// Makes the renames in `folder` survive a power cut. False when it could not.
-bool SyncFolder(const std::string& folder);
 
 // Removes "<name>.tmp<pid>" files of atomic writes that were killed before
 // their rename (a process still running under that id other than this one

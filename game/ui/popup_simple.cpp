@@ -201,13 +201,7 @@ void PopupSimple::Init_Item(const Row& row, const ItemInfoPtr& item, PopupClickF
     }
     Set_Banner(row);
 
-    const std::string& icon = TextOf(row.Iconimage());
-    if (engine::Contains(icon, "{") || engine::Contains(icon, "["))
-        Set_ItemIcon(item);
-    else if (!icon.empty())
-        Set_IconSprite(atlas, icon);
-    else if (Item_UI* widget = m_itemUI.get())
-        widget->gameObject()->SetActive(false);
+    Set_RowIcon(TextOf(row.Iconimage()), item, atlas, true);
 
     Set_ItemTitleBody(row, item);
     Set_LeftButton(row);
@@ -237,13 +231,7 @@ void PopupSimple::Init_ShopItem(const Row& row, const ItemInfoPtr& item, PopupCl
         Set_ShopPrice(item, priceType, prices);
     Set_ShopBanner(item);
 
-    const std::string& icon = TextOf(row.Iconimage());
-    if (engine::Contains(icon, "{"))
-        Set_ItemIcon(item);
-    else if (!icon.empty())
-        Set_IconSprite(atlas, icon);
-    else if (Item_UI* widget = m_itemUI.get())
-        widget->gameObject()->SetActive(false);
+    Set_RowIcon(TextOf(row.Iconimage()), item, atlas, false);
 
     Set_ItemTitleBody(row, item);
     Set_LeftButton(row);
@@ -302,6 +290,15 @@ void PopupSimple::Set_Stock(int code) {
         }
     if (auto* count = box->GetComponentInChildren<engine::Text>(true))
         count->SetText(std::to_string(item->m_iItemCount));
+}
+
+void PopupSimple::Set_RowIcon(const std::string& icon, const ItemInfoPtr& item, ATLAS atlas, bool squareMarksItem) {
+    if (engine::Contains(icon, "{") || (squareMarksItem && engine::Contains(icon, "[")))
+        Set_ItemIcon(item);
+    else if (!icon.empty())
+        Set_IconSprite(atlas, icon);
+    else if (Item_UI* widget = m_itemUI.get())
+        widget->gameObject()->SetActive(false);
 }
 
 void PopupSimple::Set_IconSprite(ATLAS atlas, const std::string& spriteName) {

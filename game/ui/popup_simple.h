@@ -88,6 +88,10 @@ public:  // life cycle
 private:
     void Open(PopupClickFunc left, PopupClickFunc right);
     void Fill_Stock(const Row& row);
+    // A row's icon cell: an item marker ("{…}"; also "[…]" where the form
+    // says so) shows the item's own icon, a name that sprite, nothing hides
+    // the icon.
+    void Set_RowIcon(const std::string& icon, const ItemInfoPtr& item, ATLAS atlas, bool squareMarksItem);
     void Set_IconSprite(ATLAS atlas, const std::string& spriteName);
     void Set_ItemIcon(const ItemInfoPtr& item);
     void Set_Banner(const Row& row);
