@@ -642,7 +642,8 @@ int ScriptRunner::Run(std::istream& in) {
 // ---- log echo --------------------------------------------------------------
 
 std::string WithoutRichTextTags(std::string_view s) {
-    // The tags a Text draws as style; any other <...> is text.
+    // The tags a Text draws as style; any other <...> is text, and so is
+    // everything inside a <noparse> region.
     static constexpr std::string_view kPlain[] = {"b", "/b", "i", "/i", "/color", "/size"};
     static constexpr std::string_view kValued[] = {"color=", "size="};
     auto isTag = [](std::string_view tag) {
@@ -654,7 +655,18 @@ std::string WithoutRichTextTags(std::string_view s) {
     };
     std::string out;
     out.reserve(s.size());
+    bool literal = false;  // inside <noparse>: only its end is a tag
     for (size_t i = 0; i < s.size();) {
+        const std::string_view marker = literal ? kNoParseClose : kNoParseOpen;
+        if (StartsWithIgnoreCaseAt(s, i, marker)) {
+            literal = !literal;
+            i += marker.size();
+            continue;
+        }
+        if (literal) {
+            out += s[i++];
+            continue;
+        }
         const size_t close = s[i] == '<' ? s.find('>', i) : std::string_view::npos;
         if (close != std::string_view::npos && isTag(s.substr(i + 1, close - i - 1))) {
             i = close + 1;

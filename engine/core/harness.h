@@ -152,7 +152,7 @@ private:
 
 // The text without the rich-text tags a Text draws as style (<b>, <i>,
 // <color=...>, <size=...> and their closing tags, any letter case); other
-// angle brackets stay.
+// angle brackets stay, and a <noparse> region loses only its markers.
 std::string WithoutRichTextTags(std::string_view text);
 
 }  // namespace engine

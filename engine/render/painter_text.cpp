@@ -14,6 +14,7 @@
 
 #include "engine/core/log_fallback.h"
 #include "engine/render/sdl_ptr.h"
+#include "engine/text/text.h"
 
 namespace engine {
 
@@ -149,14 +150,32 @@ std::size_t TryTag(std::u32string_view text, std::size_t i, TagState& st) {
     return 0;
 }
 
+// True when text[i...] spells the ASCII word, letters in any case.
+bool AsciiWordAt(std::u32string_view text, std::size_t i, std::string_view word) {
+    if (text.size() - i < word.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        const char32_t c = text[i + k];
+        if (c >= 0x80 || std::tolower(static_cast<int>(c)) != std::tolower(static_cast<unsigned char>(word[k])))
+            return false;
+    }
+    return true;
+}
+
 std::vector<Styled> Parse(std::u32string_view text, const TextStyle& style) {
     std::vector<Styled> out;
     out.reserve(text.size());
     TagState st;
     const int baseSize = ClampPx(style.size);
+    bool literal = false;  // inside <noparse>: tags are text
     for (std::size_t i = 0; i < text.size();) {
         if (style.richText && text[i] == U'<') {
-            if (std::size_t n = TryTag(text, i, st)) {
+            const std::string_view marker = literal ? kNoParseClose : kNoParseOpen;
+            if (AsciiWordAt(text, i, marker)) {
+                literal = !literal;
+                i += marker.size();
+                continue;
+            }
+            if (std::size_t n = literal ? 0 : TryTag(text, i, st)) {
                 i += n;
                 continue;
             }

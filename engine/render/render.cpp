@@ -110,6 +110,18 @@ std::string WithoutColorTags(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
+        // A literal region is kept whole, markers included: its tags are text.
+        if (StartsWithIgnoreCaseAt(s, i, kNoParseOpen)) {
+            size_t end = s.size();
+            for (size_t k = i + kNoParseOpen.size(); k < s.size(); ++k)
+                if (StartsWithIgnoreCaseAt(s, k, kNoParseClose)) {
+                    end = k + kNoParseClose.size();
+                    break;
+                }
+            out.append(s.substr(i, end - i));
+            i = end;
+            continue;
+        }
         if (s[i] == '<') {
             size_t close = s.find('>', i);
             if (close != std::string_view::npos) {

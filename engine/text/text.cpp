@@ -501,4 +501,24 @@ bool EndsWith(std::string_view text, std::string_view suffix) { return text.ends
 bool Contains(std::string_view text, std::string_view needle) { return text.find(needle) != std::string_view::npos; }
 bool Contains(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
 
+bool StartsWithIgnoreCaseAt(std::string_view text, size_t pos, std::string_view word) {
+    return pos <= text.size() && text.size() - pos >= word.size() &&
+           EqualsIgnoreCase(text.substr(pos, word.size()), word);
+}
+
+std::string RichTextLiteral(std::string_view text) {
+    std::string out(kNoParseOpen);
+    out.reserve(text.size() + kNoParseOpen.size() + kNoParseClose.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        // "<" ends this region and "/noparse>" starts the next one as text.
+        if (StartsWithIgnoreCaseAt(text, i, kNoParseClose)) {
+            out += kNoParseClose;
+            out += kNoParseOpen;
+        }
+    }
+    out += kNoParseClose;
+    return out;
+}
+
 }  // namespace engine

@@ -50,6 +50,19 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 int CompareIgnoreCase(std::string_view a, std::string_view b);
 
 // ---------------------------------------------------------------------------
+// Rich text
+// ---------------------------------------------------------------------------
+// Between "<noparse>" and "</noparse>" (any letter case) rich text shows what
+// is written, tags included; an unclosed region runs to the end of the text.
+inline constexpr std::string_view kNoParseOpen = "<noparse>";
+inline constexpr std::string_view kNoParseClose = "</noparse>";
+// Text from a player or a file, wrapped so rich text shows it as written. A
+// "</noparse>" inside it is split so it cannot end the region early.
+std::string RichTextLiteral(std::string_view text);
+// True when text[pos...] starts with `word`, ASCII letters in any case.
+bool StartsWithIgnoreCaseAt(std::string_view text, size_t pos, std::string_view word);
+
+// ---------------------------------------------------------------------------
 // UTF-8 / UTF-16
 // ---------------------------------------------------------------------------
 constexpr char32_t kReplacementChar = U'\uFFFD';

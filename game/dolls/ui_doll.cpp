@@ -16,3 +16,9 @@ bool UI_Doll::IsTurnOff_UI() const {
     if (Shown(m_dollMakeUI) || Shown(m_dollFixUI)) return false;
     return !gameObject()->activeInHierarchy();
 }
+
+void UI_Doll::Hide_Panels() {
+    engine::Debug::Log("UI_Doll: making and repair panels hidden");
+    for (const auto* panel : {&m_dollMakeUI, &m_dollFixUI})
+        if (engine::GameObject* go = panel->get()) go->SetActive(false);
+}

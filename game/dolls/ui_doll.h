@@ -11,6 +11,8 @@ public:
     // False while the making or the repair panel is shown; otherwise true
     // exactly when the shelf screen is not shown.
     bool IsTurnOff_UI() const;
+    // TODO(dolls): hides the making and repair panels (a bubble's tap), one debug line.
+    void Hide_Panels();
 
     engine::Handle<engine::GameObject> m_dollMakeUI, m_dollFixUI;
 };

@@ -1,8 +1,13 @@
 #pragma once
 // The hall's parts that the screens read before the hall exists: the sign
-// board's fast-mode time, the hall panel and the interior mode.
+// board's fast-mode time, the hall panel, the interior mode, the serving tray
+// and today's menu.
+#include <optional>
+
 #include "engine/core/engine.h"
 #include "game/core/singleton.h"
+#include "game/items/item_data.h"
+#include "game/items/item_manager.h"
 
 // TODO(hall): the sign board's modes, the rewarded-ad fast mode and its timer
 // come with the hall.
@@ -28,4 +33,27 @@ class InteriorManager : public Singleton<InteriorManager> {
     ENGINE_COMPONENT(InteriorManager, engine::Component)
 public:
     bool m_isInteriorMode = false;
+};
+
+// TODO(hall): the tray's slots (Item_InventorySlot), their cups, selection
+// and saving come with the hall. Until then the tray holds nothing: adding
+// is refused as for a full tray, nothing is ever selected, and each call
+// writes one debug line.
+class Inventory : public engine::Component {
+    ENGINE_COMPONENT(Inventory, engine::Component)
+public:
+    bool Inventory_Add(const ItemData& item, ItemManager::CATEGORY category);
+    bool Inventory_Full();
+    void Select_Empty();
+    std::optional<int> Select_ItemCode();
+    engine::Component* Select_ItemSlot();
+};
+
+// TODO(hall): today's menu, its timer and popup come with the hall; no menu
+// runs until then.
+class TodayMenuController : public Singleton<TodayMenuController> {
+    ENGINE_COMPONENT(TodayMenuController, engine::Component)
+public:
+    // Seconds of today's menu left; 0 or less when no menu runs.
+    float m_remainTime = 0.0f;
 };

@@ -36,4 +36,6 @@ public:
     // The quest is in progress now.
     virtual bool IsCurrent(const std::string& code) { return false; }
     virtual bool IsQuestClear(const std::string& code) { return false; }
+    // A player action that may complete the quest of that code.
+    virtual void Check_ClearQuest(const std::string& code) {}
 };

@@ -1,12 +1,16 @@
 // Binds what the lower layers ask for to the folders that provide it. This is
 // the one place that knows every subsystem; it runs before main().
 #include "game/core/core_services.h"
+#include "game/core/database_services.h"
 #include "game/core/provided.h"
 #include "game/core/tables/text_lookup.h"
 #include "game/dolls/ui_doll.h"
 #include "game/dolls/ui_spinning.h"
+#include "game/hall/area_hall.h"
 #include "game/hall/hall_standins.h"
 #include "game/hall/popup_pever.h"
+#include "game/items/item_manager.h"
+#include "game/main/game_manager.h"
 #include "game/items/item_services.h"
 #include "game/items/save_manager.h"
 #include "game/online/online_popups.h"
@@ -17,11 +21,16 @@
 #include "game/shop/purchase_manager.h"
 #include "game/shop/sdk_manager.h"
 #include "game/shop/store_manager.h"
-#include "game/story/quest_stub.h"
+#include "game/story/quest_manager.h"
+#include "game/story/story_manager.h"
+#include "game/online/daily_check_manager.h"
+#include "game/shop/reproduct_manager.h"
+#include "game/ui/main_services.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/area.h"
 #include "game/ui/area_manager.h"
+#include "game/ui/area_title.h"
 #include "game/ui/popup_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_services.h"
@@ -33,6 +42,14 @@ public:
     std::string Get(const std::string& key) override { return SaveManager::instance()->Get_GeneralInfo(key); }
     void Save(const std::string& key, const std::string& value) override {
         SaveManager::instance()->Save_GeneralInfo(key, value);
+    }
+};
+
+class RegistryItemCodes : public ItemCodeService {
+public:
+    std::optional<int> CodeOf(const std::string& variableName) override {
+        if (auto info = ItemManager::instance()->Get_ItemInfo(variableName)) return info->m_iItemCode;
+        return std::nullopt;
     }
 };
 
@@ -86,6 +103,18 @@ public:
         return PurchaseManager::instance()->Get_Pricing(productId);
     }
     bool IsTurnOff_Shop() override { return StoreManager::instance()->IsTurnOff_Shop(); }
+    bool IsShopScreen(engine::GameObject* screen) override {
+        return screen && screen->GetComponent<StoreManager>() != nullptr;
+    }
+    void Close_Shop() override { StoreManager::instance()->Close_Shop(); }
+    void Open_Shop(int shopType) override {
+        StoreManager::instance()->Open_Shop(static_cast<ItemManager::SHOP_TYPE>(shopType));
+    }
+    void ChangeCategory(const std::string& category) override { StoreManager::instance()->ChangeCategory(category); }
+    // TODO(shop): the shop's sub-category tabs come with the shops.
+    void ChangeSubCategory(const std::string& category, const std::string& subCategory) override {
+        engine::Debug::Log("StoreManager: ChangeSubCategory " + category + " " + subCategory + " (no shop lists yet)");
+    }
 };
 
 class Hall : public HallService {
@@ -106,6 +135,18 @@ public:
     void Initiate_HallPanel(engine::Component* hallPanel) override {
         if (auto* hall = engine::ComponentAs<UI_Hall>(hallPanel)) hall->Awake();
     }
+    bool IsHallOpen() override {
+        const Area_Hall* hall = FirstHall();
+        return hall && hall->HALL_OPEN();
+    }
+    void SetHallOpen(bool open) override {
+        if (Area_Hall* hall = FirstHall()) hall->Set_Hall_Open(open);
+    }
+
+private:
+    static Area_Hall* FirstHall() {
+        return engine::ComponentAs<Area_Hall>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Hall_First));
+    }
 };
 
 class Online : public OnlineService {
@@ -124,6 +165,109 @@ class Opening : public TutorialService {
 public:
     void Replay_Game(engine::Component* openingPanel) override {
         if (auto* tutorial = engine::ComponentAs<Tutorial>(openingPanel)) tutorial->Replay_Game();
+    }
+    void Hide_SlideGuide(engine::Component* openingPanel) override {
+        if (auto* tutorial = engine::ComponentAs<Tutorial>(openingPanel))
+            if (engine::GameObject* slide = tutorial->m_guide_Slide.get()) slide->SetActive(false);
+    }
+};
+
+class Title : public TitleServices {
+public:
+    engine::Component* EffectHost() override { return GameManager::instance(); }
+    // TODO(hall): UI_TodayMenu_Title::Refresh_Popup on the board.
+    void Refresh_TodayMenuBoard(engine::GameObject* board) override {
+        engine::Debug::Log("Refresh_TodayMenu: no today's-menu board yet");
+    }
+    // TODO(hall): TodayMenuController's remaining time; no menu runs yet.
+    float TodayMenuRemainingTime() override { return 0.0f; }
+};
+
+// ---- the main screen's and the bubbles' calls upwards ----------------------
+
+class QuestAnswers : public QuestQueries {
+public:
+    bool IsCurrent(const std::string& code) override { return QuestManager::instance()->IsCurrent(code); }
+    bool IsQuestClear(const std::string& code) override { return QuestManager::instance()->IsQuestClear(code); }
+    void Check_ClearQuest(const std::string& code) override { QuestManager::instance()->Check_ClearQuest(code); }
+};
+
+class Tray : public TrayService {
+public:
+    bool Inventory_Full(engine::GameObject* tray) override {
+        Inventory* inventory = Of(tray);
+        return inventory && inventory->Inventory_Full();
+    }
+    bool Inventory_Add(engine::GameObject* tray, const ItemData& item, ItemManager::CATEGORY category) override {
+        Inventory* inventory = Of(tray);
+        return inventory && inventory->Inventory_Add(item, category);
+    }
+    std::optional<int> Select_ItemCode(engine::GameObject* tray) override {
+        Inventory* inventory = Of(tray);
+        return inventory ? inventory->Select_ItemCode() : std::nullopt;
+    }
+    engine::Component* Select_ItemSlot(engine::GameObject* tray) override {
+        Inventory* inventory = Of(tray);
+        return inventory ? inventory->Select_ItemSlot() : nullptr;
+    }
+    void Select_Empty(engine::GameObject* tray) override {
+        if (Inventory* inventory = Of(tray)) inventory->Select_Empty();
+    }
+
+private:
+    static Inventory* Of(engine::GameObject* tray) { return tray ? tray->GetComponent<Inventory>() : nullptr; }
+};
+
+class Shops : public ShopScreens {
+public:
+    void Open_Shop(ItemManager::SHOP_TYPE type) override { StoreManager::instance()->Open_Shop(type); }
+    void ChangeCategory(const std::string& category) override { StoreManager::instance()->ChangeCategory(category); }
+    void Open_Bag() override { StoreManager::instance()->Open_Bag(); }
+    void Close_Shop() override { StoreManager::instance()->Close_Shop(); }
+    void Close_SpecialShop() override { StoreManager::instance()->Close_SpecialShop(); }
+    bool HasReproductPackage() override {
+        return ReproductManager::instance()->m_currentPackageName != ReproductManager::PACKAGE_NAME::END;
+    }
+    void Open_Reproduct() override { ReproductManager::instance()->Open_Reproduct(); }
+};
+
+class OnlineMenu : public OnlineScreens {
+public:
+    bool Is_GoogleLogin() override { return ServerManager::instance()->Is_GoogleLogin(); }
+    bool Is_Facebook_Login() override { return ServerManager::instance()->Is_Facebook_Login(); }
+    void Cloud_Save() override { ServerManager::instance()->Cloud_Save(); }
+    void Cloud_Load_InGame() override { ServerManager::instance()->Cloud_Load_InGame(); }
+    void Show_Achive() override { ServerManager::instance()->Show_Achive(); }
+    bool CanDisplayDailyCheck() override { return DailyCheckManager::instance()->m_canDisplay; }
+    void Display_DailyCheckPopup() override { DailyCheckManager::instance()->Display_DailyCheckPopup(); }
+    void Display_SeasonPass() override { SeasonPassManager::instance()->Display_SeasonPass(); }
+};
+
+class Guides : public TutorialHooks {
+public:
+    bool IsTuto() override { return TutorialManager::instance()->IsTuto(); }
+    void OnClick_Note() override { TutorialManager::instance()->OnClick_Note(); }
+    void OnClick_Menu() override { TutorialManager::instance()->OnClick_Menu(); }
+    void OnClick_Shop() override { TutorialManager::instance()->OnClick_Shop(); }
+};
+
+class Stories : public StoryScreens {
+public:
+    std::optional<std::string> QuestKind(const std::string& code) override {
+        return QuestManager::instance()->Kind(code);
+    }
+    void ShowQuestPage(const std::string& code, int itemCode) override {
+        if (auto* page = engine::FindObjectOfType<QuestBookUI>(true)) page->Init(code, itemCode);
+    }
+    void Play_Story(const std::string& customer, const std::string& chapter, bool isHall, bool isChat) override {
+        StoryManager::instance()->Play_Story(customer, chapter, isHall, isChat);
+    }
+};
+
+class Workshop : public DollScreens {
+public:
+    void HideWorkshopPanels() override {
+        if (UI_Doll* doll = UIManager::instance()->Get_Panel<UI_Doll>()) doll->Hide_Panels();
     }
 };
 
@@ -145,19 +289,28 @@ public:
 
 SavedGeneralInfo s_generalInfo;
 RunningSeason s_season;
+RegistryItemCodes s_itemCodes;
 ItemEventRouter s_itemEvents;
-QuestStub s_quests;  // TODO(story): the quest engine answers.
+QuestAnswers s_quests;
 PopupTexts s_texts;
 SdkAds s_ads;
 Store s_store;
 Hall s_hall;
 Online s_online;
 Opening s_opening;
+Title s_title;
 Panels s_panels;
+Tray s_tray;
+Shops s_shops;
+OnlineMenu s_onlineMenu;
+Guides s_guides;
+Stories s_stories;
+Workshop s_workshop;
 
 [[maybe_unused]] const bool s_bound = [] {
     Provided<GeneralInfoService>::Bind(&s_generalInfo);
     Provided<SeasonService>::Bind(&s_season);
+    Provided<ItemCodeService>::Bind(&s_itemCodes);
     Provided<ItemEvents>::Bind(&s_itemEvents);
     Provided<QuestQueries>::Bind(&s_quests);
     Provided<TextSource>::Bind(&s_texts);
@@ -166,7 +319,14 @@ Panels s_panels;
     Provided<HallService>::Bind(&s_hall);
     Provided<OnlineService>::Bind(&s_online);
     Provided<TutorialService>::Bind(&s_opening);
+    Provided<TitleServices>::Bind(&s_title);
     Provided<HubPanelTypes>::Bind(&s_panels);
+    Provided<TrayService>::Bind(&s_tray);
+    Provided<ShopScreens>::Bind(&s_shops);
+    Provided<OnlineScreens>::Bind(&s_onlineMenu);
+    Provided<TutorialHooks>::Bind(&s_guides);
+    Provided<StoryScreens>::Bind(&s_stories);
+    Provided<DollScreens>::Bind(&s_workshop);
     return true;
 }();
 

@@ -4,11 +4,12 @@
 
 #include "game/core/singleton.h"
 
-// TODO(online): seasons, points, rewards and Display_SeasonPass come
-// with the season pass.
+// TODO(online): seasons, points and rewards come with the season pass.
 class SeasonPassManager : public Singleton<SeasonPassManager> {
     ENGINE_COMPONENT(SeasonPassManager, engine::Component)
 public:
+    // Shows the season-pass screen when no tutorial runs and a season is current.
+    void Display_SeasonPass();
     engine::Handle<engine::GameObject> m_seasonPass;
     // The running season's code ("SP_2112"), set on the scene object; "" while
     // no season runs.

@@ -17,6 +17,14 @@ public:
     using ACHICVE = Achievement;
 
     void Achive(ACHICVE id) { m_reported.push_back(id); }
+    // No effect in this edition.
+    void Show_Achive() {}
+    // No login exists in this edition.
+    bool Is_GoogleLogin() const { return false; }
+    bool Is_Facebook_Login() const { return false; }
+    // TODO(online): the cloud archive; each call writes one debug line.
+    void Cloud_Save();
+    void Cloud_Load_InGame();
     const std::vector<ACHICVE>& Reported() const { return m_reported; }
 
 private:

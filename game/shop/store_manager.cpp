@@ -1,8 +1,10 @@
 #include "game/shop/store_manager.h"
 
 #include "engine/text/text.h"
+#include "game/core/time_manager.h"
 #include "game/items/item_manager.h"
 #include "game/ui/ui_main.h"
+#include "game/ui/popup_manager.h"
 #include "game/ui/ui_manager.h"
 
 ENGINE_REGISTER(StoreManager) { t.Field("m_shopUI", &StoreManager::m_shopUI); }
@@ -43,4 +45,47 @@ bool StoreManager::Pack_Item(int itemCode) {
 void StoreManager::Close_AllShopUI() {
     if (engine::GameObject* shop = m_shopUI.get()) shop->SetActive(false);
     if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Set_MainUI(true, true);
+}
+
+// ---- the shop screen --------------------------------------------------------------------
+
+namespace {
+void ShowMainScreen(bool activeOther) {
+    if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Set_MainUI(true, activeOther);
+}
+}  // namespace
+
+void StoreManager::Open_Shop(ItemManager::SHOP_TYPE type) {
+    if (UIManager::instance()->IsTutorialActive()) return;
+    TimeManager::instance()->Pause();
+    if (engine::GameObject* shop = m_shopUI.get()) shop->SetActive(true);
+    ShowMainScreen(false);
+    m_openType = type;
+    m_category.clear();
+    engine::Debug::Log("StoreManager: Open_Shop " + ItemManager::ShopTypeName(type));
+}
+
+void StoreManager::ChangeCategory(const std::string& category) {
+    m_category = category;
+    engine::Debug::Log("StoreManager: ChangeCategory " + category);
+}
+
+void StoreManager::Open_Bag() { engine::Debug::Log("StoreManager: Open_Bag (no bag yet)"); }
+
+void StoreManager::Close_Shop() {
+    if (!PopupManager::instance()->IsTurnOff_All()) return;
+    if (engine::GameObject* shop = m_shopUI.get()) shop->SetActive(false);
+    TimeManager::instance()->Resume();
+    ShowMainScreen(true);
+}
+
+void StoreManager::Close_SpecialShop() {
+    engine::Debug::Log("StoreManager: Close_SpecialShop (no special shop yet)");
+    TimeManager::instance()->Resume();
+    ShowMainScreen(true);
+}
+
+std::optional<ItemManager::SHOP_TYPE> StoreManager::OpenShopType() const {
+    if (IsTurnOff_Shop()) return std::nullopt;
+    return m_openType;
 }

@@ -22,6 +22,11 @@ public:
     // False, doing nothing, while a tutorial runs; otherwise starts it: true.
     bool Start_Tutorial(STATE state, bool isSpinnArea);
     bool IsTuto() const { return m_isTuto; }
+    // TODO(tutorial): the opening's note, menu and shop steps; each tap is
+    // only written to the debug log until the tutorial's steps exist.
+    void OnClick_Note() { engine::Debug::Log("TutorialManager: OnClick_Note"); }
+    void OnClick_Menu() { engine::Debug::Log("TutorialManager: OnClick_Menu"); }
+    void OnClick_Shop() { engine::Debug::Log("TutorialManager: OnClick_Shop"); }
 
     // TODO(tutorial): adds count to the condition's progress counter, saves
     // it as general "forTuto_" + the condition's name and, when tutoRightNow,

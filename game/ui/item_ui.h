@@ -1,24 +1,92 @@
 #pragma once
-// The icon of one item in lists and popups. Stand-in: the item's main sprite
-// in the child "Image"; an item the registry lacks hides the picture.
+// The icon of one item in lists, popups and reward strips. It picks how to
+// draw the item from the record alone: a sprite of one of the atlases, or a
+// skeletal animation with a small icon, with a tinted picture and a line
+// overlay for threads and a part icon for paper patterns. It also shows
+// counts, greys itself out, shows a category picture instead of an item and
+// centres itself in its selection list when tapped.
+//
+// How it fails: an item code the table lacks leaves the icon as it was
+// (false). A sprite an atlas lacks shows the "none" placeholder, so a missing
+// picture is visible. An animation the skeleton lacks keeps the setup pose
+// and is logged once per icon. A scene copy without some part (the skeleton,
+// its icon, the count label, the overlay icon) simply skips that part; the
+// main picture falls back to the child "Image".
+#include <string>
+
+#include "engine/skeleton/skeleton_component.h"
 #include "engine/ui/ui.h"
+#include "engine/world/world_physics.h"
+#include "game/core/resource_manager.h"
+#include "game/items/item.h"
 
-// TODO(items): the item widget base (Item), the skeletal icons, thread and
-// paper overlays, counts, greying and taps come with the item icon widget.
-class Item_UI : public engine::Component {
-    ENGINE_COMPONENT(Item_UI, engine::Component)
+class SelectScroll;
+
+class Item_UI : public Item, public engine::ColliderHandler {
+    ENGINE_COMPONENT(Item_UI, Item)
 public:
-    enum class Render_Type { SPRITE = 0, SPINE = 1 };
+    using ATLAS = ResourceManager::ATLAS;
 
-    // Draws the item; false (picture hidden) for a code the registry lacks.
-    bool Initialize(int itemCode);
-    void Set_RenderType(Render_Type type);
-    int ITEM_CODE() const { return m_iItemCode; }
+    // One argument: the icon of doll screens and popups; lists, sub-info and
+    // buttons stay as they are (see the differences in item_ui.cpp).
+    bool Initialize(int itemCode) override;
+    void Set_RenderType(Render_Type type) override;
+    // Hides an icon bound to no item.
+    void Refresh() override;
+    // The list form: binds to the list (null for none) and draws the item.
+    // Without a list the icon's buttons are off, except inside the note
+    // book's detail popup.
+    virtual bool Initialize(int itemCode, SelectScroll* list);
+    virtual void OnClick();
 
-    // The main picture; the child "Image" when not set.
-    engine::Handle<engine::Image> m_sprite;
-    int m_iItemCode = 0;
+    // Binds to a list without redrawing and sets the buttons for it.
+    void Initialize(SelectScroll* list);
+    // Draws the item with a count ("Dollar" in hundredths, as money).
+    bool Init_roulette(int itemCode, int count);
+    // As Init_roulette, then full colour when active, greyed out otherwise.
+    void Init_PassItem(int itemCode, int count, bool active);
+    // A category picture ("category_" + text) in place of an item.
+    void InitUI_SubInfo(const std::string& subInfo);
+    // The name a tap shows: the item's, or the category's text.
+    std::string Set_Name();
+
+    void OnMouseDown() override;
+
+    // ---- scene fields ---------------------------------------------------------
+    engine::Handle<engine::Text> m_textCount;
+    engine::Handle<engine::SkeletonGraphic> m_spine;
+    engine::Handle<engine::Image> m_spineIcon;
+    engine::Handle<engine::Image> m_sprite;      // the child "Image" when not set
+    engine::Handle<engine::Image> m_spriteIcon;  // paper patterns only
+    // The thread overlay, made at run time; destroyed on every redraw.
+    engine::Handle<engine::GameObject> m_line;
+    engine::Handle<SelectScroll> m_selectScroll;
+    std::string m_subInfo;
 
 private:
-    engine::Image* Picture();
+    enum class Form { One, Two };
+    struct Picture {
+        ATLAS atlas;
+        std::string name;
+        bool threadOverlay = false;
+        bool paperIcon = false;
+    };
+
+    engine::Image* MainPicture();
+    void ClearPicture();
+    void Draw(Form form);
+    void DrawSpine(Form form);
+    Picture ChoosePicture(Form form) const;
+    std::string PaperPicture(Form form) const;
+    void DrawThread(Form form);
+    void DrawPaperIcon();
+    void PlayAnimation(const std::string& name);
+    void ApplyPassColours(bool active);
+    // The own button and the first one on the object or below (hidden ones too).
+    void SetButtons(bool enabled);
+    bool InsideItemPopup() const;
+    bool InsideSpinningScreen() const;
+
+    // The last animation the skeleton lacked, so a list redraw logs it once.
+    std::string m_missingAnimation;
 };

@@ -44,6 +44,16 @@ public:
     virtual std::string Get_Pricing(const std::string& productId) { return {}; }
     // True when no shop screen (special, interior, currency or material) is shown.
     virtual bool IsTurnOff_Shop() { return true; }
+    // True when the screen's parent carries the shop manager: its back button
+    // closes it through Close_Shop.
+    virtual bool IsShopScreen(engine::GameObject* screen) { return false; }
+    // Closes the open shop screen and shows the main screen's buttons again.
+    virtual void Close_Shop() {}
+    // Opens the shop of an ItemManager::SHOP_TYPE value.
+    virtual void Open_Shop(int shopType) {}
+    // The shop's tab rows.
+    virtual void ChangeCategory(const std::string& category) {}
+    virtual void ChangeSubCategory(const std::string& category, const std::string& subCategory) {}
 };
 
 class HallService {
@@ -58,6 +68,9 @@ public:
     virtual bool IsInteriorMode() { return false; }
     // The hall panel's creation step, which the hub runs once more itself.
     virtual void Initiate_HallPanel(engine::Component* hallPanel) {}
+    // The first hall's open flag: while false no customer arrives.
+    virtual bool IsHallOpen() { return true; }
+    virtual void SetHallOpen(bool open) {}
 };
 
 class OnlineService {
@@ -77,6 +90,8 @@ public:
     virtual ~TutorialService() = default;
     // Ends the scripted opening once it was finished (general "Tuto" True).
     virtual void Replay_Game(engine::Component* openingPanel) {}
+    // Hides the opening's slide hint once the player touches the screen.
+    virtual void Hide_SlideGuide(engine::Component* openingPanel) {}
 };
 
 // The station panels the hub finds among its children.

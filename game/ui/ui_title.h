@@ -1,15 +1,23 @@
 #pragma once
-// The title area's panel. Stand-in: the back-key question about its popup.
+// The title area's panel: the add and reset buttons of today's menu, and the
+// back key's question whether its popup is closed. Either button may be
+// missing from the scene; the other is still switched.
 #include "engine/core/engine.h"
 
-// TODO(ui): the add and reset buttons of today's menu come with the
-// area framework; TODO(hall): UI_TodayMenuPopup, whose own answer
-// (false while its how-to page is shown) replaces the plain shown test here.
+// TODO(hall): UI_TodayMenuPopup, whose own answer (false while its how-to
+// page is shown) replaces the plain shown test here.
 class UI_Title : public engine::Component {
     ENGINE_COMPONENT(UI_Title, engine::Component)
 public:
+    // No menu running: the add button shows; otherwise the reset button.
+    void Refresh();
     // True when there is no today's-menu popup or it is not shown.
     bool IsTurnOff_UI() const;
 
+    engine::Handle<engine::GameObject> m_addButton;
+    engine::Handle<engine::GameObject> m_resetButton;
     engine::Handle<engine::GameObject> m_todayMenuPopup;
+
+public:  // life cycle
+    void OnEnable() override;
 };

@@ -23,7 +23,7 @@
 #include "engine/core/harness.h"
 #include "game/core/json_manager.h"
 #include "game/items/save_manager.h"
-#include "game/story/quest_stub.h"
+#include "game/story/quest_manager.h"
 #include "tests/support/test_support.h"
 
 namespace save_testing {
@@ -42,7 +42,6 @@ protected:
     void SetUp() override {
         m_options = testing_support::Options();
         m_options.dataDir = CAFE_GAME_DATA_DIR;
-        QuestStub::CurrentQuestCodes().clear();
     }
     void TearDown() override { m_harness.reset(); }
 

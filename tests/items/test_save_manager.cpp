@@ -15,7 +15,7 @@
 #include "engine/text/text.h"
 #include "game/core/json_manager.h"
 #include "game/items/save_manager.h"
-#include "game/story/quest_stub.h"
+#include "game/story/quest_manager.h"
 #include "tests/items/save_test_support.h"
 
 using engine::Json;
@@ -166,9 +166,9 @@ TEST_F(SaveGeneralInfo, HowToPagesOfQuestStationsWaitForTheirQuest) {
     for (const Case& c : gated) {
         SCOPED_TRACE(SaveManager::AreaName(c.area));
         EXPECT_FALSE(save.CanDisplay_HowTo(c.area));
-        QuestStub::CurrentQuestCodes() = {c.quest};
+        QuestManager::instance()->m_currentQuestCodes = {c.quest};
         EXPECT_TRUE(save.CanDisplay_HowTo(c.area));
-        QuestStub::CurrentQuestCodes().clear();
+        QuestManager::instance()->m_currentQuestCodes.clear();
         save.Save_Quest(c.quest, "", 0, 1);  // cleared once
         EXPECT_TRUE(save.CanDisplay_HowTo(c.area));
         save.Save_DisplayHowTo(c.area);

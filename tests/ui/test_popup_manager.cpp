@@ -204,10 +204,10 @@ TEST_F(PopupBlocker, AFirstHowToPageHoldsForASecondAfterEachTap) {
     // A how-to page opened from the options has no lock.
     Popups()->Display_HowTo("Howto_Kitchen");
     EXPECT_FALSE(Active("Canvas/UI_Main/OptionButton"));
-    EXPECT_FALSE(Active("Canvas/UI_Main/Money"));
+    EXPECT_FALSE(Active("Canvas/UI_Main/MoneyBox"));
     Popups()->OnClick_RightBox();
     EXPECT_FALSE(Active("Canvas/PopupManager/HowTo"));
-    EXPECT_TRUE(Active("Canvas/UI_Main/Money"));
+    EXPECT_TRUE(Active("Canvas/UI_Main/MoneyBox"));
 }
 
 TEST_F(PopupBlocker, AnUnknownPopupCodeOpensNothing) {

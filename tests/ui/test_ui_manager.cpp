@@ -46,11 +46,11 @@ TEST_F(Hub, FindsEveryPanelAndRunsTheHallPanelsCreationEarly) {
 
 TEST_F(Hub, TheMoneyDisplayShowsEveryCurrencyChange) {
     Launch();
-    EXPECT_EQ(TextAt("Canvas/UI_Main/Money/Dollars"), "200.00");
+    EXPECT_EQ(TextAt("Canvas/UI_Main/MoneyBox/Dollar"), "200.00");
     ItemManager::instance()->SetDollar(123456);
     ItemManager::instance()->SetHeart(7);
-    EXPECT_EQ(TextAt("Canvas/UI_Main/Money/Dollars"), "1,234.56");
-    EXPECT_EQ(TextAt("Canvas/UI_Main/Money/Hearts"), "7");
+    EXPECT_EQ(TextAt("Canvas/UI_Main/MoneyBox/Dollar"), "1,234.56");
+    EXPECT_EQ(TextAt("Canvas/UI_Main/MoneyBox/Heart"), "7");
 }
 
 TEST_F(Hub, TheOpeningsPanelIsActiveWhileShownAndTheBlockerReplaysIt) {
@@ -74,10 +74,10 @@ TEST_F(Hub, TurningTheUiOffClosesPopupsAndScreens) {
         EXPECT_FALSE(Active(screen)) << screen;
 
     Ui().Set_StoryMode_UI(false);
-    EXPECT_FALSE(Active("Canvas/UI_Main/Money"));
-    EXPECT_FALSE(Active("Canvas/UI_Main/ShopButton"));
+    EXPECT_FALSE(Active("Canvas/UI_Main/MoneyBox"));
+    EXPECT_FALSE(Active("Canvas/UI_Main/BtnSpecial"));
     Ui().Set_StoryMode_UI(true);
-    EXPECT_TRUE(Active("Canvas/UI_Main/NoteButton"));
+    EXPECT_TRUE(Active("Canvas/UI_Main/BtnNote"));
 }
 
 TEST_F(Hub, ShopBadgesAndTheirCodes) {
@@ -85,17 +85,17 @@ TEST_F(Hub, ShopBadgesAndTheirCodes) {
     Ui().SetActive_NewIcon_inStore(SHOP::material, true, 1201);
     Ui().SetActive_NewIcon_inStore(SHOP::material, true, 1201);
     EXPECT_EQ(Ui().GetItemCodes(), std::vector<int>{1201});
-    EXPECT_TRUE(Badge("ShopButton"));
+    EXPECT_TRUE(Badge("BtnSpecial"));
 
     // With a code listed the badge shows the type's flag; with none it clears the flag.
     Ui().TurnOn_NewIcon_inStore(SHOP::interior);
-    EXPECT_FALSE(Badge("ShopButton"));
+    EXPECT_FALSE(Badge("BtnSpecial"));
     Ui().TurnOn_NewIcon_inStore(SHOP::material);
-    EXPECT_TRUE(Badge("ShopButton"));
+    EXPECT_TRUE(Badge("BtnSpecial"));
     Ui().Remove_GetStoreItemList(1201);
     Ui().TurnOn_NewIcon_inStore(SHOP::material);
     EXPECT_FALSE(Ui().ShopFlag(SHOP::material));
-    EXPECT_FALSE(Badge("ShopButton"));
+    EXPECT_FALSE(Badge("BtnSpecial"));
 
     Ui().SetActive_NewIcon_inStore(SHOP::special, true, 5);  // no badge for the special shop
     EXPECT_TRUE(Ui().GetItemCodes().empty());
@@ -119,10 +119,10 @@ TEST_F(Hub, NoteBadgesKeepTheNoteButtonsBadgeWhileAnyTabHasNews) {
     EXPECT_TRUE(Active(tabs + "Doll/NewIcon"));
     Ui().SetActive_NewIcon_inNote(BOOK::DOLL, false, 0);
     EXPECT_FALSE(Active(tabs + "Doll/NewIcon"));
-    EXPECT_TRUE(Badge("NoteButton"));
+    EXPECT_TRUE(Badge("BtnNote"));
     EXPECT_TRUE(Ui().IsNewActive_Note(BOOK::QUEST));
     Ui().SetActive_NewIcon_inNote(BOOK::QUEST, false, 5401);
-    EXPECT_FALSE(Badge("NoteButton"));
+    EXPECT_FALSE(Badge("BtnNote"));
     EXPECT_EQ(Ui().NewItemCodes(), (std::vector<int>{5401, 5401}));
     Ui().Clear_NewItemCodeList();
     EXPECT_TRUE(Ui().NewItemCodes().empty());

@@ -1,0 +1,3 @@
+#include "game/production/area_roasting.h"
+
+ENGINE_REGISTER(Area_Roasting) {}

@@ -1,0 +1,31 @@
+#include "game/story/quest_manager.h"
+
+#include <algorithm>
+
+#include "game/items/save_manager.h"
+
+ENGINE_REGISTER(QuestManager) {}
+
+bool QuestManager::IsCurrent(const std::string& code) const {
+    return std::find(m_currentQuestCodes.begin(), m_currentQuestCodes.end(), code) != m_currentQuestCodes.end();
+}
+
+bool QuestManager::IsQuestClear(const std::string& code) const {
+    auto saved = SaveManager::instance()->Get_QuestInfo(code);
+    return saved && saved->m_iCompleteCount > 0;
+}
+
+void QuestManager::Check_ClearQuest(const std::string& code) {
+    engine::Debug::Log("QuestManager: Check_ClearQuest " + code);
+}
+
+QuestManager::QuestRow QuestManager::Get_QuestData(const std::string& code) const {
+    for (const QuestRow& row : m_questData)
+        if (row && row->Code() == code) return row;
+    return nullptr;
+}
+
+std::optional<std::string> QuestManager::Kind(const std::string& code) const {
+    if (QuestRow row = Get_QuestData(code)) return row->Kind().value_or("");
+    return std::nullopt;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Customer stories and Hana's picture stories. Stand-in: the player of a
+// chapter that the notice bubbles and the note book ask for.
+#include <string>
+
+#include "game/core/singleton.h"
+
+// TODO(story): the story and chat tables, chapter opening, the story mode
+// and Hana's cut scenes come with the stories. Play_Story here remembers the
+// last chapter asked for and writes one debug line.
+class StoryManager : public Singleton<StoryManager> {
+    ENGINE_COMPONENT(StoryManager, engine::Component)
+public:
+    // Nothing for an empty chapter.
+    void Play_Story(const std::string& customerName, const std::string& chapterName, bool isHall, bool isChat);
+    const std::string& LastPlayed() const { return m_lastPlayed; }
+
+private:
+    std::string m_lastPlayed;
+};
+
+// TODO(story): the note book's QUEST page comes with the quest book. Init
+// here remembers the quest shown and writes one debug line.
+class QuestBookUI : public engine::Component {
+    ENGINE_COMPONENT(QuestBookUI, engine::Component)
+public:
+    void Init(const std::string& code, int itemCode);
+    const std::string& Shown() const { return m_code; }
+
+private:
+    std::string m_code;
+};

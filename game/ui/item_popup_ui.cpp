@@ -1,0 +1,3 @@
+#include "game/ui/item_popup_ui.h"
+
+ENGINE_REGISTER(ItemPopupUI) {}
