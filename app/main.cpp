@@ -312,16 +312,32 @@ int Play(RunOptions& o) {
 
     std::unique_ptr<engine::DesktopPlayer> player;
     std::shared_ptr<engine::SdlAudioOutput> audio;
-    if (windowed) {
+    auto openPlayer = [&] {
         engine::PlayerOptions playerOptions;
         playerOptions.window.title = "Cafe";
         player = engine::DesktopPlayer::Open(harness->engine(), playerOptions);
+    };
+    if (windowed) {
+        openPlayer();
         if (player) {
             audio = engine::SdlAudioOutput::Open();
             engine::AudioOutput::Install(audio);
         }
     }
     harness->LoadScene(first);
+    // A scripted restart replaces the engine; the window and the echo are
+    // bound to the old one, so they go with it and open again on the new.
+    const bool echoed = echo.has_value();
+    harness->beforeRestart = [&] {
+        player.reset();
+        echo.reset();
+    };
+    harness->afterRestart = [&] {
+        if (echoed) echo.emplace(std::cerr, o.verbose || engine::Config::GetBool(kVerboseSetting));
+        if (!windowed) return;
+        openPlayer();
+        if (player) player->DriveFixed(o.dt);
+    };
 
     int status = 0;
     if (!o.script.empty()) {

@@ -8,39 +8,29 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_game.h"
 #include "engine/core/engine.h"
 #include "game/core/database_manager.h"
 #include "game/items/item_manager.h"
 
-#ifndef CAFE_GAME_DATA_DIR
-#define CAFE_GAME_DATA_DIR CAFE_DATA_DIR
-#endif
 
 using engine::Json;
 
 namespace {
 
 struct DatabaseBench {
-    std::string dir;
+    BenchFolder folder{"db"};
+    const std::string& dir = folder.path;
     std::unique_ptr<engine::Engine> engine;
 
     DatabaseBench() {
-        dir = (std::filesystem::temp_directory_path() / ("cafe-bench-db-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(dir);
-        engine::EngineOptions o;
-        o.dataDir = CAFE_GAME_DATA_DIR;
-        o.persistentDir = dir;
-        o.settings["time.worker"] = "false";
+        engine::EngineOptions o = BenchOptions(dir);
         engine = std::make_unique<engine::Engine>(o);
         engine->LoadSceneFromJson("Main", Json::parse(R"({"objects": []})"));
         // The item registry is there before the database at a start too.
         ItemManager::instance();
         DataBaseManager::instance();
         engine::Debug::Clear();
-    }
-    ~DatabaseBench() {
-        engine.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 

@@ -10,41 +10,31 @@
 
 #include <unistd.h>
 
+#include "bench/bench_game.h"
 #include "engine/core/engine.h"
 #include "game/core/json_manager.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
 
-#ifndef CAFE_GAME_DATA_DIR
-#define CAFE_GAME_DATA_DIR CAFE_DATA_DIR
-#endif
 
 using engine::Json;
 
 namespace {
 
 struct ItemBench {
-    std::string dir;
+    BenchFolder folder{"items"};
+    const std::string& dir = folder.path;
     std::unique_ptr<engine::Engine> engine;
     ItemManager* items = nullptr;
 
     ItemBench() {
-        dir = (std::filesystem::temp_directory_path() / ("cafe-bench-items-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(dir);
-        engine::EngineOptions o;
-        o.dataDir = CAFE_GAME_DATA_DIR;
-        o.persistentDir = dir;
-        o.settings["time.worker"] = "false";
+        engine::EngineOptions o = BenchOptions(dir);
         engine = std::make_unique<engine::Engine>(o);
         engine->LoadSceneFromJson("Main", Json::parse(R"({"objects": []})"));
         items = ItemManager::instance();
         // A well-played game: a saved record for every item of the table.
         for (const ItemManager::ItemInfoPtr& info : items->Items()) items->Add_Item(info, 3);
         engine::Debug::Clear();
-    }
-    ~ItemBench() {
-        engine.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_game.h"
 #include "engine/core/engine.h"
 #include "game/core/json_manager.h"
 #include "game/core/json_text.h"
@@ -93,14 +94,13 @@ BENCHMARK(BM_DecryptionString20K);
 
 // An engine with a JSON store over a fresh save folder, removed afterwards.
 struct StoreBench {
-    std::filesystem::path dir;
+    BenchFolder folder;
+    std::filesystem::path dir{folder.path};
     std::unique_ptr<engine::Engine> engine;
     JsonManager* store = nullptr;
     std::string saves;
 
-    explicit StoreBench(const std::string& label) {
-        dir = std::filesystem::temp_directory_path() / ("cafe-bench-" + label + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
+    explicit StoreBench(const std::string& label) : folder(label) {
         std::filesystem::create_directories(dir / "saves");
         saves = (dir / "saves").string();
         engine::EngineOptions options;
@@ -108,10 +108,6 @@ struct StoreBench {
         engine = std::make_unique<engine::Engine>(options);
         engine->LoadSceneFromJson("Main", Json{{"objects", Json::array()}});
         store = JsonManager::instance();
-    }
-    ~StoreBench() {
-        engine.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 

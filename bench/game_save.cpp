@@ -9,13 +9,11 @@
 
 #include <unistd.h>
 
+#include "bench/bench_game.h"
 #include "engine/core/engine.h"
 #include "game/core/json_manager.h"
 #include "game/items/save_manager.h"
 
-#ifndef CAFE_GAME_DATA_DIR
-#define CAFE_GAME_DATA_DIR CAFE_DATA_DIR
-#endif
 
 using engine::Json;
 
@@ -53,17 +51,14 @@ Json PlayedSaveData() {
 }
 
 struct SaveBench {
-    std::string dir;
+    BenchFolder folder{"save"};
+    const std::string& dir = folder.path;
     std::unique_ptr<engine::Engine> engine;
     SaveManager* save = nullptr;
     std::string text;  // the deciphered main file
 
     SaveBench() {
-        dir = (std::filesystem::temp_directory_path() / ("cafe-bench-save-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(dir);
-        engine::EngineOptions o;
-        o.dataDir = CAFE_GAME_DATA_DIR;
-        o.persistentDir = dir;
+        engine::EngineOptions o = BenchOptions(dir);
         engine = std::make_unique<engine::Engine>(o);
         engine->LoadSceneFromJson("Main", Json::parse(R"({"objects": []})"));
         save = SaveManager::instance();  // first run
@@ -73,10 +68,6 @@ struct SaveBench {
         // A fresh manager reads the played file.
         engine->LoadSceneFromJson("Main", Json::parse(R"({"objects": []})"));
         save = SaveManager::instance();
-    }
-    ~SaveBench() {
-        engine.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 

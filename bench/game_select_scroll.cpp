@@ -10,30 +10,24 @@
 
 #include <unistd.h>
 
+#include "bench/bench_game.h"
 #include "engine/core/harness.h"
 #include "game/items/item_manager.h"
 #include "game/ui/select_scroll.h"
 
-#ifndef CAFE_GAME_DATA_DIR
-#define CAFE_GAME_DATA_DIR CAFE_DATA_DIR
-#endif
 
 namespace {
 
 constexpr int kEntries = 100;
 
 struct ListBench {
-    std::string dir;
+    BenchFolder folder{"list"};
+    const std::string& dir = folder.path;
     std::unique_ptr<engine::Harness> harness;
     SelectScroll* list = nullptr;
 
     ListBench() {
-        dir = (std::filesystem::temp_directory_path() / ("cafe-bench-list-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(dir);
-        engine::EngineOptions o;
-        o.dataDir = CAFE_GAME_DATA_DIR;
-        o.persistentDir = dir;
-        o.settings["time.worker"] = "false";
+        engine::EngineOptions o = BenchOptions(dir);
         harness = std::make_unique<engine::Harness>(o);
         harness->LoadScene("Main");
         harness->Step();
@@ -46,10 +40,6 @@ struct ListBench {
         list->Initialize(codes, nullptr, true);
         harness->Step();
         engine::Debug::Clear();
-    }
-    ~ListBench() {
-        harness.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 

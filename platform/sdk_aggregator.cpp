@@ -81,6 +81,11 @@ void SdkAggregator::HideBigNative() {
     m_nativeShown = false;
 }
 
+std::string SdkAggregator::GetMiGanCi() {
+    Record("GetMiGanCi");
+    return engine::Resources::LoadText("miganci").value_or("");
+}
+
 void SdkAggregator::ShowRewardVideo(VideoResult onResult) {
     const std::string answer = engine::Config::Get(kVideoKey);
     Record("ShowRewardVideo", {answer});

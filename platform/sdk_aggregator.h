@@ -38,6 +38,10 @@ public:
     void HideBigNative();
     bool IsBigNativeShown() const { return m_nativeShown; }
 
+    // The blocked-word list it serves: the packaged text "miganci" as stored
+    // (one word a line, "\r\n" between lines); empty when it is missing.
+    std::string GetMiGanCi();
+
     // Plays a rewarded video; the result comes in a later frame.
     void ShowRewardVideo(VideoResult onResult);
     // Answers the oldest held video with `result`; false when none is held.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/engine_impl.h"
+#include "engine/math/random.h"
 #include "engine/text/datetime.h"
 #include "engine/text/text.h"
 
@@ -16,12 +17,42 @@ std::vector<ScriptExtension>& Extensions() {
     static std::vector<ScriptExtension> e;
     return e;
 }
+std::vector<std::function<void()>>& RestartResets() {
+    static std::vector<std::function<void()>> r;
+    return r;
+}
 }  // namespace
 
 void RegisterScriptExtension(ScriptExtension extension) { Extensions().push_back(std::move(extension)); }
+void RegisterRestartReset(std::function<void()> reset) { RestartResets().push_back(std::move(reset)); }
 
 Harness::Harness(EngineOptions options) : m_engine(std::make_unique<Engine>(std::move(options))) {}
 Harness::~Harness() = default;
+
+void Harness::LoadScene(const std::string& name) {
+    if (m_firstScene.empty()) m_firstScene = name;
+    m_engine->LoadSceneNow(name);
+}
+
+bool Harness::Restart(std::string* why) {
+    if (m_firstScene.empty()) {
+        if (why) *why = "no scene was loaded yet, so there is nothing to start again";
+        return false;
+    }
+    Application::Quit();
+    if (beforeRestart) beforeRestart();
+    const EngineOptions options = m_engine->options();
+    const auto overrides = m_engine->impl().configOverrides;
+    // The old engine goes first: one engine runs at a time, and its objects'
+    // destroy steps must still reach it.
+    m_engine.reset();
+    for (const auto& reset : RestartResets()) reset();
+    m_engine = std::make_unique<Engine>(options);
+    m_engine->impl().configOverrides = overrides;
+    m_engine->LoadSceneNow(m_firstScene);
+    if (afterRestart) afterRestart();
+    return true;
+}
 
 void Harness::Step(int frames) {
     for (int i = 0; i < frames && !Application::quitRequested(); ++i) m_engine->Frame(frameTime);
@@ -277,7 +308,7 @@ bool ParseCount(const std::string& s, int lo, int hi, int& out) {
     return TryParseInt(s, out) && out >= lo && out <= hi;
 }
 
-bool ParseSeconds(const std::string& s, double lo, double hi, double& out) {
+bool ParseFinite(const std::string& s, double lo, double hi, double& out) {
     return TryParseDouble(s, out) && std::isfinite(out) && out >= lo && out <= hi;
 }
 
@@ -384,7 +415,7 @@ void ScriptRunner::AddBuiltIns() {
                [this](const Args& a, std::ostream&) {
                    double s = 0;
                    if (auto e = Need(a, 1, 1, "wait SECONDS"); !e.empty()) return e;
-                   if (!ParseSeconds(a[0], 0, kMaxWaitSeconds, s))
+                   if (!ParseFinite(a[0], 0, kMaxWaitSeconds, s))
                        return std::string("wait takes seconds from 0 to 86400");
                    m_harness->Wait(s);
                    return std::string();
@@ -503,6 +534,26 @@ void ScriptRunner::AddBuiltIns() {
                        Application::Quit();
                    else
                        return std::string("app takes pause, resume, focus, unfocus, background, foreground or quit");
+                   return std::string();
+               });
+    AddCommand("restart",
+               {"restart", "closes the game as a quit does and starts it again from the first scene over the same "
+                           "save folder, data, settings and clock; the script goes on"},
+               [this](const Args& a, std::ostream&) {
+                   if (auto e = Need(a, 0, 0, "restart"); !e.empty()) return e;
+                   std::string why;
+                   return m_harness->Restart(&why) ? std::string() : why;
+               });
+    AddCommand("random", {"random V...", "the next random draws take these values from 0 to 1, in order"},
+               [](const Args& a, std::ostream&) {
+                   if (a.empty()) return std::string("usage: random V...");
+                   std::vector<double> values;
+                   for (const std::string& text : a) {
+                       double v = 0;
+                       if (!ParseFinite(text, 0, 1, v)) return "random takes values from 0 to 1, not '" + text + "'";
+                       values.push_back(v);
+                   }
+                   Random::Script(std::move(values));
                    return std::string();
                });
     AddCommand("quit", {"quit", "ends the script here"}, [this](const Args&, std::ostream&) {

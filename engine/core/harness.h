@@ -27,7 +27,19 @@ public:
     Engine& engine() { return *m_engine; }
     float frameTime = 0.025f;
 
-    void LoadScene(const std::string& name) { m_engine->LoadSceneNow(name); }
+    // The first scene loaded is the one a restart starts from.
+    void LoadScene(const std::string& name);
+    // Closes the game as a quit does (quit hooks run), then starts it again
+    // from the first scene on a new engine with the same options and setting
+    // overrides: the same save folder, data and settings. The device clock and
+    // the random source belong to the process and go on; the resets of
+    // RegisterRestartReset run between the two engines, so no static of the
+    // old run survives. False, with the reason, before any scene was loaded.
+    bool Restart(std::string* why = nullptr);
+    // Around a restart, for what holds the engine itself (a window, a log echo):
+    // `beforeRestart` while the old engine is still there, `afterRestart` once
+    // the new one has loaded its first scene.
+    std::function<void()> beforeRestart, afterRestart;
     void Step(int frames = 1);
     // Steps until the predicate holds, at most maxFrames; true when it held.
     bool StepUntil(const std::function<bool()>& predicate, int maxFrames);
@@ -68,7 +80,13 @@ public:
 private:
     std::unique_ptr<Engine> m_engine;
     Vector2 m_lastPointer;
+    std::string m_firstScene;
 };
+
+// Later layers register the statics that would outlive an engine (a cached
+// scene name, a log-once flag); Harness::Restart runs each, in registration
+// order, after the old engine is gone and before the new one exists.
+void RegisterRestartReset(std::function<void()> reset);
 
 // Runs a script, one command a line. Every command registers with its usage,
 // so the executable's --help (built from Usages()) lists each one.

@@ -420,16 +420,24 @@ void Engine::Impl::SetInHierarchy(GameObject* go, bool value) {
 }
 
 void Engine::Impl::RefreshHierarchy(GameObject* root) {
-    std::vector<Handle<GameObject>> order;
-    std::vector<GameObject*> tmp;
-    PreOrder(root, tmp);
-    for (GameObject* o : tmp) order.emplace_back(o);
-    for (const auto& h : order) {
-        GameObject* go = h.get();
-        if (!go) continue;
-        bool should = ShouldBeInHierarchy(go);
-        if (go->m_destroyPending && should) should = go->m_inHierarchy;
-        if (should != go->m_inHierarchy) SetInHierarchy(go, should);
+    // An enable step may make objects under a part of the tree the walk has
+    // not reached yet; they miss the walk's snapshot, so the walk runs again
+    // while new components keep appearing (bounded, in case steps keep making).
+    const Handle<GameObject> top(root);
+    for (int pass = 0; pass < 8 && top.get(); ++pass) {
+        const uint64_t before = sequence;
+        std::vector<Handle<GameObject>> order;
+        std::vector<GameObject*> tmp;
+        PreOrder(top.get(), tmp);
+        for (GameObject* o : tmp) order.emplace_back(o);
+        for (const auto& h : order) {
+            GameObject* go = h.get();
+            if (!go) continue;
+            bool should = ShouldBeInHierarchy(go);
+            if (go->m_destroyPending && should) should = go->m_inHierarchy;
+            if (should != go->m_inHierarchy) SetInHierarchy(go, should);
+        }
+        if (sequence == before) break;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The hall's parts that the screens read before the hall exists: the sign
-// board's fast-mode time, the hall panel, the interior mode, the serving tray
-// and today's menu.
+// The hall's parts that the screens read before the hall's serving, interior
+// and menu parts exist: the coasters, the balloons, the bill popup and bill
+// buttons, the interior mode, the serving tray and today's menu. Each
+// stand-in writes one debug line per call and answers as an empty hall would.
 #include <optional>
 
 #include "engine/core/engine.h"
@@ -9,29 +10,13 @@
 #include "game/items/item_data.h"
 #include "game/items/item_manager.h"
 
-// TODO(hall): the sign board's modes, the rewarded-ad fast mode and its timer
-// come with the hall.
-class SignBoard : public engine::Component {
-    ENGINE_COMPONENT(SignBoard, engine::Component)
-public:
-    // Seconds left of the rewarded-ad fast mode.
-    float m_currentTime = 0.0f;
-};
-
-// TODO(hall): the bill, the bill popup and the fever effects come with the
-// hall. The creation step only counts its runs (the hub runs it once more).
-class UI_Hall : public engine::Component {
-    ENGINE_COMPONENT(UI_Hall, engine::Component)
-public:
-    void Awake() override { ++m_iInitiateCount; }
-    int m_iInitiateCount = 0;
-};
-
 // TODO(hall): placing, moving and saving interior pieces come with the
 // interior; here only the mode flag the screens test.
 class InteriorManager : public Singleton<InteriorManager> {
     ENGINE_COMPONENT(InteriorManager, engine::Component)
 public:
+    // Shows or hides the placed pieces' hall look; only logged here.
+    void Refresh(bool shown) { engine::Debug::Log(std::string("InteriorManager: Refresh ") + (shown ? "true" : "false")); }
     bool m_isInteriorMode = false;
 };
 
@@ -56,4 +41,6 @@ class TodayMenuController : public Singleton<TodayMenuController> {
 public:
     // Seconds of today's menu left; 0 or less when no menu runs.
     float m_remainTime = 0.0f;
+    // Item code of today's drink; 0 or less when no menu runs.
+    int m_menuCode = 0;
 };

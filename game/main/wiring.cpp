@@ -4,11 +4,17 @@
 #include "game/core/database_services.h"
 #include "game/core/provided.h"
 #include "game/core/tables/text_lookup.h"
+#include "game/dolls/doll_object.h"
 #include "game/dolls/ui_doll.h"
+#include "game/dolls/ui_doll_make.h"
 #include "game/dolls/ui_spinning.h"
 #include "game/hall/area_hall.h"
+#include "game/hall/hall_services.h"
+#include "game/hall/hall_customer_services.h"
 #include "game/hall/hall_standins.h"
 #include "game/hall/popup_pever.h"
+#include "game/hall/sign_board.h"
+#include "game/hall/ui_hall.h"
 #include "game/items/item_manager.h"
 #include "game/main/game_manager.h"
 #include "game/items/item_services.h"
@@ -32,6 +38,7 @@
 #include "game/ui/area_manager.h"
 #include "game/ui/area_title.h"
 #include "game/ui/popup_manager.h"
+#include "game/ui/reward_services.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_services.h"
 
@@ -111,9 +118,8 @@ public:
         StoreManager::instance()->Open_Shop(static_cast<ItemManager::SHOP_TYPE>(shopType));
     }
     void ChangeCategory(const std::string& category) override { StoreManager::instance()->ChangeCategory(category); }
-    // TODO(shop): the shop's sub-category tabs come with the shops.
     void ChangeSubCategory(const std::string& category, const std::string& subCategory) override {
-        engine::Debug::Log("StoreManager: ChangeSubCategory " + category + " " + subCategory + " (no shop lists yet)");
+        StoreManager::instance()->ChangeSubCategory(category, subCategory);
     }
 };
 
@@ -249,6 +255,7 @@ public:
     void OnClick_Note() override { TutorialManager::instance()->OnClick_Note(); }
     void OnClick_Menu() override { TutorialManager::instance()->OnClick_Menu(); }
     void OnClick_Shop() override { TutorialManager::instance()->OnClick_Shop(); }
+    void GoBack_Hall() override { TutorialManager::instance()->GoBack_Hall(); }
 };
 
 class Stories : public StoryScreens {
@@ -271,6 +278,62 @@ public:
     }
 };
 
+// ---- the acquisition card's and the roulette's calls upwards ---------------
+
+class RewardStore : public RewardShop {
+public:
+    std::vector<std::string> BlockedWordLines() override { return SDKManager::MiGanCiLines(); }
+    bool Pack_DollItems(int itemCode, int count) override {
+        return StoreManager::instance()->Pack_DollItems(itemCode, count);
+    }
+};
+
+class RewardSeason : public RewardOnline {
+public:
+    void Get_Star_forPopup(int count) override { SeasonPassManager::instance()->Get_Star_forPopup(count); }
+};
+
+class RewardQuests : public RewardStory {
+public:
+    void Increase_QuestCurrentCount(const std::string& code, const std::vector<int>& counts) override {
+        QuestManager::instance()->Increase_QuestCurrentCount(code, counts);
+    }
+    void Set_HanaData(const std::string& chapter, const std::string& counter) override {
+        StoryManager::instance()->Set_HanaData(chapter, counter);
+    }
+    bool CanDisplayStory(const std::string& customer, const std::string& chapter) override {
+        return StoryManager::instance()->CanDisplayStory(customer, chapter);
+    }
+};
+
+class DollModel : public DollDressing {
+public:
+    void Set_Doll_withSpine(const SaveManager::SaveDollInfo& doll, engine::SkeletonGraphic* graphic) override {
+        DollObject::Set_Doll_withSpine(doll, graphic);
+    }
+    void Set_Doll_withSpine(const DollMakeInfo& doll, engine::SkeletonGraphic* graphic) override {
+        DollObject::Set_Doll_withSpine(doll.m_hp, graphic);
+    }
+    void Set_Doll_withSpine(const std::vector<std::string>& papers, const std::vector<std::string>& colors,
+                            engine::SkeletonGraphic* graphic) override {
+        DollObject::Set_Doll_withSpine(papers, colors, graphic);
+    }
+    void Set_CantSell(const std::string& shelfKey, bool canSell) override {
+        if (DollShelf* shelf = DollShelf::OfWorkshop()) shelf->Set_CantSell(shelfKey, canSell);
+    }
+};
+
+class RewardGuides : public RewardTutorial {
+public:
+    void Check_Condition(Condition condition, int count, bool tutoRightNow) override {
+        TutorialManager::instance()->Check_Condition(static_cast<TutorialManager::TUTO_CONDITION>(condition), count,
+                                                     tutoRightNow);
+    }
+    bool Start_Tutorial_Adventure() override {
+        return TutorialManager::instance()->Start_Tutorial(TutorialManager::STATE::adventure, false);
+    }
+};
+
 class Panels : public HubPanelTypes {
 public:
     const engine::TypeInfo* PanelType(HubPanel panel) override {
@@ -285,6 +348,63 @@ public:
         }
         return nullptr;
     }
+};
+
+// The hall's order draws, answered by the kitchen area; a scene without one
+// orders "Water_1" alone.
+class KitchenRecipes : public KitchenMenu {
+public:
+    void Initialize_Recipe() override {
+        if (Area_Kitchen* kitchen = Kitchen()) kitchen->Initialize_Recipe();
+    }
+    std::vector<int> Get_OrderMenu() override {
+        if (Area_Kitchen* kitchen = Kitchen()) return kitchen->Get_OrderMenu();
+        return Water() ? std::vector<int>{Water()} : std::vector<int>{};
+    }
+    int Get_RendomMenu() override {
+        Area_Kitchen* kitchen = Kitchen();
+        return kitchen ? kitchen->Get_RendomMenu() : Water();
+    }
+    int Get_Recipe_BookCode(int itemCode) override {
+        Area_Kitchen* kitchen = Kitchen();
+        return kitchen ? kitchen->Get_Recipe_BookCode(itemCode) : -1;
+    }
+
+private:
+    static Area_Kitchen* Kitchen() {
+        return engine::ComponentAs<Area_Kitchen>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Kitchen));
+    }
+    static int Water() {
+        auto water = ItemManager::instance()->Get_ItemInfo(std::string("Water_1"));
+        return water ? water->m_iItemCode : 0;
+    }
+};
+
+class SetDolls : public DollJudge {
+public:
+    int JudgeSetDoll(const SaveManager::SaveDollInfo& doll) override { return UI_DollMake::JudgeSetDoll(doll); }
+    bool HoldsDoll(const std::optional<SaveManager::SaveDollInfo>& doll) override {
+        return !UI_DollMake::IsEmpty(doll);
+    }
+};
+
+// A seat's arrival asks the story, quests and tutorial above the hall.
+class Visits : public VisitServices {
+public:
+    void Play_Story(const std::string& customer, const std::string& chapter, bool isHall, bool isChat) override {
+        StoryManager::instance()->Play_Story(customer, chapter, isHall, isChat);
+    }
+    std::string QuestOwner(const std::string& code) override {
+        auto row = QuestManager::instance()->Get_QuestData(code);
+        return row ? row->Owner().value_or("") : std::string();
+    }
+    // TODO(story): chapters, offers and the daily quest come with the stories
+    // and the quest engine: no chapter opens and no quest is offered.
+    void Increase_Term() override { engine::Debug::Log("QuestManager: Increase_Term (no quest engine yet)"); }
+    void CustomerCome() override {
+        TutorialManager::instance()->Check_Condition(TutorialManager::TUTO_CONDITION::CUSTOMER_COME, 1, true);
+    }
+    // TODO(dolls): the shelf's dolls for sale come with the shelves.
 };
 
 SavedGeneralInfo s_generalInfo;
@@ -306,6 +426,14 @@ OnlineMenu s_onlineMenu;
 Guides s_guides;
 Stories s_stories;
 Workshop s_workshop;
+RewardStore s_rewardStore;
+RewardSeason s_rewardSeason;
+RewardQuests s_rewardQuests;
+DollModel s_dollModel;
+RewardGuides s_rewardGuides;
+KitchenRecipes s_kitchenMenu;
+SetDolls s_dollJudge;
+Visits s_visits;
 
 [[maybe_unused]] const bool s_bound = [] {
     Provided<GeneralInfoService>::Bind(&s_generalInfo);
@@ -327,6 +455,14 @@ Workshop s_workshop;
     Provided<TutorialHooks>::Bind(&s_guides);
     Provided<StoryScreens>::Bind(&s_stories);
     Provided<DollScreens>::Bind(&s_workshop);
+    Provided<RewardShop>::Bind(&s_rewardStore);
+    Provided<RewardOnline>::Bind(&s_rewardSeason);
+    Provided<RewardStory>::Bind(&s_rewardQuests);
+    Provided<DollDressing>::Bind(&s_dollModel);
+    Provided<RewardTutorial>::Bind(&s_rewardGuides);
+    Provided<KitchenMenu>::Bind(&s_kitchenMenu);
+    Provided<DollJudge>::Bind(&s_dollJudge);
+    Provided<VisitServices>::Bind(&s_visits);
     return true;
 }();
 

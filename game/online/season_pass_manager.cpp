@@ -1,6 +1,7 @@
 #include "game/online/season_pass_manager.h"
 
 #include "game/core/provided.h"
+#include "game/items/item_manager.h"
 #include "game/ui/main_services.h"
 
 ENGINE_REGISTER(SeasonPassManager) {
@@ -11,4 +12,13 @@ ENGINE_REGISTER(SeasonPassManager) {
 void SeasonPassManager::Display_SeasonPass() {
     if (Provided<TutorialHooks>::Get().IsTuto() || m_currentSeasonCode.empty()) return;
     if (engine::GameObject* screen = m_seasonPass.get()) screen->SetActive(true);
+}
+
+void SeasonPassManager::Get_Star_forPopup(int count) {
+    engine::Debug::Log("SeasonPassManager: Get_Star_forPopup " + std::to_string(count) +
+                       (m_currentSeasonCode.empty() ? " (no season runs)" : " in " + m_currentSeasonCode));
+    if (m_currentSeasonCode.empty() || count <= 0) return;
+    ItemManager* items = ItemManager::instance();
+    if (ItemManager::ItemInfoPtr star = items->Get_ItemInfo("Starpowder"))
+        items->Add_Item(star, static_cast<uint32_t>(count));
 }

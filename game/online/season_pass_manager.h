@@ -10,6 +10,9 @@ class SeasonPassManager : public Singleton<SeasonPassManager> {
 public:
     // Shows the season-pass screen when no tutorial runs and a season is current.
     void Display_SeasonPass();
+    // While a season runs, adds count "Starpowder"; nothing otherwise.
+    // TODO(online): the star collect effect towards the shop button.
+    void Get_Star_forPopup(int count);
     engine::Handle<engine::GameObject> m_seasonPass;
     // The running season's code ("SP_2112"), set on the scene object; "" while
     // no season runs.

@@ -1,6 +1,7 @@
 #include "game/shop/sdk_manager.h"
 
 #include "engine/text/format.h"
+#include "engine/text/text.h"
 #include "game/items/item_manager.h"
 #include "game/ui/popup_manager.h"
 #include "platform/sdk_aggregator.h"
@@ -32,6 +33,19 @@ void SDKManager::Awake() {
 void SDKManager::ShowBigNative() {
     platform::SdkAggregator* sdk = Aggregator();
     if (sdk && sdk->IsBigNativeAllowed()) sdk->ShowBigNative();
+}
+
+std::vector<std::string> SDKManager::MiGanCiLines() {
+    platform::SdkAggregator* sdk = Aggregator();
+    const std::string list = sdk ? sdk->GetMiGanCi() : std::string();
+    engine::Debug::Log("SDKManager: GetMiGanCi (" + std::to_string(list.size()) + " bytes)");
+    return list.empty() ? std::vector<std::string>{} : engine::Split(list, "\r\n");
+}
+
+bool SDKManager::GetMiGanCi(const std::string& text) {
+    for (const std::string& line : MiGanCiLines())
+        if (line == text) return true;
+    return false;
 }
 
 void SDKManager::HideBigNative() {

@@ -4,6 +4,8 @@
 // across scene loads. In this edition the aggregator is the platform's fake
 // (platform/sdk_aggregator.h), whose answers arrive in a later frame.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 
@@ -28,8 +30,13 @@ public:
     // onSuccess and counts in "videoCount", any other answer does nothing.
     void Show_Reward_Ad(Func onSuccess);
 
-    // TODO(shop): logins, payments, interstitials, redeem codes, the cloud
-    // archive and the blocked-word list (GetMiGanCi) come with the shop.
+    // TODO(shop): logins, payments, interstitials, redeem codes and the cloud
+    // archive come with the shop.
+
+    // The aggregator's blocked-word list split at "\r\n" (one debug line a call).
+    static std::vector<std::string> MiGanCiLines();
+    // True when one line equals the whole text, case and blanks counting.
+    static bool GetMiGanCi(const std::string& text);
 
 public:  // life cycle
     void Awake() override;

@@ -29,3 +29,14 @@ std::optional<std::string> QuestManager::Kind(const std::string& code) const {
     if (QuestRow row = Get_QuestData(code)) return row->Kind().value_or("");
     return std::nullopt;
 }
+
+void QuestManager::Increase_QuestCurrentCount(const std::string& code, const std::vector<int>& counts) {
+    std::string shown;
+    for (int c : counts) shown += (shown.empty() ? "" : ",") + std::to_string(c);
+    engine::Debug::Log("QuestManager: Increase_QuestCurrentCount " + code + " " + shown);
+    SaveManager* saves = SaveManager::instance();
+    const std::optional<SaveManager::QuestSaveInfo> quest = saves->Get_QuestInfo(code);
+    if (!quest || quest->m_iCompleteCount > 0) return;
+    saves->Save_Quest(code, quest->m_strTime, quest->m_iNumber, quest->m_iCompleteCount, quest->m_iRequireCount,
+                      counts);
+}

@@ -22,6 +22,10 @@ public:
     bool IsCurrent(const std::string& code) const;
     bool IsQuestClear(const std::string& code) const;
     void Check_ClearQuest(const std::string& code);
+    // TODO(story): clearing or offering the quest once every count is
+    // reached. Here the counts replace the saved ones while the quest's
+    // record is not complete; a quest never saved is left alone.
+    void Increase_QuestCurrentCount(const std::string& code, const std::vector<int>& counts);
     // The quest table's row of a code; null for a code the table lacks.
     QuestRow Get_QuestData(const std::string& code) const;
     void Add_QuestData(QuestRow row) { m_questData.push_back(std::move(row)); }

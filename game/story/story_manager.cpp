@@ -15,3 +15,12 @@ void QuestBookUI::Init(const std::string& code, int itemCode) {
     m_code = code;
     engine::Debug::Log("QuestBookUI: Init " + code + " " + std::to_string(itemCode));
 }
+
+void StoryManager::Set_HanaData(const std::string& chapter, const std::string& counter) {
+    engine::Debug::Log("StoryManager: Set_HanaData " + chapter + " " + counter + " (no Hana counters yet)");
+}
+
+bool StoryManager::CanDisplayStory(const std::string& customer, const std::string& chapter) {
+    engine::Debug::Log("StoryManager: CanDisplayStory " + customer + " " + chapter + " (no chapters yet: False)");
+    return false;
+}

@@ -14,6 +14,10 @@ public:
     // Nothing for an empty chapter.
     void Play_Story(const std::string& customerName, const std::string& chapterName, bool isHall, bool isChat);
     const std::string& LastPlayed() const { return m_lastPlayed; }
+    // TODO(story): Hana's counters and chapter opening; here one debug line.
+    void Set_HanaData(const std::string& chapter, const std::string& counter);
+    // TODO(story): no chapter opens yet: false, with one debug line.
+    bool CanDisplayStory(const std::string& customer, const std::string& chapter);
 
 private:
     std::string m_lastPlayed;

@@ -15,9 +15,9 @@ class TutorialManager : public Singleton<TutorialManager> {
     ENGINE_COMPONENT(TutorialManager, engine::Component)
 public:
     // TODO(tutorial): the states between the opening and spinning.
-    enum class STATE { start = 0, spinning = 8 };
+    enum class STATE { start = 0, spinning = 8, adventure = 9 };
     // TODO(tutorial): the other progress conditions of the hooks.
-    enum class TUTO_CONDITION { CATCH_OOL = 6 };
+    enum class TUTO_CONDITION { CUSTOMER_COME = 0, MAKE_DOLL = 5, CATCH_OOL = 6, MAKE_FIRST_DREAM = 7 };
 
     // False, doing nothing, while a tutorial runs; otherwise starts it: true.
     bool Start_Tutorial(STATE state, bool isSpinnArea);
@@ -27,6 +27,7 @@ public:
     void OnClick_Note() { engine::Debug::Log("TutorialManager: OnClick_Note"); }
     void OnClick_Menu() { engine::Debug::Log("TutorialManager: OnClick_Menu"); }
     void OnClick_Shop() { engine::Debug::Log("TutorialManager: OnClick_Shop"); }
+    void GoBack_Hall() { engine::Debug::Log("TutorialManager: GoBack_Hall"); }
 
     // TODO(tutorial): adds count to the condition's progress counter, saves
     // it as general "forTuto_" + the condition's name and, when tutoRightNow,
@@ -38,6 +39,8 @@ public:
         bool tutoRightNow;
     };
     void Check_Condition(TUTO_CONDITION condition, int count, bool tutoRightNow) {
+        engine::Debug::Log("TutorialManager: Check_Condition " + std::to_string(static_cast<int>(condition)) + " " +
+                           std::to_string(count) + (tutoRightNow ? " True" : " False"));
         m_conditionReports.push_back({condition, count, tutoRightNow});
     }
     const std::vector<ConditionReport>& ConditionReports() const { return m_conditionReports; }

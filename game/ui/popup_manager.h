@@ -158,9 +158,11 @@ public:
     // Shows the blocker with its button off and starts the roulette; with no
     // valid row it shows nothing and logs.
     void Init_RandomRoullet(RandomScrollEffect::Click_Func onReward);
-    void Init_RandomRoullet_dollDeco(const std::vector<int>& itemCodes, RandomScrollEffect::Click_Func onReward);
+    // With displayOnly the caller has granted and saved the reward already.
+    void Init_RandomRoullet_dollDeco(const std::vector<int>& itemCodes, RandomScrollEffect::Click_Func onReward,
+                                     bool displayOnly = false);
     void Init_RandomRoullet_dollDeco(const std::vector<int>& itemCodes, const std::vector<int>& counts,
-                                     RandomScrollEffect::Click_Func onReward);
+                                     RandomScrollEffect::Click_Func onReward, bool displayOnly = false);
     const RowList<RandomRewardData>& RandomRewards();
 
     // ---- regional panels (they close themselves) ---------------------------------

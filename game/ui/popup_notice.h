@@ -1,22 +1,26 @@
 #pragma once
-// The acquisition popup: the card that shows what the player just got (items,
-// a drink, a doll). Stand-in: it records each call and shows itself with the
-// title and body it was given; the blocker closes it.
+// The acquisition popup: the card that tells the player what was just got or
+// made (one item, several, a drink drawn in layers, a dressed doll), the card
+// that shows a doll or tea up close, and the card on which a new doll is
+// named. The popup layer opens it behind the blocker; only the blocker closes
+// it, and while a doll waits for its name the blocker's button is off and
+// PopupManager::CantTurnOff holds.
+//
+// Failures: a code the item table lacks leaves its slot empty; a doll that
+// cannot be dressed is logged and shown undressed; a name that is empty, too
+// long or blocked is refused (a blocked one with a toast) and nothing is
+// saved; a save that fails is logged and the card lets the player leave.
+// Doll names are shown literally, never as rich text.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/ui.h"
 #include "game/items/save_manager.h"
+#include "game/ui/reward_services.h"
 
-// The doll workshop's record of a doll, as the card reads it: only the
-// durability. TODO(dolls): UI_DollMake::DollInfo lives a layer above this one;
-// the workshop hands its records over in this shape.
-struct DollMakeInfo {
-    int m_hp = -1;  // -1 ordinary doll, 0..100 special doll
-};
+class Item_UI;
 
-// TODO(items): slots, the doll naming box, the note and share buttons and the
-// durability bar come with the acquisition popup.
 class PopupNotice : public engine::Component {
     ENGINE_COMPONENT(PopupNotice, engine::Component)
 public:
@@ -24,6 +28,10 @@ public:
     using Names = std::vector<std::string>;
     using Dolls = SaveManager::SaveDollInfo;
 
+    static constexpr int kNoteSlots = 15;
+    static constexpr const char* kNotePrefix = "Note_";
+
+    // ---- set-up forms (the popup layer's Initiate_ operations) -------------------
     void SetGettingPopup(const std::string& title, const std::string& textCode, const std::vector<int>& itemCodes,
                          POPUP_TYPE type, const std::string& context);
     void SetGettingPopup(const std::string& title, const std::string& textCode, int itemCode, POPUP_TYPE type);
@@ -48,12 +56,71 @@ public:
                                           bool isNote);
     void SetGettingPopup_DisplayTea(int itemCode, const Names& imageNames);
 
-    // Each call's form, in order ("SetGettingPopup(item)"), for tests.
-    const std::vector<std::string>& Calls() const { return m_calls; }
+    // ---- slot operations -------------------------------------------------------------
+    void SetItemSlot(int itemCode);
+    void SetItemSlot(int itemCode, int slotNumber);
+    void SetItemSlot(int itemCode, const Names& imageNames);
+    void SetItemSlot(int itemCode, int slotNumber, const Names& imageNames);
+    void SetItemSlot_doll(const Names& imageNames, const Names& codes, const std::string& name);
+    void SetItemSlot_doll(const Dolls& doll, const std::string& name);
+    void SetItemSlot_doll(const DollMakeInfo& doll, const std::string& name);
+    static void Clear_Images(engine::GameObject* root);
+    void Set_Type(POPUP_TYPE type);
+    // Without "{" the text as it is; otherwise the content in the highlight
+    // colour, bold, followed by what stands after the first "}" (whatever
+    // stands before the "{" is dropped).
+    static std::string MakeContext(const std::string& text, const std::string& content);
 
-    engine::Handle<engine::Text> m_title, m_body;
+    // ---- buttons and the name field (bound in the scene) -------------------------------
+    void OnClick_Share();
+    void OnClick_NoteButton();
+    void OnClick_Input();
+    void InputName(const std::string& text);
+    void Can_ConfirmName();
+    void GoToNote();
+    void Increase_DollNoteCount();
+
+    // True when the name, with blanks removed and case folded, equals a
+    // non-empty line of the blocked-word list treated the same way.
+    static bool IsBlockedName(const std::string& name, const std::vector<std::string>& lines);
+
+    // ---- scene fields ------------------------------------------------------------------
+    engine::Handle<engine::Text> m_titleText, m_contextText, m_nameInputText, m_shareButtonText, m_noteButtonText;
+    engine::Handle<engine::GameObject> m_noteButton, m_shareButton, m_dollNameBox, m_popupBase, m_slider;
+    std::vector<engine::Handle<Item_UI>> m_popupItemSlot;
+    std::vector<engine::Handle<engine::GameObject>> m_itemImageRoots;
+    engine::Handle<engine::Image> m_baseImage;
+    engine::Handle<engine::InputField> m_dollNameField;
+
+    std::string m_dollName;
+    Names m_dollImageNames, m_dollColorCodes;
+    std::string m_shelfKey;
+    std::string m_shareType;
+    bool m_turnOnNoteButton = false;
+    bool m_canConfirm = false;
+    int m_itemCode_ForShare = 0;
+    int m_dollItemCode_ForShare = 0;
+    std::optional<Dolls> m_dollInfoTmp;
+    std::optional<Dolls> m_dollInfo_ForShare;
+
+public:  // life cycle
+    void OnEnable() override;
 
 private:
-    void Show(const std::string& form, const std::string& title, const std::string& body);
-    std::vector<std::string> m_calls;
+    void ClearSlots();
+    void Halo(bool on);
+    void Open();
+    void ShowTitle(const std::string& title);
+    void ShowBody(const std::string& text);
+    void HideBody();
+    void ShareSavedDoll(const std::string& key);
+    void DollCard(const std::string& key, const std::string& title, const std::string& name, bool isSpecial,
+                  bool isOpenPopupBase, bool isInputBoxOpen);
+    void DisplayDollCard(const std::string& key, int hp, bool isNote);
+    void ShowDurability(int hp);
+    engine::GameObject* Root(int index) const;
+    engine::SkeletonGraphic* DressedRoot();
+    void NameRootLabel(const std::string& name);
+    void BuildLayers(engine::GameObject* root, const Names& imageNames, bool onlyActive);
+    bool NameFits(const std::string& name) const;
 };

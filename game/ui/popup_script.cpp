@@ -11,6 +11,7 @@
 
 #include "engine/core/harness.h"
 #include "engine/text/text.h"
+#include "game/ui/notice_script.h"
 #include "game/ui/popup_manager.h"
 
 namespace {
@@ -54,8 +55,10 @@ std::string Popup(const Args& a, std::ostream&) {
         PopupManager::instance()->Set_SimplepopupTimer(seconds);
         return "";
     }
+    if (std::optional<std::string> error = RewardPopupCommand(a)) return *error;
     return "popup simple CODE [PRICETYPE PRICE NAME] | popup item CODE ITEMCODE | popup toast TEXT | popup timer "
-           "SECONDS";
+           "SECONDS | " +
+           std::string(kRewardPopupUsage);
 }
 
 std::string Text(const Args& a, std::ostream& out) {
@@ -70,8 +73,10 @@ std::string Text(const Args& a, std::ostream& out) {
                           Text);
         runner.AddCommand("popup",
                           {"popup simple CODE [PRICETYPE PRICE NAME] | popup item CODE ITEMCODE | popup toast TEXT | "
-                           "popup timer SECONDS",
-                           "opens a simple popup, an item card or a toast, or starts the simple popup's countdown"},
+                           "popup timer SECONDS | " +
+                               std::string(kRewardPopupUsage),
+                           "opens a simple popup, an item card, a toast, an acquisition card or the quest roulette, "
+                           "or starts the simple popup's countdown"},
                           Popup);
     });
     return true;

@@ -129,12 +129,15 @@ void PopupManager::Init_RandomRoullet(RandomScrollEffect::Click_Func onReward) {
 }
 
 void PopupManager::Init_RandomRoullet_dollDeco(const std::vector<int>& itemCodes,
-                                               RandomScrollEffect::Click_Func onReward) {
-    StartRoulette([&](RandomScrollEffect& roulette) { roulette.Init_RandomEffect(itemCodes, std::move(onReward)); });
+                                               RandomScrollEffect::Click_Func onReward, bool displayOnly) {
+    StartRoulette([&](RandomScrollEffect& roulette) {
+        roulette.Init_RandomEffect(itemCodes, std::move(onReward), displayOnly);
+    });
 }
 
 void PopupManager::Init_RandomRoullet_dollDeco(const std::vector<int>& itemCodes, const std::vector<int>& counts,
-                                               RandomScrollEffect::Click_Func onReward) {
-    StartRoulette(
-        [&](RandomScrollEffect& roulette) { roulette.Init_RandomEffect(itemCodes, counts, std::move(onReward)); });
+                                               RandomScrollEffect::Click_Func onReward, bool displayOnly) {
+    StartRoulette([&](RandomScrollEffect& roulette) {
+        roulette.Init_RandomEffect(itemCodes, counts, std::move(onReward), displayOnly);
+    });
 }

@@ -356,7 +356,9 @@ TEST_F(SoundShipped, TheMusicPlaysAfterStartAtTheSavedVolume) {
     Saved("BgmVolume", "0.4");
     SoundManager& sound = Start();
     EXPECT_EQ(Owners(sound.Sources(eType::BGM)), std::vector<std::string>{"BGM"});
-    EXPECT_EQ(Owners(sound.Sources(eType::SFX)), std::vector<std::string>{"SoundManager"});
+    // The hall's seats play their customers' effects on sources of their own.
+    EXPECT_EQ(Owners(sound.Sources(eType::SFX)),
+              (std::vector<std::string>{"SoundManager", "Seat0", "Seat1", "Seat2", "Seat3"}));
     EXPECT_EQ(ClipOf(Music()), "bgm_main");
     EXPECT_TRUE(Music().isPlaying());
     EXPECT_TRUE(Music().loop());

@@ -567,7 +567,8 @@ TEST_F(ItemStart, WithoutTheIceMachineThereIsNoIce) {
     EXPECT_FALSE(items.Get_ItemInfo(ice)->m_isBuying);
     auto* kitchen = engine::FindObjectOfType<Area_Kitchen>();
     ASSERT_TRUE(kitchen);
-    EXPECT_EQ(kitchen->m_iRecipeRebuilds, 1);
+    // The kitchen's own start rebuilds once; taking the ice away once more.
+    EXPECT_EQ(kitchen->m_iRecipeRebuilds, 2);
 }
 
 TEST_F(ItemStart, IceHeldWithoutTheMachineIsTakenAwayButKeptWithIt) {
@@ -582,7 +583,7 @@ TEST_F(ItemStart, IceHeldWithoutTheMachineIsTakenAwayButKeptWithIt) {
     PutItem(machine, 1, true, 80);
     Start(kMainWithKitchen);
     EXPECT_EQ(SavedItem(1003), (Json{{"Count", 4}, {"Buying", true}, {"Enduarance", 100}}));
-    EXPECT_EQ(engine::FindObjectOfType<Area_Kitchen>()->m_iRecipeRebuilds, 0);
+    EXPECT_EQ(engine::FindObjectOfType<Area_Kitchen>()->m_iRecipeRebuilds, 1);
 }
 
 TEST_F(ItemStart, TheStarterKitPlusGrantsItsTimersOnce) {
@@ -634,7 +635,8 @@ TEST_F(ItemQueries, SubCategoryTabsStartWithTheAllTab) {
 TEST_F(ItemQueries, CategoryListsFollowTableOrder) {
     ItemManager& items = Start();
     const std::vector<int> teas = items.Get_ItemCodes_By_Category("Tea");
-    EXPECT_EQ(teas, (std::vector<int>{3001, 3002, 3003, 3090, 3999}));
+    EXPECT_EQ(teas, (std::vector<int>{3001, 3002, 3003, 3090, 3004, 3005, 3006, 3007, 3008, 3009, 3010, 3091, 3092,
+                                      3093, 3094, 3095, 3096, 3981, 3982, 3983, 3999}));
     std::vector<int> fromInfos;
     for (const ItemInfoPtr& info : items.Get_ItemInfos_By_Category("Tea")) fromInfos.push_back(info->m_iItemCode);
     EXPECT_EQ(fromInfos, teas);

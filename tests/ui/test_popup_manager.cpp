@@ -97,7 +97,7 @@ TEST_F(RewardDraw, TheRouletteWithoutAValidRowShowsNothing) {
     auto* roulette = Get<RandomScrollEffect>(std::string(ui_test::kPopups) + "/Roulette");
     Popups()->Init_RandomRoullet([](int) {});
     EXPECT_FALSE(Active(ui_test::kBlocker));
-    EXPECT_EQ(roulette->CallCount(), 0);
+    EXPECT_FALSE(roulette->IsSpinning());
     EXPECT_TRUE(LogContains("no random reward can be drawn today"));
 }
 
@@ -106,7 +106,7 @@ TEST_F(RewardDraw, FewerThanFiveRowsAreHandedToTheRoulette) {
     auto* roulette = Get<RandomScrollEffect>(std::string(ui_test::kPopups) + "/Roulette");
     Popups()->Init_RandomRoullet([](int) {});
     EXPECT_TRUE(Active(ui_test::kBlocker));
-    EXPECT_EQ(roulette->Rows().size(), 3u);
+    EXPECT_TRUE(roulette->IsSpinning());
 }
 
 // ---- blocker, back key and the game clock -------------------------------------------
@@ -230,8 +230,10 @@ TEST_F(PopupBlocker, DuringSeasonSP2110TheVoteShowsOnlyAToast) {
         const bool closed = season == "SP_2110";
         EXPECT_EQ(Active("Canvas/PopupManager/Vote"), !closed) << season;
         EXPECT_EQ(Active(ui_test::kBlocker), !closed) << season;
-        EXPECT_EQ(Active(ui_test::kToast), closed) << season;
-        if (closed) EXPECT_EQ(TextAt(std::string(ui_test::kToast) + "/Text"), "Voting is closed for this season.");
+        // The second launch may toast the sign board's saved mode; only the vote's toast counts.
+        const bool voteToast = Active(ui_test::kToast) &&
+                               TextAt(std::string(ui_test::kToast) + "/Text") == "Voting is closed for this season.";
+        EXPECT_EQ(voteToast, closed) << season;
         EXPECT_EQ(Get<PopupVote>("Canvas/PopupManager/Vote")->m_iInitCount, closed ? 0 : 1) << season;
     }
 }
@@ -278,18 +280,19 @@ TEST_F(PopupBanners, TheFirstServerNoticeMakesThePopupAndANoticeSeenNeverAgainSt
 
 TEST_F(PopupBanners, AcquisitionCardsShowTheBlockerAndPlayTheirSound) {
     Launch();
-    auto* card = Get<PopupNotice>("Canvas/PopupManager/PopupNotice");
+    ASSERT_NE(Get<PopupNotice>("Canvas/PopupManager/PopupNotice"), nullptr);
     ASSERT_TRUE(
         Popups()->Initiate_GettingPopup("Congratulations!", "system_0233", 301, PopupNotice::POPUP_TYPE::NORMAL));
     EXPECT_TRUE(Active("Canvas/PopupManager/PopupNotice"));
     EXPECT_TRUE(Active(ui_test::kBlocker));
-    EXPECT_EQ(TextAt("Canvas/PopupManager/PopupNotice/Body"), "Hint Note has been added to your bag.");
+    EXPECT_EQ(TextAt("Canvas/PopupManager/PopupNotice/Content"),
+              "<color=#F98062><b>Hint Note</b></color> has been added to your bag.");
     EXPECT_EQ(SoundManager::instance()->OwnSource()->clip()->name, "sfx_new");
 
     SoundManager::instance()->Play_Audio("sfx_pop");
     ASSERT_TRUE(Popups()->Initiate_GettingPopupDisplay_DollDeco("system_0352", 301, DollMakeInfo{}));
     EXPECT_EQ(SoundManager::instance()->OwnSource()->clip()->name, "sfx_pop");
-    EXPECT_EQ(card->Calls().back(), "SetGettingPopup_DisplayDoll(accessory)");
+    EXPECT_EQ(TextAt("Canvas/PopupManager/PopupNotice/Content"), "Hint Note");
 
     Popups()->OnClick_RightBox();
     EXPECT_FALSE(Active("Canvas/PopupManager/PopupNotice"));

@@ -4,6 +4,8 @@
 
 #include "game/dolls/ui_doll.h"
 #include "game/hall/hall_standins.h"
+#include "game/hall/hall_serving_standins.h"
+#include "game/hall/ui_hall.h"
 #include "game/items/item_manager.h"
 #include "game/production/station_panels.h"
 #include "game/tutorial/tutorial.h"
@@ -36,12 +38,12 @@ TEST_F(Hub, FindsEveryPanelAndRunsTheHallPanelsCreationEarly) {
     EXPECT_NE(Ui().UI_TUTO(), nullptr);
     EXPECT_NE(Ui().MoneyLocation(), nullptr);
     EXPECT_FALSE(Ui().UI_MAIN()->CanOpenInterior());
-    // The hall panel is hidden: the hub's run is its only one until it is shown.
+    // The hall panel is hidden: the hub's run has already found its balloons and popup.
     auto* hall = Ui().Get_Panel<UI_Hall>();
     ASSERT_NE(hall, nullptr);
-    EXPECT_EQ(hall->m_iInitiateCount, 1);
-    hall->gameObject()->SetActive(true);
-    EXPECT_EQ(hall->m_iInitiateCount, 2);
+    EXPECT_FALSE(hall->gameObject()->activeSelf());
+    EXPECT_NE(hall->m_bill.get(), nullptr);
+    EXPECT_NE(hall->Bill_Popup(), nullptr);
 }
 
 TEST_F(Hub, TheMoneyDisplayShowsEveryCurrencyChange) {

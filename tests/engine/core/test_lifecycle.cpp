@@ -65,6 +65,19 @@ public:
 };
 ENGINE_REGISTER(Thrower) {}
 
+// Fills a list that lies later in the tree when it is enabled, as a screen
+// fills its rows.
+class Filler : public Component {
+    ENGINE_COMPONENT(Filler, Component)
+public:
+    void OnEnable() override {
+        if (transform()->childCount() == 0) return;
+        GameObject* row = GameObject::Create("row");
+        row->transform()->SetParent(transform()->GetChild(0), false);
+    }
+};
+ENGINE_REGISTER(Filler) {}
+
 Json Obj(const std::string& name, Json comps = Json::array(), Json children = Json::array(), bool active = true) {
     return Json{{"name", name}, {"active", active}, {"components", comps}, {"children", children}};
 }
@@ -116,6 +129,15 @@ TEST_F(LifecycleTest, AddAtRunTimeIsFoundAndCreatedBeforeReturning) {
     EXPECT_FALSE(late->awake());
     a->SetActive(true);
     EXPECT_TRUE(late->awake());
+}
+
+TEST_F(LifecycleTest, ObjectsMadeByAnEnableStepUnderPartsNotYetReachedAreShownToo) {
+    Load(Json::array({Obj("screen", {{{"type", "Filler"}}}, {Obj("list")}, false)}));
+    h->Find("screen")->SetActive(true);
+    GameObject* list = GameObject::Find("screen/list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->transform()->childCount(), 1);
+    EXPECT_TRUE(list->transform()->GetChild(0)->gameObject()->activeInHierarchy());
 }
 
 TEST_F(LifecycleTest, SetActiveIsSynchronousParentsFirstAndStopsAtInactiveChildren) {
