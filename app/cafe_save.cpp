@@ -15,15 +15,19 @@
 #include "engine/text/text.h"
 #include "game/core/json_manager.h"
 #include "game/core/json_text.h"
+#include "game/ui/option_redeem.h"
 
 namespace {
 
 const char* kUsage =
     "usage: cafe-save encode [FILE] [-o OUT]\n"
     "       cafe-save decode [FILE] [-o OUT]\n"
+    "       cafe-save redeem-hash CODE\n"
     "  encode  reads JSON text (FILE or standard input) and prints the store's cipher\n"
     "          text of its compact form (Base64 of AES-256-CBC)\n"
     "  decode  reads cipher text (FILE or standard input) and prints compact JSON\n"
+    "  redeem-hash  prints a fresh SALT:HASH of a gift code for setting redeem.local\n"
+    "          (KIND:SALT:HASH entries; keep the code itself out of the repository)\n"
     "  -o OUT  writes the result to OUT instead, exactly as the store keeps it\n"
     "          (no line break), replacing OUT in one step\n"
     "  --help  this text\n"
@@ -47,11 +51,21 @@ std::optional<std::string> ReadInput(const std::string& file) {
     return text;
 }
 
+// The code comes from the command line only, so it never lands in a file.
+int RedeemHash(const std::vector<std::string>& args) {
+    if (args.size() != 2 || args[1].empty()) return UsageError("redeem-hash needs one CODE");
+    const std::string saltHash = redeem::NewSaltHash(args[1]);
+    if (saltHash.empty()) return InputError("the hash failed");
+    std::cout << saltHash << "\n";
+    return std::cout ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Config::SetEnvironmentPrefix("CAFE_");
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "redeem-hash") return RedeemHash(args);
     std::string command, input, output;
     bool haveOutput = false;
     for (size_t i = 0; i < args.size(); ++i) {

@@ -26,7 +26,16 @@ constexpr const char* kHold = "hold";
 
 // ---- script commands ----------------------------------------------------------
 
+std::string GiftCommand(const engine::ScriptRunner::Args& a) {
+    if (a.size() != 4) return "sdk gift NUMBER TYPE MESSAGE";
+    SdkAggregator* sdk = SdkAggregator::Current();
+    if (!sdk) return "no engine runs";
+    sdk->AnswerGift(a[1], a[2], a[3]);
+    return "";
+}
+
 std::string AnswerCommand(const engine::ScriptRunner::Args& a, std::ostream&) {
+    if (!a.empty() && a[0] == "gift") return GiftCommand(a);
     if (a.size() != 2 || a[0] != "answer") return "sdk answer RESULT";
     SdkAggregator* sdk = SdkAggregator::Current();
     if (!sdk) return "no engine runs";
@@ -47,7 +56,9 @@ std::optional<std::string> ExpectCalls(const engine::ScriptRunner::Args& a) {
 [[maybe_unused]] const bool s_scripted = [] {
     engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
         runner.AddCommand("sdk",
-                          {"sdk answer RESULT", "answers the rewarded video the SDK fake holds (sdk.video=hold)"},
+                          {"sdk answer RESULT | sdk gift NUMBER TYPE MESSAGE",
+                           "answers the rewarded video the SDK fake holds (sdk.video=hold), or the pending "
+                           "redeem request a frame later (with none pending the handler is called anyway)"},
                           AnswerCommand);
         runner.AddExpectation("sdk",
                               {"expect sdk NAME COUNT",
@@ -103,6 +114,22 @@ bool SdkAggregator::Answer(const std::string& result) {
     m_held.pop_front();
     Deliver(std::move(onResult), result);
     return true;
+}
+
+void SdkAggregator::GetGift(const std::string& code) {
+    (void)code;  // the fake checks no code, and a code is never recorded
+    Record("GetGift");
+    m_giftPending = true;
+}
+
+bool SdkAggregator::AnswerGift(const std::string& number, const std::string& type, const std::string& message) {
+    const bool wasPending = m_giftPending;
+    m_giftPending = false;
+    Record("AnswerGift", {number, type, message});
+    if (GiftResult onResult = m_giftHandler)
+        engine::Engine::Current().PostMessage(
+            [onResult = std::move(onResult), number, type, message] { onResult(number, type, message); });
+    return wasPending;
 }
 
 int SdkAggregator::CountOf(const std::string& name) const {

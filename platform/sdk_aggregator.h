@@ -28,6 +28,9 @@ public:
     };
     // "1" when the video was watched to its end; anything else means no reward.
     using VideoResult = std::function<void(const std::string& result)>;
+    // A redeem answer as the SDK sends it: all three are unchecked text.
+    using GiftResult =
+        std::function<void(const std::string& number, const std::string& type, const std::string& message)>;
 
     // The running engine's fake; null without an engine.
     static SdkAggregator* Current();
@@ -48,6 +51,16 @@ public:
     bool Answer(const std::string& result);
     size_t HeldVideos() const { return m_held.size(); }
 
+    // Redeem codes the SDK checks. One handler at a time (a later one replaces
+    // it); the code is handed on, never recorded. The fake keeps the request
+    // until AnswerGift (script: sdk gift NUMBER TYPE MESSAGE), which reaches the
+    // handler a frame later even with no request pending, as a stray callback.
+    void SetGiftHandler(GiftResult onResult) { m_giftHandler = std::move(onResult); }
+    void GetGift(const std::string& code);
+    // False when no request was pending (the answer is delivered anyway).
+    bool AnswerGift(const std::string& number, const std::string& type, const std::string& message);
+    bool IsGiftPending() const { return m_giftPending; }
+
     const std::vector<Call>& Calls() const { return m_calls; }
     int CountOf(const std::string& name) const;
 
@@ -58,6 +71,8 @@ private:
     std::vector<Call> m_calls;
     std::deque<VideoResult> m_held;
     bool m_nativeShown = false;
+    GiftResult m_giftHandler;
+    bool m_giftPending = false;
 };
 
 }  // namespace platform

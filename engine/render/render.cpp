@@ -574,7 +574,8 @@ void SceneRenderer::DrawFrame(Painter& painter) {
     painter.Clear(cam ? Opaque(cam->backgroundColor()) : Color::black());
     if (cam) m.DrawWorld(*cam, map);
     if (UISystem* ui = UISystem::Current())
-        for (Canvas* c : ui->CanvasesInDrawOrder()) m.DrawCanvas(*c, map, cam);
+        for (Canvas* c : ui->CanvasesInDrawOrder())
+            if (!c->drawsOffScreen()) m.DrawCanvas(*c, map, cam);
     m.End();
 }
 
@@ -588,13 +589,15 @@ void SceneRenderer::DrawCamera(Painter& painter, const Camera& camera, bool with
     }
     const Vector2 view{static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight())};
     m.DrawWorld(camera, MapBetween(view, painter.canvasSize()));
-    if (withCameraCanvases)
-        if (UISystem* ui = UISystem::Current()) {
-            // Canvas coordinates are screen pixels: scale them onto the target.
-            const ViewMap screenToCanvas = MapBetween(ScreenSize(), painter.canvasSize());
-            for (Canvas* c : ui->CanvasesInDrawOrder())
-                if (c->renderMode() == RenderMode::ScreenSpaceCamera) m.DrawCanvas(*c, screenToCanvas, &camera);
+    if (UISystem* ui = UISystem::Current()) {
+        // Canvas coordinates are screen pixels: scale them onto the target.
+        const ViewMap screenToCanvas = MapBetween(ScreenSize(), painter.canvasSize());
+        for (Canvas* c : ui->CanvasesInDrawOrder()) {
+            if (c->renderMode() != RenderMode::ScreenSpaceCamera) continue;
+            const Camera* bound = c->worldCamera();
+            if (bound == &camera || (!bound && withCameraCanvases)) m.DrawCanvas(*c, screenToCanvas, &camera);
         }
+    }
     m.End();
 }
 

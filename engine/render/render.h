@@ -58,8 +58,9 @@ public:
     // the screen (Screen::width() x Screen::height()).
     void DrawFrame(Painter& painter);
     // One camera's view into a painter whose canvas is the camera's pixel
-    // size: background, the world, and the screen-space-camera canvases
-    // (whose camera is taken to be the main camera) when `withCameraCanvases`.
+    // size: background, the world, the screen-space-camera canvases bound
+    // to this camera, and the unbound ones when `withCameraCanvases` (they
+    // follow the main camera).
     void DrawCamera(Painter& painter, const Camera& camera, bool withCameraCanvases);
     // The camera that draws the world on screen, or null.
     static Camera* WorldCamera();

@@ -476,7 +476,7 @@ GameObject* UISystem::Raycast(Vector2 p) {
         return local.x >= r.xMin() - eps && local.x <= r.xMax() + eps && local.y >= r.yMin() - eps && local.y <= r.yMax() + eps;
     };
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        if ((*it)->renderMode() == RenderMode::WorldSpace) continue;
+        if ((*it)->renderMode() == RenderMode::WorldSpace || (*it)->drawsOffScreen()) continue;
         std::vector<Transform*> viewports;
         if (Graphic* g = WalkBackward((*it)->transform(), nullptr, p, viewports, test)) return g->gameObject();
     }

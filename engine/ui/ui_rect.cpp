@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/ui.h"
+#include "engine/world/world_camera.h"
 
 namespace engine {
 
@@ -291,6 +292,7 @@ ENGINE_REGISTER(Canvas) { Canvas::DeclareFields(t); }
 
 void Canvas::DeclareFields(TypeBuilder<Canvas>& t) {
     t.Field("renderMode", &Canvas::m_renderMode);
+    t.Field("worldCamera", &Canvas::m_worldCamera);
     t.Field("sortingOrder", &Canvas::m_sortingOrder);
     t.Field("overrideSorting", &Canvas::m_overrideSorting);
     t.Property<Vector2>("referenceResolution", [](const Canvas& c) { return c.m_referenceResolution; },
@@ -300,6 +302,15 @@ void Canvas::DeclareFields(TypeBuilder<Canvas>& t) {
     t.Field("scaleWithScreen", &Canvas::m_scaleWithScreen);
     t.Property<float>("scaleFactor", [](const Canvas& c) { return c.m_scaleFactor; },
                       [](Canvas& c, float v) { c.SetScaleFactor(v); });
+}
+
+Camera* Canvas::worldCamera() const { return m_worldCamera.get(); }
+void Canvas::SetWorldCamera(Camera* camera) { m_worldCamera = camera; }
+
+bool Canvas::drawsOffScreen() const {
+    const Camera* cam = m_worldCamera.get();
+    // A camera that is off still renders on request, but shows nothing itself.
+    return cam && m_renderMode == RenderMode::ScreenSpaceCamera && (cam->targetTexture() || !cam->isActiveAndEnabled());
 }
 
 void Canvas::SetReferenceResolution(Vector2 v) {

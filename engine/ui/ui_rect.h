@@ -25,6 +25,8 @@
 
 namespace engine {
 
+class Camera;
+
 // ---- scene field helpers ----------------------------------------------------
 
 // Rect fields: [x, y, width, height] or {"x", "y", "width", "height"}.
@@ -191,6 +193,14 @@ class Canvas : public Component {
     ENGINE_COMPONENT(Canvas, Component)
 public:
     RenderMode renderMode() const { return m_renderMode; }
+    void SetRenderMode(RenderMode mode) { m_renderMode = mode; }
+    // A screen-space-camera canvas bound to a camera is drawn by that
+    // camera's Render; when the camera draws into a target, or is off, the
+    // canvas stays off the screen and takes no taps. Unbound ones follow the
+    // main camera.
+    Camera* worldCamera() const;
+    void SetWorldCamera(Camera* camera);
+    bool drawsOffScreen() const;
     int sortingOrder() const { return m_sortingOrder; }
     void SetSortingOrder(int order) { m_sortingOrder = order; }
     bool overrideSorting() const { return m_overrideSorting; }
@@ -228,6 +238,7 @@ public:
 
 private:
     RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;
+    Handle<Camera> m_worldCamera;
     int m_sortingOrder = 0;
     bool m_overrideSorting = false;
     Vector2 m_referenceResolution{1080.0f, 1920.0f};

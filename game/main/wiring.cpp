@@ -9,34 +9,37 @@
 #include "game/dolls/ui_doll_make.h"
 #include "game/dolls/ui_spinning.h"
 #include "game/hall/area_hall.h"
-#include "game/hall/hall_services.h"
 #include "game/hall/hall_customer_services.h"
+#include "game/hall/hall_services.h"
 #include "game/hall/hall_standins.h"
 #include "game/hall/popup_pever.h"
 #include "game/hall/sign_board.h"
 #include "game/hall/ui_hall.h"
 #include "game/items/item_manager.h"
-#include "game/main/game_manager.h"
 #include "game/items/item_services.h"
 #include "game/items/save_manager.h"
+#include "game/main/game_manager.h"
+#include "game/online/daily_check_manager.h"
 #include "game/online/online_popups.h"
 #include "game/online/season_pass_manager.h"
 #include "game/online/server_manager.h"
 #include "game/production/area_kitchen.h"
+#include "game/production/area_roasting.h"
 #include "game/production/station_panels.h"
 #include "game/shop/purchase_manager.h"
+#include "game/shop/reproduct_manager.h"
 #include "game/shop/sdk_manager.h"
 #include "game/shop/store_manager.h"
 #include "game/story/quest_manager.h"
 #include "game/story/story_manager.h"
-#include "game/online/daily_check_manager.h"
-#include "game/shop/reproduct_manager.h"
-#include "game/ui/main_services.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/area.h"
 #include "game/ui/area_manager.h"
 #include "game/ui/area_title.h"
+#include "game/ui/book_services.h"
+#include "game/ui/main_services.h"
+#include "game/ui/option_services.h"
 #include "game/ui/popup_manager.h"
 #include "game/ui/reward_services.h"
 #include "game/ui/ui_manager.h"
@@ -271,6 +274,36 @@ public:
     }
 };
 
+// ---- the note book's calls upwards -----------------------------------------
+
+class BookAreas : public BookProduction {
+public:
+    bool RoastingAuto() override { return Roaster() ? Roaster()->m_isAuto : true; }
+    float RoastingTime() override { return Roaster() ? Roaster()->m_time : 0.0f; }
+    bool KitchenRelocating() override {
+        auto* kitchen = dynamic_cast<Area_Kitchen*>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Kitchen));
+        return kitchen && kitchen->IsRelocatedMode();
+    }
+
+private:
+    static Area_Roasting* Roaster() {
+        return dynamic_cast<Area_Roasting*>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Tea_Roasting));
+    }
+};
+
+class BookChapters : public BookStories {
+public:
+    bool IsOpen(const std::string& customer, const std::string& chapter) override {
+        return StoryManager::instance()->IsOpen(customer, chapter);
+    }
+    bool IsOpen_Chat(const std::string& customer, const std::string& chapter) override {
+        return StoryManager::instance()->IsOpen_Chat(customer, chapter);
+    }
+    int Get_CustomerStoryPercent(const std::string& customer) override {
+        return StoryManager::instance()->Get_CustomerStoryPercent(customer);
+    }
+};
+
 class Workshop : public DollScreens {
 public:
     void HideWorkshopPanels() override {
@@ -425,6 +458,8 @@ Shops s_shops;
 OnlineMenu s_onlineMenu;
 Guides s_guides;
 Stories s_stories;
+BookAreas s_bookAreas;
+BookChapters s_bookChapters;
 Workshop s_workshop;
 RewardStore s_rewardStore;
 RewardSeason s_rewardSeason;
@@ -434,6 +469,17 @@ RewardGuides s_rewardGuides;
 KitchenRecipes s_kitchenMenu;
 SetDolls s_dollJudge;
 Visits s_visits;
+
+// TODO(production): the roaster sets m_isAuto and m_time.
+class Roasting : public RoastingState {
+public:
+    bool IsManualRoastRunning() override {
+        auto* room = engine::ComponentAs<Area_Roasting>(
+            AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Tea_Roasting));
+        return room && room->Is_EnableArea() && !room->m_isAuto && room->m_time > 0.0f;
+    }
+};
+Roasting s_roasting;
 
 [[maybe_unused]] const bool s_bound = [] {
     Provided<GeneralInfoService>::Bind(&s_generalInfo);
@@ -454,6 +500,8 @@ Visits s_visits;
     Provided<OnlineScreens>::Bind(&s_onlineMenu);
     Provided<TutorialHooks>::Bind(&s_guides);
     Provided<StoryScreens>::Bind(&s_stories);
+    Provided<BookProduction>::Bind(&s_bookAreas);
+    Provided<BookStories>::Bind(&s_bookChapters);
     Provided<DollScreens>::Bind(&s_workshop);
     Provided<RewardShop>::Bind(&s_rewardStore);
     Provided<RewardOnline>::Bind(&s_rewardSeason);
@@ -463,6 +511,7 @@ Visits s_visits;
     Provided<KitchenMenu>::Bind(&s_kitchenMenu);
     Provided<DollJudge>::Bind(&s_dollJudge);
     Provided<VisitServices>::Bind(&s_visits);
+    Provided<RoastingState>::Bind(&s_roasting);
     return true;
 }();
 

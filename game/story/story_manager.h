@@ -1,6 +1,7 @@
 #pragma once
 // Customer stories and Hana's picture stories. Stand-in: the player of a
 // chapter that the notice bubbles and the note book ask for.
+#include <set>
 #include <string>
 
 #include "game/core/singleton.h"
@@ -18,9 +19,18 @@ public:
     void Set_HanaData(const std::string& chapter, const std::string& counter);
     // TODO(story): no chapter opens yet: false, with one debug line.
     bool CanDisplayStory(const std::string& customer, const std::string& chapter);
+    // TODO(story): chapters open only when a script opens them ("story open|chat");
+    // each of these writes one debug line.
+    void Open_Chapter(const std::string& customer, const std::string& chapter, bool isChat);
+    bool IsOpen(const std::string& customer, const std::string& chapter);
+    bool IsOpen_Chat(const std::string& customer, const std::string& chapter);
+    // Open story chapters of the customer's chapter list, 0..100, truncated.
+    int Get_CustomerStoryPercent(const std::string& customer);
 
 private:
     std::string m_lastPlayed;
+    std::set<std::string> m_openStories;  // "customer/chapter"
+    std::set<std::string> m_openChats;
 };
 
 // TODO(story): the note book's QUEST page comes with the quest book. Init

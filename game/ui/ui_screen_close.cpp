@@ -30,11 +30,8 @@ void UI_ScreenClose::Close() {
             if (main) main->TurnOff_Note();
             return;
         case SCREEN::Option:
-            // TODO(ui): the option screen's own closing (area moves, the hall's check) comes with it.
-            if (main) {
-                main->TurnOff_Option();
-                main->Set_MainUI(true, true);
-            }
+            // The option screen gives the café back itself when it is hidden.
+            if (main) main->TurnOff_Option();
             return;
     }
 }

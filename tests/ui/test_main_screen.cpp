@@ -118,7 +118,8 @@ TEST_F(MainScreen, NoteOpensAtTheFirstTabWithNewsInItsOrder) {
         for (BOOK type : c.news) UIManager::instance()->SetActive_NewIcon_inNote(type, true, 0);
         ASSERT_TRUE(H().Tap(P("BtnNote")));
         EXPECT_TRUE(Active(P("Note")));
-        EXPECT_FALSE(Active(P("BtnNote/NewIcon")));
+        // The book clears the opened tab only; news left in another tab keep the button's badge.
+        EXPECT_EQ(Active(P("BtnNote/NewIcon")), c.news.size() > 1) << c.news.size();
         EXPECT_EQ(book->Category(), c.tab) << c.news.size();
         H().PressBack();  // the note book closes as a screen
         EXPECT_FALSE(Active(P("Note")));

@@ -178,8 +178,10 @@ TEST_F(PopupBlocker, ConfirmingTheTermsGivesTheClockBack) {
     EXPECT_FALSE(Active(ui_test::kBlocker));
     EXPECT_EQ(TextAt("Canvas/PopupManager/GameTerms/Title"), "Terms of Service");
     EXPECT_EQ(TimeManager::instance()->TIME_SCALE(), 0.0f);
+    ASSERT_TRUE(H().Tap("Canvas/PopupManager/GameTerms/Consent/AllRow"));
     ASSERT_TRUE(H().Tap("Canvas/PopupManager/GameTerms/Confirm"));
-    EXPECT_FALSE(Active("Canvas/PopupManager/GameTerms"));
+    H().Step();
+    EXPECT_EQ(H().Find("Canvas/PopupManager/GameTerms"), nullptr);
     EXPECT_EQ(TimeManager::instance()->TIME_SCALE(), 1.0f);
 }
 

@@ -395,6 +395,52 @@ TEST_F(RenderCapture, CameraRendersIntoATargetThatIsReadBackAndShared) {
     RenderTextures::SetActive(nullptr);
 }
 
+// A card on a canvas bound to a second camera: only that camera draws it, and
+// while the camera draws into a target the card is off the screen.
+TEST_F(RenderCapture, CanvasBoundToACameraWithATargetIsDrawnOnlyByThatCamera) {
+    Json share = Obj("ShareCam", {0, 0, -10}, Json::array({{{"type", "Camera"}, {"depth", 5.0f}}}));
+    Json card = UiNode("CardCanvas", Json::object(),
+                       {Comp("Canvas", {{"renderMode", "ScreenSpaceCamera"}, {"worldCamera", {{"ref", "ShareCam"}}}})},
+                       {UiNode("Card", Sized(200, 300), {Comp("Image", {{"color", Rgba(kGreen)}})})});
+    Load({MainCamera({0, 0, 0}), share, card});
+    Camera* cam = nullptr;
+    for (Camera* c : Camera::allCameras())
+        if (c->gameObject()->name() == "ShareCam") cam = c;
+    ASSERT_NE(cam, nullptr);
+    auto target = RenderTextures::Create(Screen::width(), Screen::height());
+    cam->SetTargetTexture(target);
+
+    const Texture screen = Picture();
+    EXPECT_TRUE(Near(screen.GetPixel8(540, 960), kBlack, kChannelTolerance)) << "kept off the screen";
+    Camera* main = Camera::main();
+    auto mainTarget = RenderTextures::Create(108, 192);
+    main->SetTargetTexture(mainTarget);
+    main->Render();
+    main->SetTargetTexture(nullptr);
+    EXPECT_FALSE(Near(mainTarget->texture->GetPixel8(54, 96), kGreen, kChannelTolerance)) << "not the main camera's";
+
+    cam->Render();
+    ASSERT_TRUE(target->texture);
+    EXPECT_EQ(target->texture->width(), Screen::width());
+    EXPECT_EQ(target->texture->height(), Screen::height());
+    EXPECT_TRUE(Near(target->texture->GetPixel8(540, 960), kGreen, kChannelTolerance));
+    EXPECT_FALSE(Near(target->texture->GetPixel8(540 + 150, 960), kGreen, kChannelTolerance));
+
+    // Without its target the camera draws on the screen, and so does the card;
+    // a camera that is off shows it nowhere but still renders on request.
+    cam->SetTargetTexture(nullptr);
+    EXPECT_TRUE(Near(Picture().GetPixel8(540, 960), kGreen, kChannelTolerance));
+    cam->SetEnabled(false);
+    EXPECT_TRUE(Near(Picture().GetPixel8(540, 960), kBlack, kChannelTolerance));
+    cam->SetTargetTexture(target);
+    target->texture.reset();
+    cam->Render();
+    ASSERT_TRUE(target->texture);
+    EXPECT_TRUE(Near(target->texture->GetPixel8(540, 960), kGreen, kChannelTolerance));
+    RenderTextures::Release(target);
+    RenderTextures::Release(mainTarget);
+}
+
 // ---------------------------------------------------------------------------
 // The window
 // ---------------------------------------------------------------------------
