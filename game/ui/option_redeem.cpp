@@ -16,7 +16,8 @@ namespace {
 constexpr int kHashBytes = 32;
 constexpr const char* kUsedPrefix = "redeem.";
 
-// Two entries whose codes the maintainers keep; made with cafe-save redeem-hash.
+// Two sample entries whose codes were thrown away after hashing: codes to hand
+// out are made with cafe-save redeem-hash and set in redeem.local.
 constexpr const char* kDefaultEntries =
     "hearts:69fe091be66cd4344d8e5c1990da9dd3:fe2c156ff481388f708c2e9f9856752246d54882c196887277efc851b01f6266,"
     "golds:fce8024544f17bb4fef5b7edfddeef29:860669ed8c3641fd1d1d2fabcf19478f1b3a473683c26fd96f69dcd12e56c2b8";
