@@ -179,8 +179,8 @@ void PopupNotice::SetGettingPopup(const std::string& title, const std::string& t
     Set_Type(type);
 }
 
-void PopupNotice::SetGettingPopup(const std::string& title, const std::string& textCode, int itemCode,
-                                  POPUP_TYPE type) {
+// A one-item card: cleared, opened with its halo, the item's name put into the text.
+void PopupNotice::OpenItemCard(const std::string& title, const std::string& textCode, int itemCode) {
     ClearSlots();
     Halo(true);
     Open();
@@ -190,21 +190,18 @@ void PopupNotice::SetGettingPopup(const std::string& title, const std::string& t
     else
         ShowBody(MakeContext(text, ItemName(itemCode)));
     ShowTitle(title);
+}
+
+void PopupNotice::SetGettingPopup(const std::string& title, const std::string& textCode, int itemCode,
+                                  POPUP_TYPE type) {
+    OpenItemCard(title, textCode, itemCode);
     SetItemSlot(itemCode);
     Set_Type(type);
 }
 
 void PopupNotice::SetGettingPopup(const std::string& title, const std::string& textCode, int itemCode,
                                   POPUP_TYPE type, const Names& imageNames) {
-    ClearSlots();
-    Halo(true);
-    Open();
-    const std::string text = CardText(textCode);
-    if (text.empty())
-        HideBody();
-    else
-        ShowBody(MakeContext(text, ItemName(itemCode)));
-    ShowTitle(title);
+    OpenItemCard(title, textCode, itemCode);
     SetItemSlot(itemCode, imageNames);
     m_itemCode_ForShare = itemCode;
     Set_Type(type);
