@@ -159,17 +159,10 @@ void PopupNotice::ShareSavedDoll(const std::string& key) {
 
 void PopupNotice::SetGettingPopup(const std::string& title, const std::string& textCode,
                                   const std::vector<int>& itemCodes, POPUP_TYPE type, const std::string& context) {
-    ClearSlots();
-    Halo(true);
-    Open();
     const std::string text = CardText(textCode);
-    if (text.empty())
-        HideBody();
-    else
-        ShowBody(context.empty() ? text : engine::FormatSafe(text, context));
+    OpenCard(title, context.empty() || text.empty() ? text : engine::FormatSafe(text, context));
     for (const auto& slot : m_popupItemSlot)
         if (Item_UI* icon = slot.get()) icon->gameObject()->SetActive(false);
-    ShowTitle(title);
     if (itemCodes.size() < 2) {
         if (!itemCodes.empty()) SetItemSlot(itemCodes.front());
     } else {
@@ -179,17 +172,22 @@ void PopupNotice::SetGettingPopup(const std::string& title, const std::string& t
     Set_Type(type);
 }
 
-// A one-item card: cleared, opened with its halo, the item's name put into the text.
-void PopupNotice::OpenItemCard(const std::string& title, const std::string& textCode, int itemCode) {
+// A card cleared and opened with its halo; an empty body hides the body.
+void PopupNotice::OpenCard(const std::string& title, const std::string& body) {
     ClearSlots();
     Halo(true);
     Open();
-    const std::string text = CardText(textCode);
-    if (text.empty())
+    if (body.empty())
         HideBody();
     else
-        ShowBody(MakeContext(text, ItemName(itemCode)));
+        ShowBody(body);
     ShowTitle(title);
+}
+
+// A one-item card: the item's name goes into the text.
+void PopupNotice::OpenItemCard(const std::string& title, const std::string& textCode, int itemCode) {
+    const std::string text = CardText(textCode);
+    OpenCard(title, text.empty() ? text : MakeContext(text, ItemName(itemCode)));
 }
 
 void PopupNotice::SetGettingPopup(const std::string& title, const std::string& textCode, int itemCode,

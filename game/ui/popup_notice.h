@@ -113,6 +113,7 @@ private:
     void ShowTitle(const std::string& title);
     void ShowBody(const std::string& text);
     void HideBody();
+    void OpenCard(const std::string& title, const std::string& body);
     void OpenItemCard(const std::string& title, const std::string& textCode, int itemCode);
     void ShareSavedDoll(const std::string& key);
     void DollCard(const std::string& key, const std::string& title, const std::string& name, bool isSpecial,

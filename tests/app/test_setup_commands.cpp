@@ -29,9 +29,7 @@ ENGINE_REGISTER(QuitProbe) {}
 class SetupCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::EngineOptions options = testing_support::Options();
-        options.dataDir = CAFE_GAME_DATA_DIR;
-        options.settings["time.worker"] = "false";
+        engine::EngineOptions options = testing_support::GameOptions();
         m_harness = std::make_unique<engine::Harness>(options);
         m_harness->LoadScene("Main");
         m_harness->Step();

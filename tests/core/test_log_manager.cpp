@@ -47,9 +47,7 @@ class LogTest : public SceneTest {
 protected:
     LogTest() : SceneTest("Log", AfterLoad::Step) {}
     void SetUp() override {
-        auto options = testing_support::Options();
-        options.dataDir = CAFE_GAME_DATA_DIR;
-        options.settings["time.worker"] = "false";
+        auto options = testing_support::GameOptions();
         h = std::make_unique<engine::Harness>(options);
     }
     void TearDown() override {

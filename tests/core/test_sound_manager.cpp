@@ -40,9 +40,7 @@ const char* const kMainScene = R"({"objects": [
 class SoundGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_options = testing_support::Options();
-        m_options.dataDir = CAFE_GAME_DATA_DIR;
-        m_options.settings["time.worker"] = "false";  // the shipped scene has a clock
+        m_options = testing_support::GameOptions();  // the shipped scene has a clock
         m_season.clear();
     }
     void TearDown() override {

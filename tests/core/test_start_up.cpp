@@ -45,9 +45,7 @@ ENGINE_REGISTER(TutoProbe) {}
 class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_options = testing_support::Options();
-        m_options.dataDir = CAFE_GAME_DATA_DIR;
-        m_options.settings["time.worker"] = "false";
+        m_options = testing_support::GameOptions();
         LoadingManager::strNextScene.clear();
         LoadingManager::fLoadingPrograss = 0.0f;
     }

@@ -25,9 +25,7 @@ const char* kRow = R"({"objects": [
 class ItemWidget : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::EngineOptions options = testing_support::Options();
-        options.dataDir = CAFE_GAME_DATA_DIR;
-        options.settings["time.worker"] = "false";
+        engine::EngineOptions options = testing_support::GameOptions();
         m_harness = std::make_unique<engine::Harness>(options);
         m_harness->engine().LoadSceneFromJson("Main", engine::Json::parse(kRow));
         m_harness->Step();

@@ -70,9 +70,7 @@ class ItemGame : public ::testing::Test {
 protected:
     void SetUp() override {
         m_events.next = Provided<ItemEvents>::Bind(&m_events);
-        m_options = testing_support::Options();
-        m_options.dataDir = CAFE_GAME_DATA_DIR;
-        m_options.settings["time.worker"] = "false";
+        m_options = testing_support::GameOptions();
         engine::DeviceClock::SetFixedUtc(engine::DateTime(2026, 3, 14, 10, 20, 30, engine::DateTimeKind::Utc));
     }
     void TearDown() override {

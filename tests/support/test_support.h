@@ -34,6 +34,16 @@ inline engine::EngineOptions Options() {
     return o;
 }
 
+#ifdef CAFE_GAME_DATA_DIR
+// The shipped game's data with no clock worker: what the game's scene tests run on.
+inline engine::EngineOptions GameOptions() {
+    engine::EngineOptions o = Options();
+    o.dataDir = CAFE_GAME_DATA_DIR;
+    o.settings["time.worker"] = "false";
+    return o;
+}
+#endif
+
 // How many kept log lines hold `text` ("" matches every line), counting only
 // lines of `level` when one is given.
 inline int LogLines(const std::string& text, std::optional<engine::LogLevel> level = std::nullopt) {

@@ -26,9 +26,7 @@ inline constexpr const char* kBlocker = "Canvas/PopupManager/RightBox";
 class MainScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_options = testing_support::Options();
-        m_options.dataDir = CAFE_GAME_DATA_DIR;
-        m_options.settings["time.worker"] = "false";
+        m_options = testing_support::GameOptions();
     }
     void TearDown() override {
         m_harness.reset();

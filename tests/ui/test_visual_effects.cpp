@@ -45,9 +45,7 @@ class EffectTest : public SceneTest {
 protected:
     EffectTest() : SceneTest("Effects", AfterLoad::Step) {}
     void SetUp() override {
-        auto options = testing_support::Options();
-        options.dataDir = CAFE_GAME_DATA_DIR;
-        options.settings["time.worker"] = "false";
+        auto options = testing_support::GameOptions();
         h = std::make_unique<engine::Harness>(options);
     }
     void Release(Vector2 p) {
