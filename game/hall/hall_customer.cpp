@@ -15,9 +15,12 @@
 #include "game/core/resource_manager.h"
 #include "game/core/time_manager.h"
 #include "game/hall/area_hall.h"
+#include "game/hall/hall_bill.h"
+#include "game/hall/hall_bill_popup.h"
+#include "game/hall/hall_coster.h"
 #include "game/hall/hall_customer_services.h"
-#include "game/hall/hall_serving_standins.h"
 #include "game/hall/hall_services.h"
+#include "game/hall/inventory.h"
 #include "game/hall/ui_hall.h"
 #include "game/items/item_manager.h"
 #include "game/ui/constant.h"
@@ -297,16 +300,33 @@ void Hall_Customer::OnMouseUpAsButton() {
         m_chapterName.clear();
         return;
     }
-    engine::Component* slot = UIManager::instance()->UI_MAIN() ? UIManager::instance()->UI_MAIN()->Get_ItemSlotSelect()
-                                                                 : nullptr;
-    if (slot) Customer_Doll_Get(slot);
-    else Customer_Tea_Get();
+    engine::Component* selected =
+        UIManager::instance()->UI_MAIN() ? UIManager::instance()->UI_MAIN()->Get_ItemSlotSelect() : nullptr;
+    auto* slot = dynamic_cast<Item_InventorySlot*>(selected);
+    if (!slot) return;
+    if (slot->DOLL_INFO()) Customer_Doll_Get(*slot);
+    else Customer_Tea_Get(*slot);
 }
 
-void Hall_Customer::Customer_Tea_Get() { engine::Debug::Log("Hall_Customer: Customer_Tea_Get (no serving yet)"); }
-void Hall_Customer::Customer_Doll_Get(engine::Component*) {
-    engine::Debug::Log("Hall_Customer: Customer_Doll_Get (no serving yet)");
+namespace {
+bool NoServing(const char* call) {
+    engine::Debug::Log(std::string("Hall_Customer: ") + call + " (no serving yet)");
+    return false;
 }
+}  // namespace
+
+bool Hall_Customer::Customer_Tea_Get(Item_InventorySlot&) { return NoServing("Customer_Tea_Get"); }
+bool Hall_Customer::Serve_Menu(int, int, bool, bool) { return NoServing("Serve_Menu"); }
+bool Hall_Customer::Customer_Doll_Get(Item_InventorySlot&) { return NoServing("Customer_Doll_Get"); }
+bool Hall_Customer::Customer_Doll_Get() { return NoServing("Customer_Doll_Get"); }
+bool Hall_Customer::Serve_Doll(const SaveManager::SaveDollInfo&) { return NoServing("Serve_Doll"); }
+bool Hall_Customer::Serve_Doll() { return NoServing("Serve_Doll"); }
+bool Hall_Customer::Present_Doll(const SaveManager::SaveDollInfo&) { return NoServing("Present_Doll"); }
+engine::Routine Hall_Customer::Effect_Tick() {
+    NoServing("Effect_Tick");
+    co_return;
+}
+void Hall_Customer::Get_SpecialDollPrice() { NoServing("Get_SpecialDollPrice"); }
 void Hall_Customer::Spawn_Soul() { engine::Debug::Log("Hall_Customer: Spawn_Soul (no soul ghost yet)"); }
 
 // ---- arrival ------------------------------------------------------------------

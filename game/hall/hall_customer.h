@@ -25,6 +25,7 @@
 class Area_Hall;
 class UI_Hall;
 class Hall_Coster;
+class Item_InventorySlot;
 namespace engine {
 class AudioSource;
 class SpriteRenderer;
@@ -98,9 +99,20 @@ public:
     void Change_Skin_immediately();
     void Reject_Something(bool doll);
     void Init_Quest(const std::string& code, const std::string& type);
-    // TODO(hall): serving the selected tray slot comes with serving.
-    void Customer_Tea_Get();
-    void Customer_Doll_Get(engine::Component* slot);
+    // ---- serving: each gives whether the customer took it; a refusal changes nothing
+    // TODO(hall): serving comes with serving; until then every call refuses.
+    bool Customer_Tea_Get(Item_InventorySlot& slot);
+    bool Serve_Menu(int cupCode, int teaCode, bool isRight, bool isPresent);
+    bool Customer_Doll_Get(Item_InventorySlot& slot);
+    bool Customer_Doll_Get();
+    // The wanted doll handed over from the tray (a record) or sold from the
+    // shelf through the bill popup (no record; the popup pays).
+    bool Serve_Doll(const SaveManager::SaveDollInfo& doll);
+    bool Serve_Doll();
+    bool Present_Doll(const SaveManager::SaveDollInfo& doll);
+    // The special-doll sale reward: dollars now, a heart 0.4 s later.
+    engine::Routine Effect_Tick();
+    void Get_SpecialDollPrice();
     // TODO(hall): the soul ghost comes with the ghost.
     void Spawn_Soul();
 

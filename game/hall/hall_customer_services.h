@@ -39,4 +39,7 @@ public:
 
     // ---- dolls: the shelf keys whose dolls stand for sale.
     virtual std::vector<std::string> Get_DollKey_inShelf() { return {}; }
+    // A shelf key changed under the hall (a doll sold from the bill popup):
+    // the workshop's storage index and shelf screen are rebuilt.
+    virtual void Refresh_Shelves() {}
 };

@@ -1,13 +1,17 @@
 #pragma once
-// What the hall asks of the kitchen and of the doll workshop, which lie above
-// it: the drinks customers may order now and their book codes, and the
-// set-doll judgement of a stored doll. Bound in game/main; unbound, each
+// What the hall asks of the kitchen, the doll workshop and the shop, which
+// lie above it: the drinks customers may order now and their book codes, the
+// set-doll judgement of a stored doll, and the shop's rows and screens. Bound in game/main; unbound, each
 // answers as a kitchen with nothing stocked and a workshop with no set dolls
 // would (no drink, book code -1, judgement -1), so a hall test that links no
 // kitchen never crashes.
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "game/core/tables/shop_rows.h"
+#include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
 
 // The kitchen's recipe table, rebuilt on every call (nothing is cached).
@@ -38,4 +42,17 @@ public:
     virtual bool HoldsDoll(const std::optional<SaveManager::SaveDollInfo>& doll) {
         return doll && !doll->m_iPartsCodes.empty() && doll->m_iPartsCodes[0] != 0;
     }
+};
+
+// The shop's catalogue rows (prices of dolls' materials and of extra shelves)
+// and its screens. Unbound: no rows, nothing opens.
+class ShopRows {
+public:
+    static constexpr const char* kServiceName = "ShopRows";
+    virtual ~ShopRows() = default;
+    // The material-shop or currency-shop row of an item code; null when the table lacks it.
+    virtual std::shared_ptr<const MateriorShopData> Get_MateriorShopData(int itemCode) { return nullptr; }
+    virtual std::shared_ptr<const CurrencyShopData> Get_CurrencyShopData(int itemCode) { return nullptr; }
+    // Opens the shop of that type on a category ("" keeps the shop's own).
+    virtual void Open_Shop(ItemManager::SHOP_TYPE type, const std::string& category) {}
 };

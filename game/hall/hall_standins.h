@@ -1,8 +1,7 @@
 #pragma once
-// The hall's parts that the screens read before the hall's serving, interior
-// and menu parts exist: the coasters, the balloons, the bill popup and bill
-// buttons, the interior mode, the serving tray and today's menu. Each
-// stand-in writes one debug line per call and answers as an empty hall would.
+// The hall's parts that the screens read before the hall's interior and menu
+// parts exist: the interior mode and today's menu. Each stand-in writes one
+// debug line per call and answers as an empty hall would.
 #include <optional>
 
 #include "engine/core/engine.h"
@@ -18,20 +17,6 @@ public:
     // Shows or hides the placed pieces' hall look; only logged here.
     void Refresh(bool shown) { engine::Debug::Log(std::string("InteriorManager: Refresh ") + (shown ? "true" : "false")); }
     bool m_isInteriorMode = false;
-};
-
-// TODO(hall): the tray's slots (Item_InventorySlot), their cups, selection
-// and saving come with the hall. Until then the tray holds nothing: adding
-// is refused as for a full tray, nothing is ever selected, and each call
-// writes one debug line.
-class Inventory : public engine::Component {
-    ENGINE_COMPONENT(Inventory, engine::Component)
-public:
-    bool Inventory_Add(const ItemData& item, ItemManager::CATEGORY category);
-    bool Inventory_Full();
-    void Select_Empty();
-    std::optional<int> Select_ItemCode();
-    engine::Component* Select_ItemSlot();
 };
 
 // TODO(hall): today's menu, its timer and popup come with the hall; no menu

@@ -12,8 +12,10 @@
 #include "game/hall/hall_customer_services.h"
 #include "game/hall/hall_services.h"
 #include "game/hall/hall_standins.h"
+#include "game/hall/inventory.h"
 #include "game/hall/popup_pever.h"
 #include "game/hall/sign_board.h"
+#include "game/hall/tray_services.h"
 #include "game/hall/ui_hall.h"
 #include "game/items/item_manager.h"
 #include "game/items/item_services.h"
@@ -470,6 +472,25 @@ KitchenRecipes s_kitchenMenu;
 SetDolls s_dollJudge;
 Visits s_visits;
 
+class Catalogue : public ShopRows {
+public:
+    std::shared_ptr<const MateriorShopData> Get_MateriorShopData(int itemCode) override {
+        return StoreManager::instance()->Get_MateriorShopData(itemCode);
+    }
+    std::shared_ptr<const CurrencyShopData> Get_CurrencyShopData(int itemCode) override {
+        return StoreManager::instance()->Get_CurrencyShopData(itemCode);
+    }
+    void Open_Shop(ItemManager::SHOP_TYPE type, const std::string& category) override {
+        StoreManager::instance()->Open_Shop(type);
+        if (!category.empty()) StoreManager::instance()->ChangeCategory(category);
+    }
+};
+Catalogue s_catalogue;
+
+// The serving tray's drops onto the stations above the hall.
+class TrayDrops : public TrayTargets {};
+TrayDrops s_trayDrops;
+
 // TODO(production): the roaster sets m_isAuto and m_time.
 class Roasting : public RoastingState {
 public:
@@ -511,6 +532,8 @@ Roasting s_roasting;
     Provided<KitchenMenu>::Bind(&s_kitchenMenu);
     Provided<DollJudge>::Bind(&s_dollJudge);
     Provided<VisitServices>::Bind(&s_visits);
+    Provided<ShopRows>::Bind(&s_catalogue);
+    Provided<TrayTargets>::Bind(&s_trayDrops);
     Provided<RoastingState>::Bind(&s_roasting);
     return true;
 }();

@@ -75,6 +75,16 @@ const RowMap<int, CurrencyShopData>& StoreManager::Currency() {
     return m_currencyShop;
 }
 
+std::shared_ptr<const MateriorShopData> StoreManager::Get_MateriorShopData(int itemCode) {
+    const auto* row = Materior().Find(itemCode);
+    return row ? *row : nullptr;
+}
+
+std::shared_ptr<const CurrencyShopData> StoreManager::Get_CurrencyShopData(int itemCode) {
+    const auto* row = Currency().Find(itemCode);
+    return row ? *row : nullptr;
+}
+
 // ---- shop lists -----------------------------------------------------------------------
 
 std::vector<int> StoreManager::Get_MateriorShopItemCode_Category(const std::string& category) {

@@ -74,6 +74,9 @@ public:
     const std::string& Category() const { return m_category; }
 
     // ---- shop tables (table order; "all" first in sub-category lists) ----
+    // The row of an item code; null when the table lacks it.
+    std::shared_ptr<const MateriorShopData> Get_MateriorShopData(int itemCode);
+    std::shared_ptr<const CurrencyShopData> Get_CurrencyShopData(int itemCode);
     std::vector<int> Get_MateriorShopItemCode_Category(const std::string& category);
     std::vector<std::string> Get_MateriorShop_SubCategory(const std::string& category);
     // Any category.

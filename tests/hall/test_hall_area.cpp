@@ -4,7 +4,9 @@
 
 #include "engine/math/random.h"
 #include "game/core/time_manager.h"
-#include "game/hall/hall_serving_standins.h"
+#include "game/hall/hall_bill.h"
+#include "game/hall/hall_bill_popup.h"
+#include "game/hall/hall_coster.h"
 #include "game/hall/hall_services.h"
 #include "game/hall/ui_hall.h"
 #include "game/items/item_manager.h"

@@ -1,13 +1,12 @@
-#include "game/hall/hall_serving_standins.h"
+#include "game/hall/hall_bill_popup.h"
 
 #include "engine/text/format.h"
 #include "engine/text/text.h"
 #include "game/hall/area_hall.h"
+#include "game/hall/hall_coster.h"
 #include "game/hall/ui_hall.h"
 #include "game/ui/new_icon.h"
 
-ENGINE_REGISTER(Hall_Coster) { t.Field("m_hasDoll", &Hall_Coster::m_hasDoll); }
-ENGINE_REGISTER(Hall_Bill) {}
 ENGINE_REGISTER(Hall_BillPopupUI) { t.Field("m_index", &Hall_BillPopupUI::m_index); }
 ENGINE_REGISTER(Hall_BillButton) {
     t.Field("m_UI", &Hall_BillButton::m_UI, false);
@@ -21,47 +20,9 @@ void Note(const std::string& who, const std::string& call) {
 std::string Seat(int seat) { return " seat " + std::to_string(seat); }
 }  // namespace
 
-// ---- coaster, balloons, popup ---------------------------------------------------
-
-void Hall_Coster::Init_Coster(int cupCode, int price) {
-    Note("Hall_Coster", "Init_Coster " + std::to_string(cupCode) + " " + std::to_string(price));
-}
-
-void Hall_Coster::Set_Customer(engine::Component*) { Note("Hall_Coster", "Set_Customer"); }
-void Hall_Coster::Set_Dirty() { Note("Hall_Coster", "Set_Dirty"); }
-void Hall_Coster::Set_Coster(int cupCode, int dishesCode, int price) {
-    Note("Hall_Coster", "Set_Coster " + std::to_string(cupCode) + " " + std::to_string(dishesCode) + " " +
-                            std::to_string(price));
-}
-void Hall_Coster::Set_Coster(const SaveManager::SaveDollInfo&) {
-    m_hasDoll = true;
-    Note("Hall_Coster", "Set_Coster doll");
-}
-void Hall_Coster::Set_DollClean() {
-    m_hasDoll = false;
-    Note("Hall_Coster", "Set_DollClean");
-}
-void Hall_Coster::TurnOff_Coaster() { Note("Hall_Coster", "TurnOff_Coaster"); }
-
-void Hall_Bill::Initiate() { Note("Hall_Bill", "Initiate"); }
-
-engine::Vector3 Hall_Bill::Get_Bill_Location(int seat) const {
-    Note("Hall_Bill", "Get_Bill_Location" + Seat(seat));
-    return {};
-}
-
-void Hall_Bill::Refresh_HallUI() { Note("Hall_Bill", "Refresh_HallUI"); }
-
-void Hall_Bill::Init_ChatBox(const std::string& customer, const std::string& code, int seat, bool) {
-    Note("Hall_Bill", "Init_ChatBox " + customer + " " + code + Seat(seat));
-}
-
-void Hall_Bill::Init_ChatBox(const std::string& text, int seat, bool, engine::Vector3) {
-    Note("Hall_Bill", "Init_ChatBox \"" + text + "\"" + Seat(seat));
-}
-
-void Hall_Bill::Init_ChatBox_Quest(const std::string& questCode, int seat, engine::Vector3, int itemCode) {
-    Note("Hall_Bill", "Init_ChatBox_Quest " + questCode + Seat(seat) + " " + std::to_string(itemCode));
+int Hall_BillPopupUI::Calculate_DollPrice(const SaveManager::SaveDollInfo&) {
+    Note("Hall_BillPopupUI", "Calculate_DollPrice");
+    return 0;
 }
 
 void Hall_BillPopupUI::OnClick_Empty() {

@@ -1,11 +1,8 @@
 #pragma once
-// The serving parts of the hall that the seats and the hall screen call
-// before serving exists: coasters, speech balloons, the bill popup and the
-// two bill buttons. Each stand-in writes one debug line per call. The bill
-// buttons already keep each seat's order and the saved tea order
-// ("order_Tea<seat>"), and show their "Bill_tea" and "Bill_doll" children by
-// the seat's customer; a saved order with fewer than four fields restores
-// nothing.
+// The two bill buttons and the bill popup. The bill buttons already keep each
+// seat's order and the saved tea order ("order_Tea<seat>"), and show their
+// "Bill_tea" and "Bill_doll" children by the seat's customer; a saved order
+// with fewer than four fields restores nothing. The popup is a stand-in.
 #include <array>
 #include <optional>
 #include <string>
@@ -15,42 +12,15 @@
 
 class UI_Hall;
 
-// TODO(hall): payment, the dirty cup and the served doll come with serving.
-class Hall_Coster : public engine::Component {
-    ENGINE_COMPONENT(Hall_Coster, engine::Component)
-public:
-    // A served doll waits on the coaster; none here until serving exists.
-    bool Has_Doll() const { return m_hasDoll; }
-    void Init_Coster(int cupCode, int price);
-    // The seat's calls: its customer, the dirty cup with the price, the doll
-    // shown on a restore, and clearing.
-    void Set_Customer(engine::Component* customer);
-    void Set_Dirty();
-    void Set_Coster(int cupCode, int dishesCode, int price);
-    void Set_Coster(const SaveManager::SaveDollInfo& doll);
-    void Set_DollClean();
-    void TurnOff_Coaster();
-    bool m_hasDoll = false;
-};
-
-// TODO(hall): the speech balloons and their layout come with the balloons.
-class Hall_Bill : public engine::Component {
-    ENGINE_COMPONENT(Hall_Bill, engine::Component)
-public:
-    void Initiate();
-    engine::Vector3 Get_Bill_Location(int seat) const;
-    void Refresh_HallUI();
-    void Init_ChatBox(const std::string& customer, const std::string& code, int seat, bool isSaving);
-    void Init_ChatBox(const std::string& text, int seat, bool isSaving, engine::Vector3 position);
-    void Init_ChatBox_Quest(const std::string& questCode, int seat, engine::Vector3 position, int itemCode);
-};
-
 // TODO(hall): the tea and doll bills, reject and sale come with the bill popup.
 class Hall_BillPopupUI : public engine::Component {
     ENGINE_COMPONENT(Hall_BillPopupUI, engine::Component)
 public:
     int Index() const { return m_index; }
     void OnClick_Empty();
+    // Sale price of a doll in dollar hundredths; the customers pay it for a
+    // doll handed over from the tray.
+    static int Calculate_DollPrice(const SaveManager::SaveDollInfo& doll);
     int m_index = -1;
 };
 
