@@ -29,3 +29,11 @@ void Hall_Coster::Set_DollClean() {
 }
 void Hall_Coster::TurnOff_Coaster() { Note("Hall_Coster", "TurnOff_Coaster"); }
 
+bool Hall_Coster::Serve_Item(Item_InventorySlot&) {
+    Note("Hall_Coster", "Serve_Item");
+    return false;
+}
+bool Hall_Coster::Serve_Doll(Item_InventorySlot&) {
+    Note("Hall_Coster", "Serve_Doll");
+    return false;
+}

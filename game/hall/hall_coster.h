@@ -9,6 +9,8 @@
 #include "engine/core/engine.h"
 #include "game/items/save_manager.h"
 
+class Item_InventorySlot;
+
 // TODO(hall): payment, the dirty cup and the served doll come with serving.
 class Hall_Coster : public engine::Component {
     ENGINE_COMPONENT(Hall_Coster, engine::Component)
@@ -24,6 +26,9 @@ public:
     void Set_Coster(const SaveManager::SaveDollInfo& doll);
     void Set_DollClean();
     void TurnOff_Coaster();
+    // A tray slot dropped on the coaster counts as served to its customer.
+    bool Serve_Item(Item_InventorySlot& slot);
+    bool Serve_Doll(Item_InventorySlot& slot);
     bool m_hasDoll = false;
 };
 
