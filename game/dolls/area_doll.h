@@ -1,17 +1,37 @@
 #pragma once
-// The doll workshop's area. Stand-in: an empty room on the strip, with the tray shown when it is selected.
+// The doll workshop's area: its world shelf with the storage index of shelf
+// keys, the key queries the hall, spinning, repair and adventures use, and
+// the ad cat that now and then visits.
+//
+// How it fails: without a world shelf object the index lives on the area
+// itself (DollShelf::OfWorkshop); without a cat object Spawn_Cat does nothing.
 #include <string>
 #include <vector>
 
 #include "game/ui/area.h"
 
-// TODO(dolls): making, repairing and shelving dolls, and their panels, come with the dolls.
+class DollShelf;
+
 class Area_Doll : public Area {
     ENGINE_COMPONENT(Area_Doll, Area)
 public:
     void Select_Area() override;
-    // TODO(dolls): the shelves' data; here only the sign board restores its saved mode.
     void LoadData() override;
-    // TODO(dolls): the shelf dolls for sale; none until the shelves exist.
-    std::vector<std::string> Get_DollKey_inShelf() const { return {}; }
+
+    // Keys a hall customer may buy: unlocked, hp -1 or at least 16, for sale.
+    std::vector<std::string> Get_DollKey_inShelf();
+    std::vector<std::string> Get_Exist_DollKey_inShelf();
+    std::vector<std::string> Get_SpecialDollKey_inShelf();
+    // Free keys for dolls coming back, slots 1 to 9 in order.
+    std::vector<std::string> Get_Keys();
+    // One unlocked occupied key, uniformly; "" when none.
+    std::string Get_RandomDollKey_inShelf();
+    // The cat shows on 10 draws of 100 (0 to 9).
+    void Spawn_Cat();
+    static bool CatComes(int draw) { return draw <= 9; }
+
+    DollShelf* Shelf();
+
+    engine::Handle<engine::GameObject> m_shelf;
+    engine::Handle<engine::GameObject> m_cat;
 };

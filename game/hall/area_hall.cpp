@@ -71,7 +71,8 @@ void Area_Hall::Awake() {
     for (int seat = 0; seat < m_iMaxCustomerCount; ++seat)
         if (Hall_Customer* customer = Customer(seat)) customer->Initialize(this, m_UI.get(), seat);
     m_areaKitchen = AreaManager::instance()->Get_Area(Flag::Kitchen);
-    ReLoad_Buff();
+    // Only the first hall runs the gauge; the second hall's room shares its screen.
+    if (m_eFlag == Flag::Hall_First) Load_Buff(false);
 }
 
 void Area_Hall::Start() {
@@ -255,26 +256,4 @@ void Area_Hall::Show_Seats(bool shown) {
     Show_Tray(shown);
     ShowParent(Customer(0), shown);
     ShowParent(Customer(3), shown);
-}
-
-// ---- fever (stand-in) ---------------------------------------------------------------
-
-void Area_Hall::Step_Fever() {
-    if (!m_isBuffMode || m_isStopBuff) return;
-    m_fBuffTime -= engine::Time::deltaTime();
-    if (m_fBuffTime <= 0.0f) End_Pever();
-}
-
-void Area_Hall::ReLoad_Buff() { engine::Debug::Log("Area_Hall: ReLoad_Buff (no buff gauge yet)"); }
-void Area_Hall::Save_BuffGauge() { engine::Debug::Log("Area_Hall: Save_BuffGauge (no buff gauge yet)"); }
-void Area_Hall::Increase_Buff(int points) {
-    engine::Debug::Log("Area_Hall: Increase_Buff " + std::to_string(points) + " (no buff gauge yet)");
-}
-void Area_Hall::Decrease_Buff(int points) {
-    engine::Debug::Log("Area_Hall: Decrease_Buff " + std::to_string(points) + " (no buff gauge yet)");
-}
-void Area_Hall::End_Pever() {
-    m_isBuffMode = false;
-    m_fBuffTime = 0.0f;
-    engine::Debug::Log("Area_Hall: End_Pever (no buff gauge yet)");
 }

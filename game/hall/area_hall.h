@@ -57,18 +57,29 @@ public:
     Hall_Customer* Customer(int seat) const;
     UI_Hall* UI() const;
 
-    // TODO(hall): the buff gauge and its fever; here the fever only counts
-    // down on engine time and each gauge call writes one debug line.
+    // ---- buff gauge and fever (hall_buff.cpp) --------------------------------
+    // Points of 10 on a gauge of 100; a full gauge starts a fever. Both are
+    // frozen in slow mode and during a fever. "BuffGauge" holds
+    // "<gauge>/<end stamp>"; a damaged value reads as gauge 0 and no fever.
+    static constexpr int kMaxBuffGauge = 100;
+    static constexpr float kFeverSeconds = 30.0f;
+    static constexpr float kReloadSeconds = 20.0f;
+    static constexpr float kSecondsPerBuffItem = 0.5f;
     void Stop_Buff() { m_isStopBuff = true; }
     void Restart_Buff() { m_isStopBuff = false; }
+    // The shop calls it after writing "BuffGauge".
     void ReLoad_Buff();
-    float Get_BuffTime() const { return m_fBuffTime; }
-    void Save_BuffGauge();
+    static void Save_BuffGauge(int gauge, float seconds);
+    static int Get_BuffGauge();
+    // Seconds left of the saved fever, negative once past; 0 without one.
+    static float Get_BuffTime();
     void Increase_Buff(int points);
     void Decrease_Buff(int points);
     void End_Pever();
+    void End_Pever_forSlowMode();
     int BuffGauge() const { return m_buffGauge; }
     bool BUFF_MODE() const { return m_isBuffMode; }
+    void SetBUFF_MODE(bool on);
     float BUFF_TIME() const { return m_fBuffTime; }
     float MAX_TIME() const { return m_fMaxTime; }
 
@@ -87,7 +98,7 @@ public:
     engine::Handle<engine::GameObject> leftDirty;
     engine::Handle<engine::GameObject> rightDirty;
     int m_buffGauge = 0;
-    int m_MaxbuffGauge = 100;
+    int m_MaxbuffGauge = kMaxBuffGauge;
     bool m_isBuffMode = false;
     bool m_isFirst = true;
 
@@ -100,6 +111,9 @@ private:
     std::vector<int> FreeSeats() const;
     bool SeatTaken(int seat) const;
     void Step_Fever();
+    void Load_Buff(bool lowerSpawnTimer);
+    void Start_Fever();
+    bool SlowMode() const { return m_initTime_signBoard > 0.0f && m_initTime_signBoard < 1.0f; }
     void Offer_Quests();
     void Show_Seats(bool shown);
 };

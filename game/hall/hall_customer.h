@@ -20,6 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/skeleton/skeleton_component.h"
 #include "engine/world/world_physics.h"
+#include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
 
 class Area_Hall;
@@ -100,7 +101,15 @@ public:
     void Reject_Something(bool doll);
     void Init_Quest(const std::string& code, const std::string& type);
     // ---- serving: each gives whether the customer took it; a refusal changes nothing
-    // TODO(hall): serving comes with serving; until then every call refuses.
+    // The price in hundredths of a served drink: drink price plus twice the
+    // cup's use price, times the mood, halved for a wrong drink, each step
+    // in single precision cut toward zero.
+    static int ServedPrice(int drinkPrice, int cupUsePrice, Feel feel, bool isRight);
+    // The outcome of a wrong drink from the main sprite names of the served
+    // and the ordered drink: the same drink at the other temperature is
+    // Miss_Ice (an iced one was ordered) or Miss_Hot.
+    static Menu_Check MissCheck(const std::string& servedSprite, const std::string& orderedSprite);
+    static constexpr int kGiveDollFeature = 7;  // QuestManager::OPEN::GIVE_DOLL
     bool Customer_Tea_Get(Item_InventorySlot& slot);
     bool Serve_Menu(int cupCode, int teaCode, bool isRight, bool isPresent);
     bool Customer_Doll_Get(Item_InventorySlot& slot);
@@ -211,6 +220,14 @@ private:
     void Restore_Doll(const SaveManager::SaveCustomerInfo& info);
     void Restore_State(State state);
     void Rebuild_Bill();
+    bool RefusesPresent() const;
+    void Take_Present(const ItemManager::ItemInfo& tea);
+    bool Take_Drink(const ItemManager::ItemInfo& tea, const ItemManager::ItemInfo& cup, bool isRight);
+    void Hana_Reward(const std::string& counter);
+    void Add_ToBook(int bookCode, int teaCode, const std::string& teaSprite);
+    void Dress_Cup(const ItemManager::ItemInfo& cup, const ItemManager::ItemInfo& tea);
+    void Hand_Doll(const SaveManager::SaveDollInfo& doll);
+    void Give_Heart();
     bool IsFever() const;
     // Sets (or queues) a final animation name with its loop rule.
     void Play(const std::string& name, bool queued);

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+
 class VisitServices {
 public:
     static constexpr const char* kServiceName = "VisitServices";
@@ -36,6 +40,15 @@ public:
 
     // ---- tutorial: the CUSTOMER_COME condition.
     virtual void CustomerCome() {}
+    // A fever started from the gauge: the guided tutorial of the buff is offered.
+    virtual void Offer_BuffTutorial() {}
+
+    // ---- story: fills a quest balloon (ButtonQuestChat::Init); false when
+    // nothing filled it, and the hall then shows the quest's text itself.
+    virtual bool Init_QuestChat(engine::GameObject* balloon, const std::string& questCode, int seat, bool isLeft,
+                                int itemCode) {
+        return false;
+    }
 
     // ---- dolls: the shelf keys whose dolls stand for sale.
     virtual std::vector<std::string> Get_DollKey_inShelf() { return {}; }

@@ -55,4 +55,6 @@ public:
     virtual std::shared_ptr<const CurrencyShopData> Get_CurrencyShopData(int itemCode) { return nullptr; }
     // Opens the shop of that type on a category ("" keeps the shop's own).
     virtual void Open_Shop(ItemManager::SHOP_TYPE type, const std::string& category) {}
+    // Opens the bag on the ingredients for an empty slot of the kitchen's shown display.
+    virtual void Open_Shop_forKitchenDisplay(int slotIndex) {}
 };

@@ -8,7 +8,12 @@
 //
 // How it fails: a drink code the item table lacks is not placed and nothing
 // is saved; a full tray or an item that is no drink is refused with toast
-// "toast_0008". Loading stops at the first slot without a tray record.
+// "toast_0008". Loading stops at the first slot without a tray record, so a
+// doll slot writes ten zeros as its tray record too. A doll the dressing
+// cannot draw still sits on the tray, with a log line.
+//
+// A tray whose object was never shown has not started; each operation loads
+// the saved slots first, so nothing put on a hidden tray overwrites them.
 #include <array>
 #include <optional>
 #include <string>
@@ -24,9 +29,12 @@
 
 class Inventory;
 
-class Item_InventorySlot : public Item {
+// A press on a filled slot starts its drag; the slot's button (OnClick) is the tap.
+class Item_InventorySlot : public Item, public engine::PointerDownHandler {
     ENGINE_COMPONENT(Item_InventorySlot, Item)
 public:
+    static constexpr const char* kDropSound = "sfx_down2";
+
     int INDEX() const { return m_iIndex; }
     void SetINDEX(int index) { m_iIndex = index; }
     // Cup of the drink; 0 when the slot holds no drink.
@@ -45,8 +53,12 @@ public:
     void OnClick();
     Item* Set_Drag_Start() override;
     void Set_Drag_End() override;
+    // Draws the doll, or clears the picture for none.
+    void Init_Doll(const std::optional<SaveManager::SaveDollInfo>& info);
     void Clear_Doll();
     void Remove_Doll_inInventory();
+    bool HoldsDrink() const { return !Is_Empty() && m_itemInfo && !m_dollInfo; }
+    bool HoldsDoll() const { return !Is_Empty() && m_dollInfo.has_value(); }
     // Screen point inside the slot's rectangle, bounds included.
     bool IsExistInArea(engine::Vector3 point) const;
     void Serve_Customer();
@@ -60,6 +72,8 @@ public:
     engine::Handle<engine::GameObject> m_sound;
     engine::Handle<engine::SkeletonGraphic> m_dollSpine;
     engine::Handle<Inventory> m_inventory;
+    // The doll shown, unlocked, as the drag copy draws it.
+    std::optional<SaveManager::SaveDollInfo> m_info;
     int m_iIndex = 0;
     int m_iDishesCode = 0;
     int m_iCupCode = 0;
@@ -69,6 +83,15 @@ public:  // life cycle
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnPointerDown(engine::PointerEventData& data) override;
+
+private:
+    void Show_Drink(const ItemManager::ItemInfoPtr& drink, int cupCode);
+    void Play_Sound();
+    void Drop_Drink(engine::GameObject* under);
+    void Drop_Doll(engine::GameObject* under);
+    // Selects this slot for a target that reads the selection; false when no tray owns it.
+    bool SelectThis();
 };
 
 class Inventory : public engine::Component {
@@ -92,10 +115,23 @@ public:
     // The slot of that index; null when the scene leaves it unset.
     Item_InventorySlot* Slot(int index) const;
 
+    // The slots are the tray's Item_InventorySlot children, in order.
     std::array<engine::Handle<Item_InventorySlot>, m_iInventorySize> m_inventory;
     std::optional<int> m_iSelect;
 
 public:  // life cycle
     void Awake() override;
     void Start() override;
+
+private:
+    // Creation (slots hidden and indexed) and the load, each once.
+    void Prepare();
+    void EnsureLoaded();
+    void Load_Slot(Item_InventorySlot& slot);
+    // The first free slot; null when the tray is full.
+    Item_InventorySlot* First_Free();
+    // Hides and empties a slot that is not the selection, and saves it empty.
+    void Empty_Slot(Item_InventorySlot& slot);
+    bool m_isPrepared = false;
+    bool m_isLoaded = false;
 };

@@ -3,7 +3,6 @@
 // hall's fever starts or a new today's menu is set.
 #include "engine/ui/ui.h"
 
-// TODO(hall): the banner's animation comes with the hall's fever.
 class Popup_Pever : public engine::Component {
     ENGINE_COMPONENT(Popup_Pever, engine::Component)
 public:
@@ -14,6 +13,6 @@ public:
 
     engine::Handle<engine::Text> m_title, m_subTitle;
     engine::Handle<engine::Image> m_titleImage;
-    engine::Color m_colHall = engine::Color::white();
-    engine::Color m_colToday = engine::Color::white();
+    engine::Color m_color_hall = engine::Color::white();
+    engine::Color m_color_today = engine::Color::white();
 };

@@ -1,7 +1,9 @@
 #include "game/hall/ui_hall.h"
 
+#include "engine/math/mathf.h"
 #include "engine/math/random.h"
 #include "engine/text/text.h"
+#include "engine/world/world.h"
 #include "game/core/database_manager.h"
 #include "game/core/provided.h"
 #include "game/core/resource_manager.h"
@@ -9,7 +11,9 @@
 #include "game/hall/hall_bill.h"
 #include "game/hall/hall_bill_popup.h"
 #include "game/hall/hall_coster.h"
+#include "game/ui/constant.h"
 #include "game/ui/main_services.h"
+#include "game/ui/popup_manager.h"
 #include "game/ui/ui_main.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_option.h"
@@ -23,6 +27,14 @@ ENGINE_REGISTER(UI_Hall) {
     t.Field("m_isStart", &UI_Hall::m_isStart, false);
     t.Field("_flag", &UI_Hall::_flag);
     t.Field("m_isPever", &UI_Hall::m_isPever);
+    t.Field("m_buffGaugeSlider", &UI_Hall::m_buffGaugeSlider);
+    t.Field("m_hallPiverEffect", &UI_Hall::m_hallPiverEffect);
+    t.Field("m_peverCircle", &UI_Hall::m_peverCircle);
+    t.Field("m_texture", &UI_Hall::m_texture);
+    t.Field("m_peverIcon", &UI_Hall::m_peverIcon);
+    t.Field("m_buffGauge", &UI_Hall::m_buffGauge);
+    t.Field("m_amount", &UI_Hall::m_amount);
+    t.Field("m_speed", &UI_Hall::m_speed);
 }
 
 namespace {
@@ -40,6 +52,11 @@ void UI_Hall::Awake() {
     m_billPopup = GetComponentInChildren<Hall_BillPopupUI>(true);
     HALL();
     if (Hall_Bill* bill = m_bill.get()) bill->Initiate();
+    // Creation may run twice; after a fever ended the systems hold 0, so the
+    // counts are taken once.
+    if (particleMax.empty()) Keep_ParticleMax();
+    const Area_Hall* hall = m_Hall.get();
+    if (engine::GameObject* effect = m_hallPiverEffect.get()) effect->SetActive(hall && hall->BUFF_MODE());
 }
 
 Area_Hall* UI_Hall::HALL() {
@@ -52,6 +69,7 @@ Hall_BillPopupUI* UI_Hall::Bill_Popup() const { return m_billPopup.get(); }
 
 void UI_Hall::OnEnable() {
     if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Set_InventoryActive(true);
+    Show_Gauge();
     m_isStart = true;
     if (Provided<TutorialHooks>::Get().IsTuto()) Provided<TutorialHooks>::Get().GoBack_Hall();
 }
@@ -62,7 +80,9 @@ void UI_Hall::OnDisable() {
 }
 
 void UI_Hall::Update() {
-    if (m_isStart) Update_BillButtonState();
+    if (!m_isStart) return;
+    Step_Gauge();
+    Update_BillButtonState();
 }
 
 // ---- bill buttons -------------------------------------------------------------
@@ -189,4 +209,101 @@ void UI_Hall::Init_Quest(const std::string& questCode, int seat, engine::Vector3
 
 void UI_Hall::OnClick_Mail() {
     if (UI_Option* option = UIManager::instance()->UI_OPTION()) option->OnClick_Post();
+}
+
+// ---- buff gauge -----------------------------------------------------------------
+
+namespace {
+std::vector<engine::ParticleSystem*> Particles(engine::GameObject* effect, bool withInactive) {
+    return effect ? effect->GetComponentsInChildren<engine::ParticleSystem>(withInactive)
+                  : std::vector<engine::ParticleSystem*>{};
+}
+
+void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* go = object.get()) go->SetActive(shown);
+}
+}  // namespace
+
+void UI_Hall::Keep_ParticleMax() {
+    particleMax.clear();
+    for (engine::ParticleSystem* particles : Particles(m_hallPiverEffect.get(), true))
+        particleMax.push_back(particles->maxParticles());
+}
+
+void UI_Hall::Tint_Gauge(bool fever) {
+    if (engine::Image* icon = m_peverIcon.get()) icon->SetColor(fever ? Constant::g_colYellow : Constant::g_colGrey);
+    engine::Slider* slider = m_buffGaugeSlider.get();
+    engine::RectTransform* fill = slider ? slider->fillRect() : nullptr;
+    if (engine::Image* image = fill ? fill->gameObject()->GetComponent<engine::Image>() : nullptr)
+        image->SetColor(fever ? Constant::g_colYellow : Constant::g_gaugeGreen);
+    Show(m_peverCircle, fever);
+    Show(m_texture, fever);
+}
+
+void UI_Hall::Show_Gauge() {
+    const Area_Hall* hall = HALL();
+    if (!hall) return;
+    m_buffGauge = hall->BuffGauge();
+    m_isPever = hall->BUFF_MODE();
+    Tint_Gauge(m_isPever);
+    if (engine::Slider* slider = m_buffGaugeSlider.get()) {
+        slider->SetValue(static_cast<float>(m_buffGauge) / static_cast<float>(Area_Hall::kMaxBuffGauge));
+        m_amount = slider->value();
+    }
+}
+
+void UI_Hall::Step_Gauge() {
+    engine::Slider* slider = m_buffGaugeSlider.get();
+    if (!slider) return;
+    slider->SetValue(engine::Lerp(slider->value(), m_amount, engine::Time::deltaTime() * m_speed));
+    const Area_Hall* hall = HALL();
+    // A display length of 0 (never loaded) would divide by zero: the slider stays full.
+    if (hall && hall->BUFF_MODE())
+        slider->SetValue(hall->MAX_TIME() > 0.0f ? hall->BUFF_TIME() / hall->MAX_TIME() : 1.0f);
+}
+
+void UI_Hall::Increase_BuffGauge(int points) {
+    m_buffGauge += 10 * points;
+    m_speed = 1.0f;
+    if (const engine::Slider* slider = m_buffGaugeSlider.get()) m_amount = slider->value() + 0.1f * points;
+}
+
+void UI_Hall::Decrease_BuffGauge(int points) {
+    if (m_buffGauge <= 0) return;
+    m_buffGauge -= 10 * points;
+    m_speed = 1.0f;
+    if (const engine::Slider* slider = m_buffGaugeSlider.get()) m_amount = slider->value() - 0.1f * points;
+}
+
+void UI_Hall::Init(int points) {
+    m_buffGauge = points;
+    // The target is a slider value: points taken whole would fill any gauge above 1.
+    m_amount = static_cast<float>(points) / static_cast<float>(Area_Hall::kMaxBuffGauge);
+    engine::Debug::Log("-------======-----" + std::to_string(points));
+}
+
+void UI_Hall::Start_Pever() {
+    PopupManager::instance()->Start_PeverEffect();
+    Show(m_hallPiverEffect, true);
+    Show(m_peverCircle, true);
+    if (particleMax.empty()) Keep_ParticleMax();
+    const std::vector<engine::ParticleSystem*> systems = Particles(m_hallPiverEffect.get(), true);
+    for (size_t i = 0; i < systems.size(); ++i) {
+        if (i < particleMax.size()) systems[i]->SetMaxParticles(particleMax[i]);
+        systems[i]->SetLoop(true);
+    }
+    Tint_Gauge(true);
+}
+
+void UI_Hall::End_Pever() {
+    for (engine::ParticleSystem* particles : Particles(m_hallPiverEffect.get(), false)) {
+        particles->SetMaxParticles(0);
+        particles->SetLoop(false);
+    }
+    Tint_Gauge(false);
+    Show(m_hallPiverEffect, false);
+    m_buffGauge = 0;
+    if (engine::Slider* slider = m_buffGaugeSlider.get()) slider->SetValue(0.0f);
+    m_amount = 0.0f;
+    m_speed = 1.0f;
 }

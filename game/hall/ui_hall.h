@@ -1,14 +1,16 @@
 #pragma once
 // The hall screen over both halls: the left and right bill buttons, the
-// speech balloons, the bill popup and the mail button (the buff gauge and
-// fever look come with the gauge). Each frame it shows the bill buttons of
+// speech balloons, the bill popup, the mail button, and the buff gauge with
+// the fever look (a scene without the gauge's objects shows no gauge). Each frame it shows the bill buttons of
 // the hall in view for seats still waiting on an ordinary customer. Its
 // creation step runs from the screen hub and again when first shown; it
 // only looks things up, so a second run changes nothing. A customer key that
 // no customer table holds reads as no lines: the bill gets line 0.
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/ui/ui.h"
 #include "game/ui/area_manager.h"
 
 class Area_Hall;
@@ -47,11 +49,13 @@ public:
     // A line of a tea bill: 0 in one of ten, else 1 ... n (0 when n is 0).
     static int Draw_LineNumber(int lineCount);
 
-    // TODO(hall): the buff gauge's look and the fever effect come with the gauge.
-    void Increase_BuffGauge() { engine::Debug::Log("UI_Hall: Increase_BuffGauge"); }
-    void Decrease_BuffGauge() { engine::Debug::Log("UI_Hall: Decrease_BuffGauge"); }
-    void Start_Pever() { engine::Debug::Log("UI_Hall: Start_Pever"); }
-    void End_Pever() { engine::Debug::Log("UI_Hall: End_Pever"); }
+    // ---- buff gauge: the slider approaches its target each frame; in a
+    // fever it shows the time left against the hall's display length.
+    void Increase_BuffGauge(int points);
+    void Decrease_BuffGauge(int points);
+    void Start_Pever();
+    void End_Pever();
+    void Init(int points);
 
     engine::Handle<Hall_Bill> m_bill;
     engine::Handle<Hall_BillPopupUI> m_billPopup;
@@ -61,6 +65,16 @@ public:
     bool m_isStart = false;
     AreaManager::Area_Flag _flag = AreaManager::Area_Flag::Hall_First;
     bool m_isPever = false;
+    engine::Handle<engine::Slider> m_buffGaugeSlider;
+    engine::Handle<engine::GameObject> m_hallPiverEffect;
+    engine::Handle<engine::GameObject> m_peverCircle;
+    engine::Handle<engine::GameObject> m_texture;
+    engine::Handle<engine::Image> m_peverIcon;
+    int m_buffGauge = 0;
+    int m_buffTime = 0;
+    std::vector<int> particleMax;
+    float m_amount = 0.0f;
+    float m_speed = 1.0f;
 
 public:  // life cycle
     void Awake() override;
@@ -71,4 +85,8 @@ public:  // life cycle
 private:
     Hall_BillButton* Button(int seat) const;
     void Update_Side(const engine::Handle<engine::GameObject>& button, int seat);
+    void Show_Gauge();
+    void Step_Gauge();
+    void Tint_Gauge(bool fever);
+    void Keep_ParticleMax();
 };

@@ -3,8 +3,10 @@
 //   give NAME COUNT                              adds (or, negative, removes) items by variable name
 //   general KEY VALUE                            writes a general-info key of the save
 //   display N CODE...                            stocks kitchen display N (0-4); missing codes are 0
-//   doll KEY PAPERS THREADS HP [locked] [NAME]   saves a doll record; PAPERS and THREADS are five
-//                                                variable names each, comma-separated
+//   doll KEY PAPERS THREADS HP [locked] [NAME]   saves a doll record and rebuilds the shelves; PAPERS and
+//                                                THREADS are five variable names each, comma-separated
+//   tray DRINK CUP                               puts a drink in a cup on the serving tray, as a brew
+//                                                does, and prints the slot it took or the refusal
 // Each goes through the save manager or the item registry as the game would,
 // and refuses a bad argument with its usage before anything is written.
 // Also the resets of the game's statics that would outlive an engine restart.
@@ -13,8 +15,13 @@
 #include "engine/core/harness.h"
 #include "engine/text/text.h"
 #include "game/core/loading_manager.h"
+#include "game/dolls/doll_object.h"
+#include "game/dolls/ui_doll.h"
+#include "game/hall/inventory.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
+#include "game/ui/ui_main.h"
+#include "game/ui/ui_manager.h"
 
 namespace {
 
@@ -103,8 +110,41 @@ std::string Doll(const Args& a, std::ostream&) {
     const std::string name = a.size() > (locked ? 5u : 4u) ? a.back() : "";
     if (!SaveManager::instance()->Save_DollInfo(a[0], name, *papers, *threads, hp, locked))
         return "the save could not be written";
-    // TODO(dolls): rebuild the doll storage index and the shelf screen from the saved records.
-    engine::Debug::Log("doll " + a[0] + " saved; the storage index and the shelf screen are not rebuilt yet");
+    // As a doll made or sold would: the storage index and the shelf screen follow the save.
+    if (DollShelf* index = DollShelf::OfWorkshop()) index->Load_Data();
+    if (UI_Doll* workshop = UIManager::instance()->Get_Panel<UI_Doll>()) workshop->Reset_Shelf();
+    engine::Debug::Log("doll " + a[0] + " saved; the storage index and the shelf screen rebuilt");
+    return "";
+}
+
+// The filled slots of the main screen's tray, one flag per slot.
+std::vector<bool> TraySlotsFilled(UI_Main& main) {
+    std::vector<bool> filled;
+    engine::GameObject* tray = main.m_inventory.get();
+    Inventory* inventory = tray ? tray->GetComponent<Inventory>() : nullptr;
+    for (int i = 0; inventory && i < Inventory::m_iInventorySize; ++i) {
+        const Item_InventorySlot* slot = inventory->Slot(i);
+        filled.push_back(slot && !slot->Is_Empty());
+    }
+    return filled;
+}
+
+std::string Tray(const Args& a, std::ostream& out) {
+    if (a.size() != 2) return "usage: tray DRINK CUP";
+    const ItemManager::ItemInfoPtr drink = ItemManager::instance()->Get_ItemInfo(a[0]);
+    if (!drink) return "no item is named " + Quoted(a[0]);
+    const ItemManager::ItemInfoPtr cup = ItemManager::instance()->Get_ItemInfo(a[1]);
+    if (!cup) return "no item is named " + Quoted(a[1]);
+    UI_Main* main = UIManager::instance()->UI_MAIN();
+    if (!main) return "the main screen is not loaded";
+    const std::vector<bool> before = TraySlotsFilled(*main);
+    if (!main->Inventory_Add(ItemData_Tea(drink->m_iItemCode, cup->m_iItemCode), ItemManager::CATEGORY::Tea)) {
+        out << "tray: refused\n";
+        return "";
+    }
+    const std::vector<bool> after = TraySlotsFilled(*main);
+    for (size_t i = 0; i < after.size() && i < before.size(); ++i)
+        if (after[i] && !before[i]) out << "tray: slot " << i << "\n";
     return "";
 }
 
@@ -120,6 +160,10 @@ std::string Doll(const Args& a, std::ostream&) {
                           {"doll KEY PAPERS THREADS HP [locked] [NAME]",
                            "saves a doll record; PAPERS and THREADS are five comma-separated variable names each"},
                           Doll);
+        runner.AddCommand("tray",
+                          {"tray DRINK CUP",
+                           "puts the drink DRINK in the cup CUP (variable names) on the serving tray; prints the slot"},
+                          Tray);
     });
     // The scene flow's hand-over between scenes is static; a restart begins
     // with none, as a fresh start does.

@@ -4,16 +4,20 @@
 #include "game/core/database_services.h"
 #include "game/core/provided.h"
 #include "game/core/tables/text_lookup.h"
+#include "game/dolls/area_doll.h"
 #include "game/dolls/doll_object.h"
 #include "game/dolls/ui_doll.h"
+#include "game/dolls/ui_doll_shelf.h"
 #include "game/dolls/ui_doll_make.h"
 #include "game/dolls/ui_spinning.h"
 #include "game/hall/area_hall.h"
+#include "game/hall/hall_bill_services.h"
 #include "game/hall/hall_customer_services.h"
 #include "game/hall/hall_services.h"
 #include "game/hall/hall_standins.h"
 #include "game/hall/inventory.h"
 #include "game/hall/popup_pever.h"
+#include "game/hall/serving_services.h"
 #include "game/hall/sign_board.h"
 #include "game/hall/tray_services.h"
 #include "game/hall/ui_hall.h"
@@ -28,6 +32,8 @@
 #include "game/production/area_kitchen.h"
 #include "game/production/area_roasting.h"
 #include "game/production/station_panels.h"
+#include "game/production/kitchen_services.h"
+#include "game/production/wash.h"
 #include "game/shop/purchase_manager.h"
 #include "game/shop/reproduct_manager.h"
 #include "game/shop/sdk_manager.h"
@@ -40,6 +46,7 @@
 #include "game/ui/area_manager.h"
 #include "game/ui/area_title.h"
 #include "game/ui/book_services.h"
+#include "game/ui/info_popups.h"
 #include "game/ui/main_services.h"
 #include "game/ui/option_services.h"
 #include "game/ui/popup_manager.h"
@@ -304,6 +311,18 @@ public:
     int Get_CustomerStoryPercent(const std::string& customer) override {
         return StoryManager::instance()->Get_CustomerStoryPercent(customer);
     }
+    void Play_Story(const std::string& customer, const std::string& chapter, bool isChat) override {
+        StoryManager::instance()->Play_Story(customer, chapter, false, isChat);
+    }
+    int Get_CurrentQuestCount() override { return QuestPage() ? QuestPage()->Get_CurrentQuestCount() : 0; }
+    int Get_QuestNumber() override { return QuestPage() ? QuestPage()->Get_QuestNumber() : 0; }
+    std::string GetQuestCode(int number) override { return QuestPage() ? QuestPage()->GetQuestCode(number) : ""; }
+    std::shared_ptr<questData> GetQuestData(const std::string& code) override {
+        return QuestPage() ? QuestPage()->GetQuestData(code) : nullptr;
+    }
+
+private:
+    static QuestBookUI* QuestPage() { return engine::FindObjectOfType<QuestBookUI>(true); }
 };
 
 class Workshop : public DollScreens {
@@ -352,6 +371,10 @@ public:
     void Set_Doll_withSpine(const std::vector<std::string>& papers, const std::vector<std::string>& colors,
                             engine::SkeletonGraphic* graphic) override {
         DollObject::Set_Doll_withSpine(papers, colors, graphic);
+    }
+    // TODO(dolls): a world skeleton is dressed with the doll model.
+    void Set_Doll_withSpine(const SaveManager::SaveDollInfo& doll, engine::SkeletonAnimation*) override {
+        engine::Debug::Log("DollObject: Set_Doll_withSpine world " + doll.m_strSlotKey + " (no doll model yet)");
     }
     void Set_CantSell(const std::string& shelfKey, bool canSell) override {
         if (DollShelf* shelf = DollShelf::OfWorkshop()) shelf->Set_CantSell(shelfKey, canSell);
@@ -439,7 +462,17 @@ public:
     void CustomerCome() override {
         TutorialManager::instance()->Check_Condition(TutorialManager::TUTO_CONDITION::CUSTOMER_COME, 1, true);
     }
-    // TODO(dolls): the shelf's dolls for sale come with the shelves.
+    // TODO(tutorial): the guided tutorial of the buff state comes with the tutorials.
+    void Offer_BuffTutorial() override { engine::Debug::Log("TutorialManager: Start_Tutorial buff (no tutorial yet)"); }
+    std::vector<std::string> Get_DollKey_inShelf() override {
+        Area* area = AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Doll_Create);
+        auto* workshop = engine::ComponentAs<Area_Doll>(area);
+        return workshop ? workshop->Get_DollKey_inShelf() : std::vector<std::string>{};
+    }
+    void Refresh_Shelves() override {
+        if (DollShelf* index = DollShelf::OfWorkshop()) index->Load_Data();
+        if (UI_Doll* doll = UIManager::instance()->Get_Panel<UI_Doll>()) doll->Reset_Shelf();
+    }
 };
 
 SavedGeneralInfo s_generalInfo;
@@ -484,12 +517,100 @@ public:
         StoreManager::instance()->Open_Shop(type);
         if (!category.empty()) StoreManager::instance()->ChangeCategory(category);
     }
+    void Open_Shop_forKitchenDisplay(int slotIndex) override {
+        StoreManager::instance()->Open_Shop_forKitchenDisplay(slotIndex);
+    }
 };
 Catalogue s_catalogue;
 
+// What serving reports upwards.
+class ServingReports : public ServingServices {
+public:
+    // TODO(story): daily quests and the doll quests come with the quest engine.
+    void Increase_RequireCount_Daily(Daily type, const std::string& name, int count) override {
+        engine::Debug::Log("QuestManager: Increase_RequireCount_Daily " + std::to_string(static_cast<int>(type)) +
+                           " " + name + " " + std::to_string(count) + " (no daily quests yet)");
+    }
+    void Check_DollRandomQuest() override {
+        engine::Debug::Log("QuestManager: Check_DollRandomQuest (no doll quests yet)");
+    }
+    // TODO(online): season stars come with the season pass.
+    void Get_Star(int count) override {
+        engine::Debug::Log("SeasonPassManager: Get_Star " + std::to_string(count) + " (no season pass yet)");
+    }
+    // TODO(tutorial): the serving conditions come with the tutorial.
+    void Check_Condition(Tuto condition, int count, bool) override {
+        engine::Debug::Log("TutorialManager: Check_Condition " +
+                           std::string(condition == Tuto::SELL_ANY_TEA ? "SELL_ANY_TEA" : "FRESH_TEA") + " " +
+                           std::to_string(count) + " (no tutorial yet)");
+    }
+    void Take_Dirty_toKitchen() override {
+        engine::Debug::Log("TutorialManager: Take_Dirty_toKitchen (no tutorial yet)");
+    }
+};
+ServingReports s_servingReports;
+
 // The serving tray's drops onto the stations above the hall.
-class TrayDrops : public TrayTargets {};
+class TrayDrops : public TrayTargets {
+public:
+    bool WashLocked() override {
+        UIManager* hub = UIManager::instance();
+        auto* opening = engine::ComponentAs<Tutorial>(hub->UI_TUTO());
+        return hub->IsTutorialActive() && opening && opening->m_currentTutoIndex < kWashOpenStep;
+    }
+    bool IsTuto() override { return TutorialManager::instance()->IsTuto(); }
+    void After_Wash() override { TutorialManager::instance()->After_Wash(); }
+    bool IsSink(engine::GameObject* object) override { return object && object->GetComponent<Wash>(); }
+    void Set_Wash(engine::GameObject* sink, bool on) override {
+        if (Wash* wash = sink ? sink->GetComponent<Wash>() : nullptr) wash->Set_Wash(on);
+    }
+    // TODO(tutorial): the tutorial customer (Tuto_HallCustomer) comes with the tutorial.
+    bool ShelfShown() override { return ShelfScreen() != nullptr; }
+    bool ReplaceDoll(const SaveManager::SaveDollInfo& doll, engine::Vector3 point, int traySlot) override {
+        UI_DollShelf* shelf = ShelfScreen();
+        return shelf && shelf->ReplaceDoll(doll, point.x, point.y, point.z, traySlot);
+    }
+    void Reset_LockCount() override {
+        UI_Doll* doll = UIManager::instance()->Get_Panel<UI_Doll>();
+        if (UI_DollShelf* shelf = doll ? doll->Shelf() : nullptr) shelf->Reset_LockCount();
+    }
+
+private:
+    static constexpr int kWashOpenStep = 29;
+    // The workshop's shelf screen while it is shown.
+    static UI_DollShelf* ShelfScreen() {
+        UI_Doll* doll = UIManager::instance()->Get_Panel<UI_Doll>();
+        UI_DollShelf* shelf = doll ? doll->Shelf() : nullptr;
+        return shelf && shelf->gameObject()->activeInHierarchy() ? shelf : nullptr;
+    }
+};
 TrayDrops s_trayDrops;
+
+// The kitchen's calls up: the shop's own where it has them; the rest are
+// recorded and logged by the interface until their folders exist.
+class KitchenCalls : public KitchenHooks {
+public:
+    void ChangeCategory(const std::string& category) override {
+        KitchenHooks::ChangeCategory(category);
+        StoreManager::instance()->ChangeCategory(category);
+    }
+    // TODO(shop): the after-purchase popup; TODO(story): the daily quest;
+    // TODO(tutorial): OnClick_Cooking and GotoKitchen are recorded only.
+    void Open_Shop_forKitchenDisplay(int display) override {
+        KitchenHooks::Open_Shop_forKitchenDisplay(display);
+        StoreManager::instance()->Open_Shop_forKitchenDisplay(display);
+    }
+    bool IsTuto() override { return TutorialManager::instance()->IsTuto(); }
+    void After_Wash() override {
+        KitchenHooks::After_Wash();
+        TutorialManager::instance()->After_Wash();
+    }
+};
+KitchenCalls s_kitchenCalls;
+
+// TODO(tutorial): the tea bill asks the tutorials; until they exist none may start.
+class BillGuides : public BillTutorials {};
+BillGuides s_billGuides;
 
 // TODO(production): the roaster sets m_isAuto and m_time.
 class Roasting : public RoastingState {
@@ -501,6 +622,8 @@ public:
     }
 };
 Roasting s_roasting;
+// TODO(tutorial): the opening tutorial after the terms; the stand-in logs.
+TermsServices s_terms;
 
 [[maybe_unused]] const bool s_bound = [] {
     Provided<GeneralInfoService>::Bind(&s_generalInfo);
@@ -534,7 +657,11 @@ Roasting s_roasting;
     Provided<VisitServices>::Bind(&s_visits);
     Provided<ShopRows>::Bind(&s_catalogue);
     Provided<TrayTargets>::Bind(&s_trayDrops);
+    Provided<KitchenHooks>::Bind(&s_kitchenCalls);
+    Provided<BillTutorials>::Bind(&s_billGuides);
+    Provided<ServingServices>::Bind(&s_servingReports);
     Provided<RoastingState>::Bind(&s_roasting);
+    Provided<TermsServices>::Bind(&s_terms);
     return true;
 }();
 

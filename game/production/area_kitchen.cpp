@@ -10,8 +10,17 @@
 #include "game/hall/hall_standins.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
+#include "game/production/ui_kitchen.h"
+#include "game/ui/ui_manager.h"
+#include "game/production/item_display_slot.h"
+#include "game/production/kitchen_display.h"
+#include "game/production/kitchen_manufactory.h"
+#include "game/ui/popup_manager.h"
+#include "game/core/provided.h"
+#include "game/hall/hall_services.h"
 
 ENGINE_REGISTER(Area_Kitchen) {
+    t.Field("m_display", &Area_Kitchen::m_display);
     t.Field("m_UI_Kitchen", &Area_Kitchen::m_UI_Kitchen);
     t.Field("m_iOrderList", &Area_Kitchen::m_iOrderList, false);
     t.Field("m_hasRefridge", &Area_Kitchen::m_hasRefridge, false);
@@ -40,23 +49,23 @@ bool IsSpecialDrink(const std::string& name) {
     return std::find(kSpecial.begin(), kSpecial.end(), name) != kSpecial.end();
 }
 
-void StandIn(const std::string& call) {
-    engine::Debug::Log("Area_Kitchen: " + call + " (no displays, cup or screen yet)");
-}
-
 }  // namespace
 
 // ---- life cycle ------------------------------------------------------------------
 
 void Area_Kitchen::Start() {
+    // The kitchen screen lives under the hub, outside the area strip.
+    if (!m_area_UI)
+        if (UI_Kitchen* panel = UIManager::instance()->Get_Panel<UI_Kitchen>()) m_area_UI = panel->gameObject();
     if (engine::GameObject* ui = m_area_UI.get()) m_UI_Kitchen = ui->GetComponent<UI_Kitchen>();
+    Display();
     ItemManager* items = ItemManager::instance();
     const ItemManager::ItemInfoPtr fridge = items->Get_ItemInfo(std::string("machine_refridgerator"));
     m_hasRefridge = fridge && fridge->m_iItemCount > 0;
     if (const ItemManager::ItemInfoPtr foam = items->Get_ItemInfo(std::string("Milkfoam")))
         m_eventRefrigeMatCode.push_back(foam->m_iItemCode);
     Initialize_Recipe();
-    // TODO(production): the brewing cup starts here and restores the saved cup.
+    if (UI_Kitchen* screen = m_UI_Kitchen.get()) screen->Start_Manufactory();
 }
 
 void Area_Kitchen::LoadData() {
@@ -66,8 +75,11 @@ void Area_Kitchen::LoadData() {
 
 void Area_Kitchen::Select_Area() {
     Area::Select_Area();
-    // TODO(production): not while the cup panel is open; then the current display is redrawn and re-saved.
-    Show_Tray(true);
+    // The open cup panel keeps the tray hidden (it covers the same place).
+    const UI_Kitchen* screen = m_UI_Kitchen.get();
+    const Kitchen_Manufactory* cup = screen ? screen->m_kitchen_Manufactory.get() : nullptr;
+    if (!cup || !cup->IsActive()) Show_Tray(true);
+    Refresh_Display();
 }
 
 // ---- the recipe table --------------------------------------------------------------
@@ -75,6 +87,7 @@ void Area_Kitchen::Select_Area() {
 void Area_Kitchen::Initialize_Recipe() {
     const std::optional<engine::Json> table = JsonManager::instance()->Get_JsonData(kRecipeFile, true);
     m_recipeDict.clear();
+    m_recipeOrder.clear();
     m_iOrderList.clear();
     ++m_iRecipeRebuilds;
     const Bought bought = BoughtMaterials();
@@ -88,7 +101,7 @@ void Area_Kitchen::Initialize_Recipe() {
     if (m_iOrderList.empty()) {
         if (const int water = CodeOf("Water_1")) m_iOrderList.push_back(water);
     }
-    // TODO(production): hand the table to the kitchen screen, which makes it the cup's.
+    if (UI_Kitchen* screen = m_UI_Kitchen.get()) screen->Initialize_Recipe(m_recipeDict, m_recipeOrder);
 }
 
 Area_Kitchen::Bought Area_Kitchen::BoughtMaterials() {
@@ -152,6 +165,7 @@ void Area_Kitchen::AddRow(const engine::Json& row, size_t position, const Bought
                           CategoriesMet(recipe.m_strCategoryList, bought.categories);
     if (makeable && IsOrderable(row, position)) m_iOrderList.push_back(drink);
     m_recipeDict.emplace(key, std::move(recipe));
+    m_recipeOrder.push_back(key);
 }
 
 // Every non-zero material key, also those after a 0, must stand on a display.
@@ -227,39 +241,79 @@ int Area_Kitchen::Get_Recipe_BookCode(int iCode) {
     return -1;
 }
 
-// ---- the displays, the cup and the screen (stand-ins) --------------------------------
+// ---- the displays, the cup and the screen --------------------------------------------
+
+Kitchen_Display* Area_Kitchen::Display() {
+    if (!m_display) m_display = gameObject()->GetComponentInChildren<Kitchen_Display>(true);
+    return m_display.get();
+}
 
 bool Area_Kitchen::Is_Display_Contain(int iItemCode) {
-    StandIn("Is_Display_Contain " + std::to_string(iItemCode));
-    return false;
+    Kitchen_Display* display = Display();
+    return display && display->Is_Contain(iItemCode);
 }
+
 bool Area_Kitchen::Set_Display_Menu(int iItemcode, bool isSetting, bool isRefri) {
-    StandIn("Set_Display_Menu " + std::to_string(iItemcode) + (isSetting ? " place" : " remove") +
-            (isRefri ? " cold" : ""));
+    Kitchen_Display* display = Display();
+    if (display && display->Setting_Display_Menu(iItemcode, isSetting, isRefri)) {
+        display->Refresh();
+        return true;
+    }
+    PopupManager::instance()->Initiate_ToastPopup("toast_0111");
     return false;
 }
+
 void Area_Kitchen::Set_RefrigdeBuy(bool value) {
-    StandIn(std::string("Set_RefrigdeBuy ") + (value ? "True" : "False"));
+    if (Kitchen_Display* display = Display()) display->SetRefridgeBuy(value);
 }
+
 bool Area_Kitchen::IsRelocatedMode() {
-    StandIn("IsRelocatedMode");
-    return false;
+    Kitchen_Display* display = Display();
+    return display && display->RELOCATE_MODE();
 }
+
 void Area_Kitchen::Select_Menu_By_ItemCode(int code, bool isSelect) {
-    StandIn("Select_Menu_By_ItemCode " + std::to_string(code) + (isSelect ? " in use" : " free"));
+    if (Kitchen_Display* display = Display()) display->Select_By_ItemCode(code, isSelect);
 }
-void Area_Kitchen::Change_Display(int iIndex) { StandIn("Change_Display " + std::to_string(iIndex)); }
+
+void Area_Kitchen::Change_Display(int iIndex) {
+    if (Kitchen_Display* display = Display()) display->Initiate_Display(iIndex);
+}
+
 bool Area_Kitchen::Set_RelocateMode() {
-    StandIn("Set_RelocateMode");
-    return false;
+    Kitchen_Display* display = Display();
+    return display && display->Set_ReLocateMode();
 }
+
 bool Area_Kitchen::Manufactory_Contain(int code) {
-    StandIn("Manufactory_Contain " + std::to_string(code));
-    return false;
+    const UI_Kitchen* screen = m_UI_Kitchen.get();
+    return screen && screen->Manufactory_Contain(code);
 }
-void Area_Kitchen::Reset_Display() { StandIn("Reset_Display"); }
-void Area_Kitchen::Refresh_Display() { StandIn("Refresh_Display"); }
+
+void Area_Kitchen::Reset_Display() {
+    if (Kitchen_Display* display = Display()) display->Reset_Display();
+    if (UI_Kitchen* screen = m_UI_Kitchen.get())
+        if (UI_Kitchen_Refrigerator* ice = screen->Refrigerator()) ice->SetUsed(false);
+}
+
+void Area_Kitchen::Refresh_Display() {
+    if (Kitchen_Display* display = Display()) display->Refresh();
+}
+
+bool Area_Kitchen::DisplaySlot_Clicked(Item_DisplaySlot& slot) {
+    UI_Kitchen* screen = m_UI_Kitchen.get();
+    return screen && screen->DisplaySlot_Clicked(slot.ITEM_INFO(), [&slot] { slot.Reset_Slot(); });
+}
+
 void Area_Kitchen::Set_NameDisplay(bool isDisplay) {
-    StandIn(std::string("Set_NameDisplay ") + (isDisplay ? "True" : "False"));
+    m_isNameDisplay = isDisplay;
+    if (Kitchen_Display* display = Display()) display->Set_Names(isDisplay);
 }
-void Area_Kitchen::Refresh_Names() { StandIn("Refresh_Names"); }
+
+void Area_Kitchen::Refresh_Names() {
+    if (Kitchen_Display* display = Display()) display->Set_Names(m_isNameDisplay);
+}
+
+void Area_Kitchen::Open_Shop_forKitchenDisplay(int slotIndex) {
+    Provided<ShopRows>::Get().Open_Shop_forKitchenDisplay(slotIndex);
+}

@@ -15,8 +15,12 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "game/production/station_panels.h"
 #include "game/ui/area.h"
+
+class UI_Kitchen;
+
+class Item_DisplaySlot;
+class Kitchen_Display;
 
 class Area_Kitchen : public Area {
     ENGINE_COMPONENT(Area_Kitchen, Area)
@@ -50,10 +54,8 @@ public:
     int Get_Recipe_BookCode(int iCode);
 
     // ---- the displays, the cup and the screen ------------------------------------
-    // TODO(production): the ingredient displays, the brewing cup and the kitchen
-    // screen. Until then these answer as a kitchen with nothing placed and no
-    // cup, and each writes one debug line.
     bool Is_Display_Contain(int iItemCode);
+    // Automatic placement (or removal) on the displays; "toast_0111" when it fails.
     bool Set_Display_Menu(int iItemcode, bool isSetting, bool isRefri);
     void Set_RefrigdeBuy(bool value);
     bool IsRelocatedMode();
@@ -63,12 +65,19 @@ public:
     bool Manufactory_Contain(int code);
     void Reset_Display();
     void Refresh_Display();
+    // Hands a tapped ingredient to the cup.
+    bool DisplaySlot_Clicked(Item_DisplaySlot& slot);
     void Set_NameDisplay(bool isDisplay);
     void Refresh_Names();
+    // The bag, opened on the ingredients for an empty slot of the shown display.
+    void Open_Shop_forKitchenDisplay(int slotIndex);
     int MAX_SHELF_COUNT() const { return m_iMaxShelfCount; }
 
+    engine::Handle<Kitchen_Display> m_display;
     engine::Handle<UI_Kitchen> m_UI_Kitchen;
     RecipeDict m_recipeDict;
+    // The keys in the order their rows were read: the cup matches in this order.
+    std::vector<int> m_recipeOrder;
     std::vector<int> m_iOrderList;
     bool m_hasRefridge = false;
     std::vector<int> m_eventRefrigeMatCode;
@@ -89,8 +98,11 @@ private:
     bool IsOrderable(const engine::Json& row, size_t position);
     static bool CategoriesMet(const std::vector<std::string>& wanted, const std::vector<std::string>& bought);
     int CodeOf(const std::string& variableName);
+    Kitchen_Display* Display();
     void ReportOnce(const std::string& fault);
 
     // Faults already logged: a draw rebuilds the table up to 51 times.
     std::set<std::string> m_reported;
+    // The screen's name setting, applied again to every redrawn display.
+    bool m_isNameDisplay = false;
 };

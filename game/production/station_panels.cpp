@@ -1,5 +1,4 @@
 #include "game/production/station_panels.h"
 
-ENGINE_REGISTER(UI_Kitchen) {}
 ENGINE_REGISTER(UI_Harvest) {}
 ENGINE_REGISTER(UI_Roasting) {}

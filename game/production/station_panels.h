@@ -1,12 +1,10 @@
 #pragma once
 // The tea stations' panels, found by the screen hub among its children.
 #include "engine/core/engine.h"
+#include "game/production/ui_kitchen.h"
 
-// TODO(production): the kitchen, garden and roasting screens come with tea
+// TODO(production): the garden and roasting screens come with tea
 // production; nothing of theirs is used yet.
-class UI_Kitchen : public engine::Component {
-    ENGINE_COMPONENT(UI_Kitchen, engine::Component)
-};
 class UI_Harvest : public engine::Component {
     ENGINE_COMPONENT(UI_Harvest, engine::Component)
 };

@@ -40,3 +40,9 @@ void QuestManager::Increase_QuestCurrentCount(const std::string& code, const std
     saves->Save_Quest(code, quest->m_strTime, quest->m_iNumber, quest->m_iCompleteCount, quest->m_iRequireCount,
                       counts);
 }
+
+bool QuestManager::CanUseHere(OPEN feature) const {
+    engine::Debug::Log("QuestManager: CanUseHere " + std::to_string(static_cast<int>(feature)) +
+                       " False (no unlocks yet)");
+    return false;
+}

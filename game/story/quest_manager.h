@@ -32,6 +32,15 @@ public:
     // The row's Kind ("MandatoryQuest" for the main line); none without a row.
     std::optional<std::string> Kind(const std::string& code) const;
 
+    // Features that quests unlock.
+    enum class OPEN {
+        INTEROIR = 1, HARVEST = 2, SPECIAL_SHOP = 3, ROASTING = 4, SPINNING = 5, MAKE_DOLL = 6,
+        GIVE_DOLL = 7, GIVE_TEA = 8, OOL = 9, ADVENTURE = 10, FIX_DOLL = 11, DOLL_DECO = 12
+    };
+    // TODO(story): the unlock flags come with the quest engine; here nothing
+    // is unlocked (false, one debug line).
+    bool CanUseHere(OPEN feature) const;
+
     // The codes of the quests now in progress.
     std::vector<std::string> m_currentQuestCodes;
 

@@ -14,4 +14,7 @@ public:
 
     engine::Handle<engine::GameObject> m_guide_Slide;
     int m_iReplayCount = 0;
+    // TODO(tutorial): the opening's current step; the steps advance it. The
+    // sink ignores drops while the panel is shown and this is below 29.
+    int m_currentTutoIndex = 0;
 };

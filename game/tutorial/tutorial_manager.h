@@ -28,6 +28,8 @@ public:
     void OnClick_Menu() { engine::Debug::Log("TutorialManager: OnClick_Menu"); }
     void OnClick_Shop() { engine::Debug::Log("TutorialManager: OnClick_Shop"); }
     void GoBack_Hall() { engine::Debug::Log("TutorialManager: GoBack_Hall"); }
+    // TODO(tutorial): after a drop at the sink, the tutorial's next pointer and step.
+    void After_Wash() { engine::Debug::Log("TutorialManager: After_Wash"); }
 
     // TODO(tutorial): adds count to the condition's progress counter, saves
     // it as general "forTuto_" + the condition's name and, when tutoRightNow,

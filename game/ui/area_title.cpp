@@ -19,15 +19,28 @@ ENGINE_REGISTER(Area_Title) {
 namespace {
 constexpr const char* kLoginKey = "Login";
 constexpr const char* kSignTermsKey = "SignTerms";
+constexpr const char* kTermsAccepted = "terms.accepted";
+
+[[maybe_unused]] const bool s_terms = [] {
+    engine::Config::Define(kTermsAccepted, "false",
+                           "scripted and automated runs: a start whose terms were never signed opens without asking "
+                           "(nothing is saved for the player)",
+                           false, engine::Config::Kind::Bool);
+    return true;
+}();
 }  // namespace
 
 void Area_Title::Start() {
     if (!m_anim) m_anim = GetComponentInChildren<engine::Animator>(true);
     SaveManager::instance()->Save_GeneralInfo(kLoginKey, "0");
+    Set_DoorLogo();
+    if (!GameTerm()) Anim_Start();
+}
+
+void Area_Title::Anim_Start() {
     if (engine::Animator* anim = m_anim.get()) anim->Play(kDoorAnimation);
     engine::Component* host = Provided<TitleServices>::Get().EffectHost();
     (host ? host : this)->StartRoutine("TitleOpening", OpeningEffect(this));
-    Set_DoorLogo();
 }
 
 void Area_Title::Set_DoorLogo() {
@@ -59,6 +72,12 @@ void Area_Title::Select_Area() {
 
 void Area_Title::Refresh_TodayMenu() { Provided<TitleServices>::Get().Refresh_TodayMenuBoard(m_todayMenuTitle.get()); }
 
-void Area_Title::GameTerm() {
-    if (SaveManager::instance()->Get_GeneralInfo(kSignTermsKey).empty()) PopupManager::instance()->Display_GameTerms();
+bool Area_Title::GameTerm() {
+    if (!SaveManager::instance()->Get_GeneralInfo(kSignTermsKey).empty()) return false;
+    if (engine::Config::GetBool(kTermsAccepted)) {
+        engine::Debug::Log("Area_Title: setting terms.accepted is on; the terms are not asked");
+        return false;
+    }
+    PopupManager::instance()->Display_GameTerms();
+    return true;
 }

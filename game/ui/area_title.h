@@ -33,8 +33,11 @@ public:
 
     void Select_Area() override;
     void Refresh_TodayMenu();
-    // The terms popup while they were never signed.
-    void GameTerm();
+    // The terms popup while they were never signed; true when it was asked
+    // (the door then waits for the confirm, which calls Anim_Start).
+    bool GameTerm();
+    // The door opens and, 1.1 s later, the strip moves on to the first hall.
+    void Anim_Start();
     void Set_DoorLogo();
 
     engine::Handle<engine::Animator> m_anim;

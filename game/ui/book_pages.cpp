@@ -43,6 +43,26 @@ std::vector<TeaRecipe> ReadTeaRecipes(const engine::Json& table) {
     return recipes;
 }
 
+std::vector<RecipeMaterials> ReadRecipeMaterials(const engine::Json& table) {
+    std::vector<RecipeMaterials> rows;
+    if (!table.is_array()) return rows;
+    std::unordered_set<int> seen;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const engine::Json& row = table[i];
+        if (!row.is_object()) continue;
+        const std::optional<int> item = WholeCell(row, "ItemCode");
+        if (!item || !seen.insert(*item).second) continue;
+        RecipeMaterials recipe{.itemCode = *item, .mustOrder = WholeCell(row, "MustOrder").value_or(0)};
+        for (size_t k = 0; k < recipe.materials.size(); ++k)
+            recipe.materials[k] = WholeCell(row, ("Material" + std::to_string(k + 1)).c_str()).value_or(0);
+        for (size_t k = 0; k < recipe.categories.size(); ++k)
+            recipe.categories[k] =
+                TextOf(ReadCell(row, ("CategoryMaterial" + std::to_string(k + 1)).c_str(), kRecipeTable));
+        rows.push_back(std::move(recipe));
+    }
+    return rows;
+}
+
 TeaFilter TeaFilterOf(const std::string& kind) {
     if (kind.empty()) return TeaFilter::All;
     if (kind == "Hot") return TeaFilter::Hot;

@@ -81,6 +81,17 @@ struct RecipeSlot {
 std::array<RecipeSlot, 5> TeaRecipeSlots(const std::array<int, 5>& materials,
                                          const std::array<std::string, 3>& categories);
 
+// A drink's ingredients as the detail popup lists them.
+struct RecipeMaterials {
+    int itemCode = 0;
+    int mustOrder = 0;
+    std::array<int, 5> materials{};
+    std::array<std::string, 3> categories{};
+};
+// Every row with a whole "ItemCode", the first row of a code kept; absent or
+// unreadable material cells read as 0.
+std::vector<RecipeMaterials> ReadRecipeMaterials(const engine::Json& table);
+
 // The thread dyed like a paper: the last thread whose first tint matches,
 // ignoring case; 0 when none.
 struct ThreadTint {

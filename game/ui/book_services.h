@@ -1,10 +1,12 @@
 #pragma once
 // What the note book asks of the folders above it: the roaster's and the
-// kitchen's state when the book closes (production), and the customers'
-// chapters (story). Bound in game/main; unbound, nothing is running and no
-// chapter is open.
+// kitchen's state when the book closes (production), the customers'
+// chapters and the quest page (story). Bound in game/main; unbound, nothing
+// is running, no chapter is open and no quest is in progress.
+#include <memory>
 #include <string>
 
+#include "game/core/tables/quest_rows.h"
 #include "game/ui/book_pages.h"
 
 class BookProduction {
@@ -24,4 +26,11 @@ public:
     virtual bool IsOpen(const std::string& customer, const std::string& chapter) { return false; }
     virtual bool IsOpen_Chat(const std::string& customer, const std::string& chapter) { return false; }
     virtual int Get_CustomerStoryPercent(const std::string& customer) { return 0; }
+    // Replays a chapter from its box on the customer page.
+    virtual void Play_Story(const std::string& customer, const std::string& chapter, bool isChat) {}
+    // The quest page's answers, which the hall's bill and the quest chats ask the book for.
+    virtual int Get_CurrentQuestCount() { return 0; }
+    virtual int Get_QuestNumber() { return 0; }
+    virtual std::string GetQuestCode(int number) { return ""; }
+    virtual std::shared_ptr<questData> GetQuestData(const std::string& code) { return nullptr; }
 };

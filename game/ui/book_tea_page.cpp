@@ -4,6 +4,7 @@
 
 #include "game/core/json_manager.h"
 #include "game/items/save_manager.h"
+#include "game/ui/book_item.h"
 #include "game/ui/constant.h"
 #include "game/ui/popup_manager.h"
 #include "game/ui/ui_manager.h"
@@ -22,9 +23,7 @@ ENGINE_REGISTER(ItemListBookUI) {
 
 namespace {
 
-void SetChildShown(engine::GameObject* go, const char* child, bool shown) {
-    if (engine::Transform* t = go->transform()->Find(child)) t->gameObject()->SetActive(shown);
-}
+using book::SetChildShown;
 
 void SetLabel(engine::Text* label, const char* code) {
     if (label) label->SetText(PopupManager::instance()->GetOutputContext(code));
@@ -43,6 +42,7 @@ void ItemListBookUI::OnDisable() {
     // A tea counts as new only the first time its page is seen.
     UIManager::instance()->Clear_NewItemCodeList();
     ClearItemBook();
+    book::HideDetailPopup(this);
 }
 
 void ItemListBookUI::Choose(const std::string& kind) {
@@ -50,6 +50,9 @@ void ItemListBookUI::Choose(const std::string& kind) {
     ChangeColor_Default();
     ClearItemBook();
     Set_Items(kind);
+    if (!m_itemBookList.empty())
+        if (engine::GameObject* first = m_itemBookList.front().get())
+            book::ShowInDetailPopup(this, first->GetComponent<BookItem>());
 }
 
 void ItemListBookUI::ChangeColor_Default() {
@@ -92,7 +95,12 @@ void ItemListBookUI::AddEntry(const book::BookEntry& entry, bool isNew) {
     engine::GameObject* clone = engine::Instantiate(slot, root);
     clone->SetName("Entry_" + std::to_string(entry.code));
     clone->SetActive(true);
+    BookItem* item = clone->GetComponent<BookItem>();
+    if (!item) item = clone->AddComponent<BookItem>();
+    item->SetItemInfo(entry.code, entry.found);
+    item->BindButton();
     SetChildShown(clone, "NewIcon", isNew);
+    // A tea the item table lacks still reads as not yet served.
     SetChildShown(clone, "Unknown", !entry.found);
     m_itemBookList.push_back(clone);
 }

@@ -48,7 +48,14 @@ void GuideServices::Start_Guide(Guide guide) {
 }
 void GuideServices::Show_Adventure() { engine::Debug::Log("GuideServices: Show_Adventure (no adventure screen bound)"); }
 
+void ResolveTextCodes(engine::GameObject* root) {
+    if (!root) return;
+    for (engine::Text* label : root->GetComponentsInChildren<engine::Text>(true))
+        label->SetText(PopupManager::instance()->GetOutputContext(label->text()));
+}
+
 void Popup_GameInfo::Start() {
+    ResolveTextCodes(gameObject());
     Bind("TeaShop", &Popup_GameInfo::OnClick_TeaShopTuto);
     Bind("Harvest", &Popup_GameInfo::OnClick_Harvest);
     Bind("DollMake", &Popup_GameInfo::OnClick_DollMake);

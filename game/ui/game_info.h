@@ -9,6 +9,10 @@
 
 #include "engine/ui/ui.h"
 
+// Every label under `root` whose text is a text code takes that code's text
+// (a text without a row stays as it is), so templates name captions by code.
+void ResolveTextCodes(engine::GameObject* root);
+
 // What the shortcuts need from later folders. The defaults are the least
 // behaviour: every feature locked, every call logged once per call.
 class GuideServices {

@@ -14,6 +14,9 @@
 #include "game/items/item_services.h"
 #include "platform/share.h"
 #include "engine/render/render.h"
+#include "game/ui/area_manager.h"
+#include "game/ui/area_title.h"
+#include "game/ui/game_info.h"
 #include "game/ui/popup_manager.h"
 #include "game/ui/screen_pause.h"
 
@@ -21,12 +24,18 @@ ENGINE_REGISTER(PopupTerms) {
     t.Field("m_title", &PopupTerms::m_title);
     t.Field("m_context", &PopupTerms::m_context);
     t.Field("m_iOpenCount", &PopupTerms::m_iOpenCount, false);
+    t.Order(BackKeyOrder::Screens);
     engine::DeclareMethod(t, "OnClick_Confirm", &PopupTerms::OnClick_Confirm);
     engine::DeclareMethod(t, "OnClick_AgreeGameTerms", &PopupTerms::OnClick_AgreeGameTerms);
     engine::DeclareMethod(t, "OnClick_AgreePersonal", &PopupTerms::OnClick_AgreePersonal);
     engine::DeclareMethod(t, "OnClick_AgreeNight", &PopupTerms::OnClick_AgreeNight);
     engine::DeclareMethod(t, "OnClick_AgreeAll", &PopupTerms::OnClick_AgreeAll);
+    engine::DeclareMethod(t, "Display_GameTerms", &PopupTerms::Display_GameTerms);
+    engine::DeclareMethod(t, "Display_PersonalInfo", &PopupTerms::Display_PersonalInfo);
+    engine::DeclareMethod(t, "OnClick_Back", &PopupTerms::OnClick_Back);
 }
+
+void TermsServices::Start_Tuto() { engine::Debug::Log("PopupTerms: TODO(tutorial) GameManager::Start_Tuto"); }
 
 ENGINE_REGISTER(PopupHowto) {
     t.Field("m_title", &PopupHowto::m_title);
@@ -63,6 +72,28 @@ engine::Transform* FindBelow(engine::Transform* root, const std::string& name) {
 void PopupTerms::BindRows() {
     if (m_rowsBound) return;
     m_rowsBound = true;
+    // The full texts open from their rows' "Read" and close with "Back".
+    const engine::Handle<PopupTerms> popup = this;
+    const auto bind = [&](engine::Transform* at, void (PopupTerms::*handler)()) {
+        auto* button = at ? at->gameObject()->GetComponent<engine::Button>() : nullptr;
+        if (!button) return;
+        button->onClick.AddListener([popup, handler] {
+            if (PopupTerms* terms = popup.get()) (terms->*handler)();
+        });
+    };
+    const auto readOf = [&](const char* row) {
+        engine::Transform* at = FindBelow(transform(), row);
+        return at ? FindBelow(at, "Read") : nullptr;
+    };
+    const std::pair<engine::Transform*, void (PopupTerms::*)()> buttons[] = {
+        {readOf(kRowNames[0]), &PopupTerms::Display_GameTerms},
+        {readOf(kRowNames[1]), &PopupTerms::Display_PersonalInfo},
+        {FindBelow(transform(), "Back"), &PopupTerms::OnClick_Back},
+    };
+    for (const auto& [at, handler] : buttons) {
+        bind(at, handler);
+        if (at) ResolveTextCodes(at->gameObject());
+    }
     for (int i = 0; i < 4; ++i) {
         engine::Transform* row = FindBelow(transform(), kRowNames[i]);
         engine::Toggle* toggle = row ? row->gameObject()->GetComponent<engine::Toggle>() : nullptr;
@@ -85,10 +116,66 @@ void PopupTerms::BindRows() {
     }
 }
 
+void PopupTerms::Get_Terms(int language) {
+    const std::string file =
+        "JsonTerms_" + LanguageManager::Get_LanguageName(static_cast<LanguageManager::Language>(language)) + ".json";
+    const std::optional<engine::Json> json = JsonManager::instance()->Get_JsonData(file, true);
+    if (!json) {
+        engine::Debug::LogWarning("PopupTerms: table \"" + file + "\" does not read; the full terms stay empty");
+        return;
+    }
+    ForEachTableRow(*json, VisitOrder::InOrder, file, [&](const TableRowRef& ref) {
+        std::shared_ptr<TermsOfServiceData> row = FillRow<TermsOfServiceData>(ref.cells, file);
+        const std::string& code = TextOf(row->Code());
+        const bool kept = std::any_of(m_tersm.begin(), m_tersm.end(), [&](const auto& e) { return e.first == code; });
+        if (!kept) m_tersm.emplace_back(code, TextOf(row->Context()));
+    });
+}
+
+const std::string& PopupTerms::Terms(const std::string& code) const {
+    static const std::string kNone;
+    for (const auto& [key, text] : m_tersm)
+        if (key == code) return text;
+    return kNone;
+}
+
+void PopupTerms::Set_Terms() {
+    for (const auto& [name, code] : {std::pair{"GameTermsText", "TermsOfService"}, std::pair{"PersonalText", "Privacy"}})
+        if (engine::Transform* at = FindBelow(transform(), name))
+            if (auto* text = at->gameObject()->GetComponent<engine::Text>()) text->SetText(Terms(code));
+}
+
+namespace {
+void ShowPart(engine::Transform* root, const char* name, bool shown) {
+    if (engine::Transform* at = FindBelow(root, name)) at->gameObject()->SetActive(shown);
+}
+}  // namespace
+
+// One full text at a time, or the consent panel.
+void PopupTerms::Show_FullText(const char* shown, const char* titleCode) {
+    for (const char* name : {"GameTermsText", "PersonalText"}) ShowPart(transform(), name, shown && std::string(name) == shown);
+    ShowPart(transform(), "Back", shown != nullptr);
+    ShowPart(transform(), "Consent", shown == nullptr);
+    ShowPart(transform(), "Confirm", shown == nullptr);
+    SetText(m_title, titleCode);
+}
+
+void PopupTerms::Display_GameTerms() { Show_FullText("GameTermsText", "system_0421"); }
+void PopupTerms::Display_PersonalInfo() { Show_FullText("PersonalText", "system_0424"); }
+void PopupTerms::OnClick_Back() { Show_FullText(nullptr, "system_0421"); }
+
+// The consent is no popup the back key closes, and a quit question asked
+// meanwhile would open behind it: the terms keep the key while shown.
+void PopupTerms::Update() {
+    if (m_rowsBound && engine::Input::BackReleased()) engine::Input::ConsumeBack();
+}
+
 void PopupTerms::Init_Terms() {
     ++m_iOpenCount;
-    SetText(m_title, "system_0421");
+    if (m_tersm.empty()) Get_Terms(static_cast<int>(LanguageManager::instance()->CURRENT_LANGUAGE()));
     if (engine::Text* body = m_context.get()) body->gameObject()->SetActive(false);
+    Set_Terms();
+    OnClick_Back();
     BindRows();
     for (Row row : {Row::GameTerms, Row::Personal, Row::Night, Row::All}) Set_Active(row, false);
 }
@@ -144,6 +231,9 @@ void PopupTerms::OnClick_Confirm() {
     // Hidden before the resume: the clock stays held while the terms are shown.
     gameObject()->SetActive(false);
     ScreenPause::Resume();
+    if (auto* title = dynamic_cast<Area_Title*>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Title)))
+        title->Anim_Start();
+    Provided<TermsServices>::Get().Start_Tuto();
     engine::Destroy(gameObject());
 }
 

@@ -12,12 +12,24 @@
 #include "game/core/tables/popup_rows.h"
 #include "game/items/save_manager.h"
 
+// What confirming the terms asks of later folders.
+class TermsServices {
+public:
+    static constexpr const char* kServiceName = "TermsServices";
+    virtual ~TermsServices() = default;
+    // TODO(tutorial): GameManager::Start_Tuto (the opening tutorial when it was not finished).
+    virtual void Start_Tuto();
+};
+
 // The consent rows are the children "GameTermsRow", "PersonalRow",
 // "NightRow" and "AllRow" (each with a Toggle, found on first use); confirm
 // works only once both required rows are ticked, and every row starts off so
 // consent is never assumed. Confirming saves "SignTerms" and "Night", gives
 // the game clock back and destroys the popup. A copy without rows (the shop
-// notice) shows only its title and body.
+// notice) shows only its title and body. The full texts ("TermsOfService",
+// "Privacy" of "JsonTerms_" + language, the first row of a code kept) are
+// the children "GameTermsText" and "PersonalText", opened from each row's
+// "Read" and left with "Back"; a missing table leaves them empty.
 class PopupTerms : public engine::Component {
     ENGINE_COMPONENT(PopupTerms, engine::Component)
 public:
@@ -32,15 +44,28 @@ public:
     void OnClick_AgreeNight();
     void OnClick_AgreeAll();
     void OnClick_Confirm();
+    void Display_GameTerms();
+    void Display_PersonalInfo();
+    void OnClick_Back();
+    // Fills the terms by code from "JsonTerms_" + the language's name.
+    void Get_Terms(int language);
+    void Set_Terms();
+    const std::string& Terms(const std::string& code) const;
     bool Agreed(Row row) const { return m_agree[static_cast<int>(row)]; }
     bool CanConfirm() const { return Agreed(Row::GameTerms) && Agreed(Row::Personal); }
 
     engine::Handle<engine::Text> m_title, m_context;
     int m_iOpenCount = 0;
 
+public:  // life cycle
+    void Update() override;
+
 private:
     void BindRows();
     void Refresh_Confirm();
+    void Show_FullText(const char* shown, const char* titleCode);
+
+    std::vector<std::pair<std::string, std::string>> m_tersm;
 
     bool m_agree[4] = {false, false, false, false};
     engine::Handle<engine::Toggle> m_toggles[4];

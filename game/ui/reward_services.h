@@ -61,6 +61,8 @@ public:
     virtual void Set_Doll_withSpine(const DollMakeInfo& doll, engine::SkeletonGraphic* graphic) {}
     virtual void Set_Doll_withSpine(const std::vector<std::string>& paperImages,
                                     const std::vector<std::string>& colorCodes, engine::SkeletonGraphic* graphic) {}
+    // A world skeleton (the hall's coasters).
+    virtual void Set_Doll_withSpine(const SaveManager::SaveDollInfo& doll, engine::SkeletonAnimation* world) {}
     // The doll workshop shelf's can-sell flag of a key.
     virtual void Set_CantSell(const std::string& shelfKey, bool canSell) {}
 };

@@ -4,6 +4,7 @@
 #include "game/core/sound_manager.h"
 #include "game/ui/area.h"
 #include "game/ui/area_manager.h"
+#include "game/ui/book_customer_page.h"
 #include "game/ui/book_services.h"
 #include "game/ui/constant.h"
 #include "game/ui/popup_manager.h"
@@ -99,6 +100,17 @@ void UI_Book::ChangeCategory(BOOK_TYPE type) {
     const bool withPopup = type == BOOK_TYPE::ITEM || type == BOOK_TYPE::DOLL;
     SetShown(m_itemInfoPopup.get(), withPopup);
     if (withPopup) Set_PopupAnim(true);
+}
+
+void UI_Book::Open_CustomerPage(const std::string& customer) {
+    if (auto* page = GetComponentInChildren<CustomerListBookUI>()) page->Open_Popup(customer);
+}
+
+int UI_Book::Get_CurrentQuestCount() { return Provided<BookStories>::Get().Get_CurrentQuestCount(); }
+int UI_Book::Get_QuestNumber() { return Provided<BookStories>::Get().Get_QuestNumber(); }
+std::string UI_Book::Get_QuestCode(int number) { return Provided<BookStories>::Get().GetQuestCode(number); }
+std::shared_ptr<questData> UI_Book::Get_QuestData(const std::string& code) {
+    return Provided<BookStories>::Get().GetQuestData(code);
 }
 
 void UI_Book::Set_PopupAnim(bool open) {

@@ -3,10 +3,13 @@
 // tabs. While it is shown area moves are frozen and the main screen keeps
 // only its money box; closing it unlocks moves unless a hand roast or a
 // kitchen rearrangement still needs them locked.
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
+#include "game/core/tables/quest_rows.h"
 #include "game/ui/new_icon.h"
 
 class ButtonMenu;
@@ -27,6 +30,13 @@ public:
     void OnClick_PopHandle() { Set_PopupAnim(!m_isOpen); }
     bool IsPopupOpen() const { return m_isOpen; }
     void Set_DisableBook();
+    // After the book was switched to CUSTOMER: that customer's detail popup.
+    void Open_CustomerPage(const std::string& customer);
+    // The quest page's answers (the hall's bill and the quest chats ask).
+    int Get_CurrentQuestCount();
+    int Get_QuestNumber();
+    std::string Get_QuestCode(int number);
+    std::shared_ptr<questData> Get_QuestData(const std::string& code);
 
     // One per BOOK_TYPE, in order; set on the scene object. Missing ones are skipped.
     std::vector<engine::Handle<NewIcon>> m_tabNewIcons;

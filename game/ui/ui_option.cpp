@@ -11,10 +11,14 @@
 #include "game/core/provided.h"
 #include "game/core/resource_manager.h"
 #include "game/core/sound_manager.h"
+#include "game/items/item_manager.h"
+#include "game/items/item_services.h"
 #include "game/ui/area_manager.h"
+#include "game/ui/button_popup.h"
 #include "game/ui/constant.h"
 #include "game/ui/main_services.h"
 #include "game/ui/object_shown.h"
+#include "game/ui/option_banner.h"
 #include "game/ui/option_services.h"
 #include "game/ui/popup_manager.h"
 #include "game/ui/screen_pause.h"
@@ -65,6 +69,27 @@ void ShowVolume(engine::Slider* slider, engine::Text* label, SoundManager::eType
 
 UI_Main* MainScreen() { return UIManager::instance()->UI_MAIN(); }
 
+// A social link from the settings (the _jp one first while the language is jp).
+void OpenLink(const char* key) {
+    PlaySound("sfx_button2");
+    std::string url = IsJp() ? engine::Config::Get(std::string(key) + "_jp") : std::string();
+    if (url.empty()) url = engine::Config::Get(key);
+    if (url.empty()) {
+        engine::Debug::Log(std::string("UI_Option: setting ") + key + " is empty; nothing opens");
+        return;
+    }
+    engine::Application::OpenURL(url);
+}
+
+OnlineScreens& Online() { return Provided<OnlineScreens>::Get(); }
+
+void StyleButton(const engine::Handle<engine::GameObject>& button, const char* code, const char* type) {
+    engine::GameObject* go = button.get();
+    if (!go) return;
+    if (auto* styled = go->GetComponent<ButtonPopup>()) styled->Initiate(Text(code), "", type, "");
+    else if (auto* label = go->GetComponentInChildren<engine::Text>(true)) label->SetText(Text(code));
+}
+
 // Captions by path under the screen.
 constexpr std::pair<const char*, const char*> kCaptions[] = {
     {"Title", "system_0114"},
@@ -80,6 +105,7 @@ constexpr std::pair<const char*, const char*> kCaptions[] = {
     {"Container/Game/BuyList/Label", "system_0134"},
     {"Container/Game/Quit/Label", "system_0125"},
     {"Container/Game/Legal", "system_0126"},
+    {"Container/Account/Cloud/Label", "system_0308"},
 };
 
 void SetCaptions(engine::Transform* root) {
@@ -171,6 +197,12 @@ ENGINE_REGISTER(UI_Option) {
     engine::DeclareMethod(t, "OnClick_Social", &UI_Option::OnClick_Social);
     engine::DeclareMethod(t, "OnClick_Photo", &UI_Option::OnClick_Photo);
     engine::DeclareMethod(t, "OnClick_Duihuan", &UI_Option::OnClick_Duihuan);
+    t.Field("m_GoogleLogin", &UI_Option::m_GoogleLogin);
+    t.Field("m_FacebookLogin", &UI_Option::m_FacebookLogin);
+    t.Field("m_logoGoogle", &UI_Option::m_logoGoogle);
+    engine::DeclareMethod(t, "Login_Google", &UI_Option::Login_Google);
+    engine::DeclareMethod(t, "Login_FaceBook", &UI_Option::Login_FaceBook);
+    engine::DeclareMethod(t, "OnClick_CloudSave", &UI_Option::OnClick_CloudSave);
 }
 
 void UI_Option::OnEnable() {
@@ -229,11 +261,13 @@ void UI_Option::OnClick_GoToAccountOption() {
     Play_CategorySound();
     gameObject()->SetActive(true);
     ShowPage("account");
+    Set_LoginButton();
 }
 
 void UI_Option::OnClick_GoToAccountOption_Change() {
     Play_CategorySound();
     ShowPage("account");
+    Set_LoginButton();
 }
 
 void UI_Option::OnClick_Post() {
@@ -241,6 +275,7 @@ void UI_Option::OnClick_Post() {
     gameObject()->SetActive(true);
     ShowPage("post");
     engine::Debug::Log("UI_Option: TODO(online) UI_DisplayMail::Clear_TypeList");
+    for (SelectScroll_MailBanner* banners : GetComponentsInChildren<SelectScroll_MailBanner>(true)) banners->Init();
 }
 
 void UI_Option::OnClick_CS() {
@@ -318,17 +353,6 @@ void UI_Option::OnClick_BuyList() {
     PopupManager::instance()->Initiate_ToastPopup(loggedIn ? "toast_0209" : "toast_0208");
 }
 
-void UI_Option::OpenLink(const char* key) {
-    Play_ButtonSound();
-    std::string url = IsJp() ? engine::Config::Get(std::string(key) + "_jp") : std::string();
-    if (url.empty()) url = engine::Config::Get(key);
-    if (url.empty()) {
-        engine::Debug::Log(std::string("UI_Option: setting ") + key + " is empty; nothing opens");
-        return;
-    }
-    engine::Application::OpenURL(url);
-}
-
 void UI_Option::OnClick_Video() { OpenLink(kLinkVideo); }
 void UI_Option::OnClick_Social() { OpenLink(kLinkSocial); }
 void UI_Option::OnClick_Photo() { OpenLink(kLinkPhoto); }
@@ -371,6 +395,10 @@ void UI_Option::OnGiftResult(const std::string& number, const std::string& type,
         return;
     }
     engine::Debug::Log("Props successfully lowered: propNumber:" + number + " propType:" + type + " msg:" + message);
+    if (grant->kind == redeem::Kind::SeasonPass)
+        if (const ItemManager::ItemInfoPtr pass = ItemManager::instance()->Get_ItemInfo(std::string(redeem::kSeasonPassItem)))
+            PopupManager::instance()->Initiate_GettingPopup(Text("system_8888"), Text("system_0233"), pass->m_iItemCode,
+                                                            PopupManager::POPUP_TYPE::NORMAL);
     engine::Debug::Log("UI_Option: TODO(shop) StoreManager::Refresh");
     UIManager::instance()->Refresh();
     ShowTip(kTipSuccess);
@@ -385,6 +413,60 @@ void UI_Option::ShowTip(const char* code) {
 void UI_Option::HideTip() {
     m_tipTime = 0.0f;
     SetShown(duihuanTip, false);
+}
+
+// ---- account page ------------------------------------------------------------------
+
+void UI_Option::Set_LoginButton() {
+    const bool google = Online().Is_GoogleLogin(), facebook = Online().Is_Facebook_Login();
+    StyleButton(m_GoogleLogin, google ? "system_0129" : "system_0128", google ? "button_red" : "button_normal");
+    StyleButton(m_FacebookLogin, facebook ? "system_0131" : "system_0130", facebook ? "button_red" : "button_normal");
+    if (engine::Image* logo = m_logoGoogle.get())
+        logo->SetSprite(ResourceManager::instance()->Get_Sprite(ResourceManager::ATLAS::Icon, "sns_g"));
+}
+
+namespace {
+// Signing in with one account while the other one is in use asks first.
+void Login(UI_Option* option, bool otherInUse, bool thisInUse, const char* nameCode) {
+    engine::Debug::Log(std::string("UI_Option: TODO(online) login (") + nameCode + ")");
+    if (otherInUse && !thisInUse) {
+        const engine::Handle<UI_Option> self(option);
+        PopupManager::instance()->Initiate_SimplePopup(
+            "simplepopup44",
+            [self] {
+                if (UI_Option* live = self.get()) live->Set_LoginButton();
+            },
+            {}, ResourceManager::ATLAS::Banner, "", 0, Text(nameCode));
+    }
+    option->Set_LoginButton();
+}
+}  // namespace
+
+void UI_Option::Login_Google() { Login(this, Online().Is_Facebook_Login(), Online().Is_GoogleLogin(), "toast_0256"); }
+void UI_Option::Login_FaceBook() { Login(this, Online().Is_GoogleLogin(), Online().Is_Facebook_Login(), "system_0399"); }
+
+void UI_Option::OnClick_CloudSave() {
+    const engine::Handle<UI_Option> self(this);
+    PopupManager::instance()->Initiate_SimplePopup(
+        "simplepopup70",
+        [self] {
+            if (UI_Option* live = self.get()) live->Load();
+        },
+        [self] {
+            if (UI_Option* live = self.get()) live->Save();
+        },
+        ResourceManager::ATLAS::Icon, "", 0, "");
+}
+
+void UI_Option::Load() {
+    engine::Debug::Log("UI_Option: TODO(online) ServerManager::Cloud_Load_InGame");
+    Online().Cloud_Load_InGame();
+}
+
+void UI_Option::Save() {
+    engine::Debug::Log("UI_Option: TODO(online) ServerManager::Cloud_Save");
+    Online().Cloud_Save();
+    Provided<QuestQueries>::Get().Check_ClearQuest("NQuest_0006");
 }
 
 // ---- UI_Option_PushAlam ------------------------------------------------------------
@@ -491,10 +573,18 @@ std::string ButtonPopup_Language::Set_LanguageButtonOutput(int language, bool is
 
 void ButtonPopup_Language::OnEnable() { Set_LanguageButton(); }
 
+void ButtonPopup_Language::Init_langueageButton(int language) {
+    m_language = language;
+    if (auto* styled = GetComponent<ButtonPopup>())
+        styled->Initiate(Set_LanguageButtonOutput(language, false), "", "button_normal", "");
+    Set_LanguageButton();
+}
+
 void ButtonPopup_Language::Set_LanguageButton() {
     const bool inUse = static_cast<int>(LanguageManager::instance()->CURRENT_LANGUAGE()) == m_language;
     SetLabel(m_text, Set_LanguageButtonOutput(m_language, inUse));
-    if (auto* image = GetComponent<engine::Image>())
+    if (auto* styled = GetComponent<ButtonPopup>()) styled->Change_ButtonType(inUse ? "button_green" : "button_normal");
+    else if (auto* image = GetComponent<engine::Image>())
         image->SetColor(inUse ? engine::Color{0.55f, 0.78f, 0.45f, 1.0f} : engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
 }
 
@@ -514,6 +604,128 @@ void ButtonPopup_Language::Change_Language() {
     Provided<GeneralInfoService>::Get().Save("Language", LanguageManager::Get_LanguageName(language));
     LoadingManager::LoadScene("Splash", true);
 }
+
+// ---- UI_LanguageOption ------------------------------------------------------------------
+
+ENGINE_REGISTER(UI_LanguageOption) {
+    t.Field("m_title", &UI_LanguageOption::m_title);
+    t.Field("m_subTitle", &UI_LanguageOption::m_subTitle);
+    t.Field("m_languageButton", &UI_LanguageOption::m_languageButton);
+    t.Field("m_languageRoot", &UI_LanguageOption::m_languageRoot);
+}
+
+void UI_LanguageOption::OnEnable() {
+    SetLabel(m_title, Text("system_0431"));
+    SetLabel(m_subTitle, Text("system_0432"));
+    Set_Buttons();
+}
+
+void UI_LanguageOption::Set_Buttons() {
+    for (const engine::Handle<engine::GameObject>& made : m_languageButtonList)
+        if (engine::GameObject* go = made.get()) {
+            // Renamed at once so the new button owns the name before the destroy lands.
+            go->SetActive(false);
+            go->SetName(go->name() + " (removed)");
+            engine::Destroy(go);
+        }
+    m_languageButtonList.clear();
+    engine::GameObject* source = m_languageButton.get();
+    engine::GameObject* root = m_languageRoot.get();
+    if (!source || !root) return;
+    constexpr float kRowStep = 150.0f;
+    int row = 0;
+    for (LanguageManager::Language language : {LanguageManager::Language::kor, LanguageManager::Language::jp}) {
+        engine::GameObject* copy = engine::Instantiate(source, root->transform());
+        copy->SetName("Lang_" + LanguageManager::Get_LanguageName(language));
+        if (auto* rect = engine::RectTransformOf(copy))
+            rect->SetAnchoredPosition(rect->anchoredPosition() - engine::Vector2{0.0f, kRowStep * static_cast<float>(row++)});
+        copy->SetActive(true);
+        if (auto* button = copy->GetComponent<ButtonPopup_Language>()) button->Init_langueageButton(static_cast<int>(language));
+        m_languageButtonList.push_back(copy);
+    }
+}
+
+void UI_LanguageOption::Refresh_Buttons() {
+    for (const engine::Handle<engine::GameObject>& made : m_languageButtonList)
+        if (engine::GameObject* go = made.get())
+            if (auto* button = go->GetComponent<ButtonPopup_Language>()) button->Set_LanguageButton();
+}
+
+// ---- UI_DemoOption ------------------------------------------------------------------------
+
+ENGINE_REGISTER(UI_DemoOption) {
+    t.Field("m_HowTo", &UI_DemoOption::m_HowTo);
+    t.Field("m_HowToImage", &UI_DemoOption::m_HowToImage);
+    t.Field("m_howtoList", &UI_DemoOption::m_howtoList);
+    t.Field("m_versionText", &UI_DemoOption::m_versionText);
+    engine::DeclareMethod(t, "OnClick_GameOver", &UI_DemoOption::OnClick_GameOver);
+    engine::DeclareMethod(t, "OnClick_HowTo", &UI_DemoOption::OnClick_HowTo);
+    engine::DeclareMethod(t, "OnClick_HowToImage", &UI_DemoOption::OnClick_HowToImage);
+    engine::DeclareMethod(t, "OnClick_left", &UI_DemoOption::OnClick_left);
+    engine::DeclareMethod(t, "OnClick_right", &UI_DemoOption::OnClick_right);
+    engine::DeclareMethod(t, "OnClick_Video", &UI_DemoOption::OnClick_Video);
+    engine::DeclareMethod(t, "OnClick_Social", &UI_DemoOption::OnClick_Social);
+    engine::DeclareMethod(t, "OnClick_Photo", &UI_DemoOption::OnClick_Photo);
+}
+
+void UI_DemoOption::Start() {
+    InitSliders();
+    engine::Text* version = m_versionText.get();
+    if (!version) return;
+    try {
+        version->SetText(engine::Format(version->text(), engine::Application::version()));
+    } catch (const engine::FormatError& e) {
+        engine::Debug::LogWarning(std::string("UI_DemoOption: the version label is no format (") + e.what() + ")");
+    }
+}
+
+void UI_DemoOption::OnEnable() {
+    PopupManager::instance()->OnClick_RightBox();
+    AreaManager::instance()->SetMOVEABLE(false);
+}
+
+void UI_DemoOption::OnDisable() { AreaManager::instance()->SetMOVEABLE(true); }
+
+void UI_DemoOption::OnClick_GameOver() { engine::Application::Quit(); }
+
+void UI_DemoOption::ShowPicture() {
+    if (m_index < 0 || m_index >= static_cast<int>(m_howtoList.size())) return;
+    if (engine::Image* image = m_HowToImage.get())
+        image->SetSprite(
+            ResourceManager::instance()->Get_Sprite(ResourceManager::ATLAS::HowTo, "Howto_" + m_howtoList[m_index]));
+}
+
+void UI_DemoOption::OnClick_HowTo() {
+    SetShown(m_HowTo, true);
+    m_index = 0;
+    ShowPicture();
+}
+
+void UI_DemoOption::OnClick_HowToImage() {
+    if (m_index >= static_cast<int>(m_howtoList.size())) {
+        SetShown(m_HowTo, false);
+        return;
+    }
+    ShowPicture();
+    ++m_index;
+}
+
+void UI_DemoOption::OnClick_left() {
+    if (m_howtoList.empty()) return;
+    m_index = std::min(m_index, static_cast<int>(m_howtoList.size()) - 1);
+    if (m_index > 0) --m_index;
+    ShowPicture();
+}
+
+void UI_DemoOption::OnClick_right() {
+    if (m_howtoList.empty()) return;
+    m_index = std::min(m_index + 1, static_cast<int>(m_howtoList.size()) - 1);
+    ShowPicture();
+}
+
+void UI_DemoOption::OnClick_Video() { OpenLink(kLinkVideo); }
+void UI_DemoOption::OnClick_Social() { OpenLink(kLinkSocial); }
+void UI_DemoOption::OnClick_Photo() { OpenLink(kLinkPhoto); }
 
 // ---- ButtonBackOption ------------------------------------------------------------------
 

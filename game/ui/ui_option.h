@@ -62,6 +62,14 @@ public:
     void OnClick_Photo();
     void OnClick_Duihuan();
     void HideTip();
+    // Account page: the login buttons' captions and looks, the logins
+    // themselves and the cloud archive (TODO(online): no accounts here).
+    void Set_LoginButton();
+    void Login_Google();
+    void Login_FaceBook();
+    void OnClick_CloudSave();
+    void Load();
+    void Save();
     // The SDK's redeem answer (unchecked text, as it arrives).
     void OnGiftResult(const std::string& number, const std::string& type, const std::string& message);
     void Play_ButtonSound();
@@ -72,6 +80,8 @@ public:
 
     engine::Handle<engine::GameObject> m_gameOption, m_accountOption, m_languageOption, m_postOption, m_bugReport;
     engine::Handle<engine::GameObject> m_container, m_HowTo;
+    engine::Handle<engine::GameObject> m_GoogleLogin, m_FacebookLogin;
+    engine::Handle<engine::Image> m_logoGoogle;
     engine::Handle<engine::Text> m_HowToText;
     std::vector<std::string> m_howtoList;
     engine::Handle<engine::InputField> inputField;
@@ -90,7 +100,6 @@ private:
     void ShowHowTo();
     void ShowTip(const char* code);
     bool GrantLocal(const redeem::Entry& entry);
-    void OpenLink(const char* key);
 
     std::string m_page;
     int m_index = 0;
@@ -139,6 +148,22 @@ private:
     void Select(bool save);
 };
 
+// The language page: one button per language but eng (kor, then jp), made
+// afresh from the template each time the page is shown.
+class UI_LanguageOption : public engine::Component {
+    ENGINE_COMPONENT(UI_LanguageOption, engine::Component)
+public:
+    void Set_Buttons();
+    void Refresh_Buttons();
+
+    engine::Handle<engine::Text> m_title, m_subTitle;
+    engine::Handle<engine::GameObject> m_languageButton, m_languageRoot;
+    std::vector<engine::Handle<engine::GameObject>> m_languageButtonList;
+
+public:  // life cycle
+    void OnEnable() override;
+};
+
 // One language button: a question first, then the language is saved and the
 // game reloads from "Splash" (where "Main" selects eng again).
 class ButtonPopup_Language : public engine::Component {
@@ -146,6 +171,7 @@ class ButtonPopup_Language : public engine::Component {
 public:
     void OnClick();
     void Change_Language();
+    void Init_langueageButton(int language);
     void Set_LanguageButton();
     static std::string Set_LanguageButtonOutput(int language, bool isUse);
 
@@ -154,6 +180,38 @@ public:
 
 public:  // life cycle
     void OnEnable() override;
+};
+
+// The simplified option screen: the volumes, a how-to picture viewer
+// ("Howto_" + name from the HowTo atlas), the version label (its own text
+// formats the application's version as {0}), quit and the social links.
+// While it is shown area moving is locked.
+class UI_DemoOption : public UI_Main_Option {
+    ENGINE_COMPONENT(UI_DemoOption, UI_Main_Option)
+public:
+    void OnClick_GameOver();
+    void OnClick_HowTo();
+    void OnClick_HowToImage();
+    void OnClick_left();
+    void OnClick_right();
+    void OnClick_Video();
+    void OnClick_Social();
+    void OnClick_Photo();
+    int HowToIndex() const { return m_index; }
+
+    engine::Handle<engine::GameObject> m_HowTo;
+    engine::Handle<engine::Image> m_HowToImage;
+    std::vector<std::string> m_howtoList;
+    engine::Handle<engine::Text> m_versionText;
+
+public:  // life cycle
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ShowPicture();
+    int m_index = 0;
 };
 
 // The screen's back button and the back key (at the screens' turn).

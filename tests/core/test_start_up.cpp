@@ -560,7 +560,7 @@ TEST_F(GameManagerBackKey, AnOpenScreenKeepsTheQuestionAway) {
         {"Canvas/UI_Main/Option", "Canvas/UI_Main/Option/HowTo"},
         {"Canvas/Shop"},
         {"Canvas/SeasonPass"},
-        {"Canvas/UI_Doll"},
+        {"Canvas/UI_Doll", "Canvas/UI_Doll/UI_DollShelf"},
         {"Canvas/UI_Title/TodayMenu"},
         {"Canvas/Reproduct"},
         {"Canvas/PopupManager/HowTo"},
@@ -584,8 +584,9 @@ TEST_F(GameManagerBackKey, TheDollWorkshopPanelsAnswerForTheWorkshop) {
     ASSERT_NE(doll, nullptr);
     EXPECT_FALSE(doll->IsTurnOff_UI());
     H().Find("Canvas/UI_Doll/Make")->SetActive(false);
+    H().Find("Canvas/UI_Doll/UI_DollShelf")->SetActive(true);
     EXPECT_FALSE(doll->IsTurnOff_UI());
-    H().Find("Canvas/UI_Doll")->SetActive(false);
+    H().Find("Canvas/UI_Doll/UI_DollShelf")->SetActive(false);
     EXPECT_TRUE(doll->IsTurnOff_UI());
 }
 

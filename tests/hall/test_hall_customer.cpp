@@ -170,7 +170,8 @@ TEST_F(HallCustomerScene, ReactionBalloonShowsOneOfTheCustomersLines) {
     seat->Init_ReactChatBox(Hall_Customer::Menu_Check::Sick);
     EXPECT_FALSE(seat->m_feelbase->activeSelf());
     EXPECT_FALSE(LogContains("no lines for Sick"));
-    EXPECT_TRUE(LogContains("Init_ChatBox"));
+    // The balloon layer writes each line it shows.
+    EXPECT_TRUE(LogContains("chat....:"));
 }
 
 TEST_F(HallCustomerScene, SkeletonWithoutHeadOrAnimationsStillLeaves) {

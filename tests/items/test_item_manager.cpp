@@ -633,8 +633,9 @@ TEST_F(ItemQueries, SubCategoryTabsStartWithTheAllTab) {
 TEST_F(ItemQueries, CategoryListsFollowTableOrder) {
     ItemManager& items = Start();
     const std::vector<int> teas = items.Get_ItemCodes_By_Category("Tea");
-    EXPECT_EQ(teas, (std::vector<int>{3001, 3002, 3003, 3090, 3004, 3005, 3006, 3007, 3008, 3009, 3010, 3091, 3092,
-                                      3093, 3094, 3095, 3096, 3981, 3982, 3983, 3999}));
+    EXPECT_EQ(teas, (std::vector<int>{3001, 3002, 3003, 3090, 3004, 3005, 3006, 3007, 3008, 3009, 3010, 3011, 3012,
+                                      3013, 3014, 3015, 3016, 3017, 3018, 3091, 3092, 3093, 3094, 3095, 3096, 3981,
+                                      3982, 3983, 3999}));
     std::vector<int> fromInfos;
     for (const ItemInfoPtr& info : items.Get_ItemInfos_By_Category("Tea")) fromInfos.push_back(info->m_iItemCode);
     EXPECT_EQ(fromInfos, teas);

@@ -217,7 +217,8 @@ TEST_F(Kitchen, NothingIsCachedBetweenRequests) {
     EXPECT_EQ(kitchen.Get_OrderMenu(), (std::vector<int>{3001}));
     Display(2, {0, 0, 5001});
     EXPECT_EQ(kitchen.Get_OrderMenu(), (std::vector<int>{3002}));
-    EXPECT_EQ(kitchen.kitchenHas, (std::vector<int>{5001}));
+    // A new game's first shelf, then display 2.
+    EXPECT_EQ(kitchen.kitchenHas, (std::vector<int>{1901, 1001, 1614, 5001}));
     // The table itself changes under a running game too.
     Recipes(Json::array({Recipe(3003, {5001})}));
     EXPECT_EQ(kitchen.Get_OrderMenu(), (std::vector<int>{3003}));

@@ -40,6 +40,8 @@ inline engine::EngineOptions GameOptions() {
     engine::EngineOptions o = Options();
     o.dataDir = CAFE_GAME_DATA_DIR;
     o.settings["time.worker"] = "false";
+    // Straight into the game; the terms tests clear this to play a first start.
+    o.settings["terms.accepted"] = "true";
     return o;
 }
 #endif

@@ -9,11 +9,18 @@
 #include <vector>
 
 #include "game/core/provided.h"
+#include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
+#include "game/story/story_manager.h"
 #include "game/ui/area_manager.h"
+#include "game/ui/book_chat_box.h"
+#include "game/ui/book_customer_page.h"
+#include "game/ui/book_doll_page.h"
 #include "game/ui/book_pages.h"
 #include "game/ui/book_services.h"
 #include "game/ui/book_tea_page.h"
+#include "game/ui/item_popup_ui.h"
+#include "game/ui/item_ui.h"
 #include "game/ui/ui_book.h"
 #include "game/ui/ui_manager.h"
 #include "tests/support/test_support.h"
@@ -273,6 +280,165 @@ TEST_F(BookScene, TeaPageMarksServedAndNewTeas) {
     page->SetActive(true);
     H().Step();
     EXPECT_FALSE(shown("Entry_14/NewIcon"));
+}
+
+// ---- the pages as the player opens them ------------------------------------------
+
+constexpr const char* kNote = "Canvas/UI_Main/Note";
+constexpr const char* kPopup = "Canvas/UI_Main/Note/ItemInfoPopup";
+
+class BookPages : public ui_test::MainScene {
+protected:
+    // Launches unless the test already did (to save records first).
+    UI_Book* OpenAt(UI_Book::BOOK_TYPE type) {
+        if (!m_harness) Launch();
+        H().Find(kNote)->SetActive(true);
+        auto* book = Get<UI_Book>(kNote);
+        book->ChangeCategory(type);
+        H().Step();
+        return book;
+    }
+    ItemPopupUI* Popup() { return Get<ItemPopupUI>(kPopup); }
+    int SlotItem(int slot) {
+        auto* icon = Get<Item_UI>(std::string(kPopup) + "/Slot" + std::to_string(slot) + "/Item_UI");
+        return icon && icon->gameObject()->activeSelf() ? icon->ITEM_CODE() : 0;
+    }
+    static void StoreDoll(const std::string& key, const std::string& name, int head) {
+        ASSERT_TRUE(SaveManager::instance()->Save_DollInfo(key, name, {head, 5162, 5163, 5164, 5165},
+                                                           {5281, 5281, 5281, 5281, 5281}, -1, false));
+    }
+    static std::string Names(const std::vector<std::string>& names, size_t first, size_t count) {
+        std::string out;
+        for (size_t i = first; i < std::min(names.size(), first + count); ++i)
+            out += (out.empty() ? "" : " ") + names[i];
+        return out;
+    }
+};
+
+TEST_F(BookPages, CustomDollsComeFirstAndADeleteRebuildsTheList) {
+    Launch();
+    StoreDoll("Note_2", "Bun", 5161);
+    StoreDoll("Note_7", "Pinky", 5161);
+    StoreDoll("Note_9", "", 0);  // an emptied slot counts as free
+    OpenAt(UI_Book::BOOK_TYPE::DOLL);
+    auto* page = Get<DollBookUI>("Canvas/UI_Main/Note/DollPage");
+    page->OnClick_Custom();
+    H().Step();
+    std::vector<std::string> names = page->EntryNames();
+    ASSERT_EQ(names.size(), 15u);
+    EXPECT_EQ(Names(names, 0, 3), "Entry_Note_2 Entry_Note_7 Entry_None_0");
+    EXPECT_EQ(names.back(), "Entry_None_12");
+    EXPECT_EQ(TextAt(std::string(kPopup) + "/Title"), "Bun");
+    EXPECT_TRUE(Active(std::string(kPopup) + "/Dump"));
+
+    Popup()->OnClick_Dump();
+    H().Step();
+    EXPECT_EQ(SaveManager::instance()->Get_SaveDollInfo("Note_2")->m_iPartsCodes[0], 0);
+    names = page->EntryNames();
+    ASSERT_EQ(names.size(), 15u);
+    EXPECT_EQ(Names(names, 0, 2), "Entry_Note_7 Entry_None_0");
+    EXPECT_EQ(names.back(), "Entry_None_13");
+    EXPECT_EQ(TextAt(std::string(kPopup) + "/Title"), "Pinky");
+
+    Popup()->OnClick_Dump();
+    H().Step();
+    EXPECT_FALSE(Active(kPopup)) << "no stored doll left";
+    EXPECT_EQ(Names(page->EntryNames(), 0, 1), "Entry_None_0");
+}
+
+TEST_F(BookPages, SetDollsShowTheirPapersAndTheThreadsDyedLikeThem) {
+    Launch();
+    ASSERT_TRUE(SaveManager::instance()->Save_BookInfo("Doll", 5406));
+    OpenAt(UI_Book::BOOK_TYPE::DOLL);
+    auto* page = Get<DollBookUI>("Canvas/UI_Main/Note/DollPage");
+    EXPECT_EQ(page->ItemCodes(), (std::vector<int>{5401, 5406}));
+    EXPECT_TRUE(Active("Canvas/UI_Main/Note/DollPage/Scroll/Viewport/Entries/Entry_5401/Unknown"));
+    EXPECT_FALSE(Active("Canvas/UI_Main/Note/DollPage/Scroll/Viewport/Entries/Entry_5406/Unknown"));
+    // Unknown first: the popup reads "???" and shows no part.
+    EXPECT_EQ(TextAt(std::string(kPopup) + "/Title"), "???");
+    EXPECT_EQ(SlotItem(0), 0);
+
+    // An unknown entry's tap does nothing; a found one shows the doll.
+    ASSERT_TRUE(H().Tap("Canvas/UI_Main/Note/DollPage/Scroll/Viewport/Entries/Entry_5401"));
+    EXPECT_EQ(TextAt(std::string(kPopup) + "/Title"), "???");
+    ASSERT_TRUE(H().Tap("Canvas/UI_Main/Note/DollPage/Scroll/Viewport/Entries/Entry_5406"));
+    EXPECT_EQ(TextAt(std::string(kPopup) + "/Title"), "Bear Bramble");
+    EXPECT_FALSE(Active(std::string(kPopup) + "/Dump"));
+    const int moonlight = ItemManager::instance()->Get_ItemInfo("spethread_18")->m_iItemCode;
+    struct Case {
+        int slot;
+        std::string item;
+    } cases[] = {{0, "paper_tail_6"}, {3, "paper_head_6"}, {4, "paper_ear_6"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SlotItem(c.slot), ItemManager::instance()->Get_ItemInfo(c.item)->m_iItemCode) << c.slot;
+    // Both the plain and the special sky thread carry the papers' tint: the last one listed wins.
+    for (int slot = 5; slot < 10; ++slot) EXPECT_EQ(SlotItem(slot), moonlight) << slot;
+}
+
+TEST_F(BookPages, TeaDetailShowsIngredientsAndCategoriesInTheirSlots) {
+    OpenAt(UI_Book::BOOK_TYPE::ITEM);
+    auto* page = Get<ItemListBookUI>("Canvas/UI_Main/Note/TeaPage");
+    // Book codes that are the teas' own item codes, so the entries carry their records.
+    page->SetRecipes(book::ReadTeaRecipes(Json::parse(R"([{"ItemCode": 3002, "Book": 3002, "HotnIce": "1"}])")));
+    std::vector<book::RecipeMaterials> rows = book::ReadRecipeMaterials(Json::parse(R"([
+      {"ItemCode": 3002, "Material1": 1101, "Material3": 1002, "CategoryMaterial1": "water"}])"));
+    Popup()->SetRecipes(rows);
+    ASSERT_TRUE(SaveManager::instance()->Save_BookInfo("Tea", 3002));
+    page->OnClick_All();
+    H().Step();
+    EXPECT_EQ(TextAt(std::string(kPopup) + "/Title"), "Green Tea");
+    EXPECT_EQ(SlotItem(0), 1101);
+    EXPECT_TRUE(Active(std::string(kPopup) + "/Slot1/Item_UI")) << "the water category";
+    EXPECT_EQ(SlotItem(2), 1002);
+    EXPECT_FALSE(Active(std::string(kPopup) + "/Slot3/Item_UI")) << "no second category";
+    EXPECT_FALSE(Active(std::string(kPopup) + "/Slot5")) << "teas have five slots";
+    EXPECT_FALSE(Active(std::string(kPopup) + "/Dump"));
+}
+
+TEST_F(BookPages, CustomerPageShowsStoryShareAndOpensACustomersPopup) {
+    UI_Book* book = OpenAt(UI_Book::BOOK_TYPE::CUSTOMER);
+    const std::string entries = "Canvas/UI_Main/Note/CustomerPage/Scroll/Viewport/Entries/";
+    const std::string popup = "Canvas/UI_Main/Note/CustomerPage/CustomerPopup";
+    EXPECT_EQ(TextAt(entries + "Customer_customer9/Percent"), "0%");
+    EXPECT_FALSE(Active(popup));
+    book->Open_CustomerPage("nobody");
+    EXPECT_FALSE(Active(popup));
+
+    for (const char* chapter : {"Chapter1", "Chapter2", "Chapter3"})
+        StoryManager::instance()->Open_Chapter("customer9", chapter, false);
+    book->ChangeCategory(UI_Book::BOOK_TYPE::QUEST);
+    book->ChangeCategory(UI_Book::BOOK_TYPE::CUSTOMER);
+    H().Step();
+    EXPECT_EQ(TextAt(entries + "Customer_customer9/Percent"), "30%");
+    EXPECT_NEAR(Get<engine::Image>(entries + "Customer_customer9/Gauge")->fillAmount(), 0.3f, 1e-6f);
+
+    book->Open_CustomerPage("customer9");
+    H().Step();
+    ASSERT_TRUE(Active(popup));
+    EXPECT_EQ(Get<CustomerPopupUI>(popup)->Info().m_customerCode, "customer9");
+    const std::string boxes = popup + "/Scroll/Viewport/Boxes/Stories/";
+    struct Case {
+        int number;
+        bool require;
+    } cases[] = {{3, false}, {4, true}, {5, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Active(boxes + "Story" + std::to_string(c.number) + "/Require"), c.require) << c.number;
+    EXPECT_EQ(TextAt(boxes + "Story4/Title"), "???");
+
+    // An open box replays its chapter; a closed one does nothing.
+    Get<StoryChatBox>(boxes + "Story4")->OnClick();
+    EXPECT_NE(StoryManager::instance()->LastPlayed(), "customer9/Chapter4");
+    ASSERT_TRUE(H().Tap(boxes + "Story2"));
+    EXPECT_EQ(StoryManager::instance()->LastPlayed(), "customer9/Chapter2");
+
+    // The back key closes the customer popup before the book.
+    H().PressBack();
+    H().Step();
+    EXPECT_FALSE(Active(popup));
+    EXPECT_TRUE(Active(kNote));
+    H().PressBack();
+    H().Step();
+    EXPECT_FALSE(Active(kNote));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/core/time_manager.h"
 #include "game/items/item_services.h"
 #include "game/items/save_manager.h"
+#include "game/ui/area_manager.h"
 #include "game/ui/info_popups.h"
 #include "tests/ui/main_scene_test.h"
 
@@ -90,6 +91,70 @@ TEST_F(InfoPopups, ConfirmNeedsBothRequiredRowsThenSavesAndResumes) {
         if (!c.signs) {
             EXPECT_EQ(TextAt(std::string(ui_test::kToast) + "/Text"), "Please agree to the required terms to start.");
         }
+    }
+}
+
+// A first start as the player meets it: no setting lets the terms be skipped.
+class FirstStart : public InfoPopups {
+protected:
+    void SetUp() override {
+        InfoPopups::SetUp();
+        FreshSave();
+        m_options.settings["terms.accepted"] = "false";
+    }
+    static int Area() { return AreaManager::instance()->GetCurrentAreaIndex(); }
+    static int Hall() { return AreaManager::instance()->Get_UseAreaIndex(AreaManager::Area_Flag::Hall_First); }
+    std::string Part(const std::string& rest) { return std::string(kTerms) + "/" + rest; }
+};
+
+TEST_F(FirstStart, TheDoorWaitsForTheTermsAndOpensOnConfirm) {
+    Launch();
+    ASSERT_TRUE(Active(kTerms));
+    EXPECT_EQ(TimeManager::instance()->TIME_SCALE(), 0.0f);
+    const int title = Area();
+    H().Wait(2.0);
+    EXPECT_EQ(Area(), title) << "the door stays shut while the terms are shown";
+    // The back key neither closes them nor asks to quit behind them.
+    H().PressBack();
+    H().Step(2);
+    EXPECT_TRUE(Active(kTerms));
+    EXPECT_FALSE(Active(ui_test::kSimple));
+    ASSERT_TRUE(TapRow("GameTermsRow"));
+    ASSERT_TRUE(TapRow("PersonalRow"));
+    ASSERT_TRUE(H().Tap(Part("Confirm")));
+    H().Wait(1.5);
+    EXPECT_EQ(Area(), Hall());
+    EXPECT_EQ(TimeManager::instance()->TIME_SCALE(), 1.0f);
+    EXPECT_TRUE(LogContains("TODO(tutorial) GameManager::Start_Tuto"));
+    // Signed once: the next start goes straight in.
+    Launch();
+    engine::GameObject* terms = H().Find(kTerms);
+    EXPECT_TRUE(terms == nullptr || !terms->activeInHierarchy());
+    EXPECT_EQ(TimeManager::instance()->TIME_SCALE(), 1.0f);
+}
+
+TEST_F(FirstStart, EachRequiredRowOpensItsFullTextAndBackReturns) {
+    Launch();
+    struct Case {
+        const char* row;
+        const char* text;
+        const char* title;
+        const char* opening;  // the table's first words
+    } cases[] = {
+        {"GameTermsRow", "GameTermsText", "Terms of Service", "This is an offline game."},
+        {"PersonalRow", "PersonalText", "Privacy Policy", "The game keeps its saves on this device"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(H().Tap(Part(std::string("Consent/") + c.row + "/Read")));
+        EXPECT_TRUE(Active(Part(std::string("Texts/") + c.text))) << c.row;
+        EXPECT_FALSE(Active(Part("Consent"))) << c.row;
+        EXPECT_EQ(TextAt(Part(std::string("Texts/") + c.text)).rfind(c.opening, 0), 0u) << c.row;
+        EXPECT_EQ(TextAt(Part("Title")), c.title);
+        ASSERT_TRUE(H().Tap(Part("Texts/Back")));
+        EXPECT_TRUE(Active(Part("Consent"))) << c.row;
+        EXPECT_FALSE(Active(Part(std::string("Texts/") + c.text))) << c.row;
+        EXPECT_EQ(TextAt(Part("Title")), "Terms of Service");
+        EXPECT_FALSE(Get<PopupTerms>(kTerms)->Agreed(PopupTerms::Row::GameTerms)) << "reading is no consent";
     }
 }
 
@@ -235,6 +300,9 @@ TEST_F(InfoPopups, ALockedShortcutToastsAndTheGuideStays) {
     Launch();
     Popups()->OnClick_Tuto();
     H().Step();
+    // The captions come from the text table, in English.
+    EXPECT_EQ(TextAt("Canvas/PopupManager/GameInfo/Shortcuts/Harvest/Label"), "Harvest");
+    EXPECT_EQ(TextAt("Canvas/PopupManager/GameInfo/Shortcuts/HowTo_DollMake/Label"), "How to: Dolls");
     ASSERT_TRUE(H().Tap("Canvas/PopupManager/GameInfo/Shortcuts/Harvest"));
     H().Step();
     EXPECT_TRUE(Active("Canvas/PopupManager/GameInfo"));

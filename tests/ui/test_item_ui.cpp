@@ -161,7 +161,6 @@ TEST_F(ItemIcon, TheOneArgumentFormDiffersOnlyWhereItShould) {
                        ->Get_Sprite(ResourceManager::ATLAS::Item_Dummy,
                                     "SeasonPass_" + Provided<SeasonService>::Get().CurrentSeasonCode())
                        .get());
-    const std::string none = ResourceManager::instance()->NONE()->name;
     struct Case {
         const char* what;
         int code;
@@ -173,7 +172,7 @@ TEST_F(ItemIcon, TheOneArgumentFormDiffersOnlyWhereItShould) {
         {"table: thumbnail atlas against the interior atlas", kTable,
          [](Info& i) { i.m_strMainSpriteName = "table_1"; }, "table_1", "table_1", 200, 400},
         {"wall: thumbnail in both", 20001, nullptr, "thumbnail_wall_1", "thumbnail_wall_1", 200, 200},
-        {"ice: the machine against the item's own (not drawn yet)", kIce, nullptr, "machine_ice", none, 0, 0},
+        {"ice: the machine against the item's own", kIce, nullptr, "machine_ice", "Ice", 0, 0},
         {"season pass", kSeasonPass, [](Info& i) { i.m_strMainSpriteName = "Starpowder"; }, seasonPicture, "Starpowder",
          0, 0},
         {"paper set is the list form's only", kPaperEar, [](Info& i) { i.m_strSubInfo = "set"; }, "paper_set", "", 0,

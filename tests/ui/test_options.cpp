@@ -10,6 +10,7 @@
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
 #include "game/ui/area_manager.h"
+#include "game/ui/option_banner.h"
 #include "game/ui/option_redeem.h"
 #include "game/ui/option_services.h"
 #include "game/ui/ui_services.h"
@@ -209,6 +210,64 @@ TEST_F(Options, ALanguageTapAsksThenSavesAndReloads) {
     EXPECT_EQ(SaveManager::instance()->Get_GeneralInfo("Language"), "jp");
 }
 
+TEST_F(Options, TheLanguagePageMakesItsButtonsAfreshEachTime) {
+    Launch();
+    Open();
+    for (int visit = 0; visit < 2; ++visit) {
+        ASSERT_TRUE(H().Tap(P("LanguageTab")));
+        H().Step();  // the buttons of the visit before are gone at the frame's end
+        const auto* page = Get<UI_LanguageOption>(P("Container/Language"));
+        ASSERT_EQ(page->m_languageButtonList.size(), 2u) << "kor and jp; eng has no button";
+        EXPECT_EQ(page->m_languageButtonList[0]->name(), "Lang_kor");
+        EXPECT_EQ(page->m_languageButtonList[1]->name(), "Lang_jp");
+        EXPECT_EQ(TextAt(P("Container/Language/Lang_jp/Label")), Popups()->GetOutputContext("system_0435"));
+        EXPECT_EQ(TextAt(P("Container/Language/SubTitle")), Popups()->GetOutputContext("system_0432"));
+        ASSERT_TRUE(H().Tap(P("GameTab")));
+    }
+}
+
+TEST_F(Options, TheAccountPageOffersSignInsAndTheCloudAsks) {
+    Launch();
+    ASSERT_TRUE(H().Tap("Canvas/UI_Main/BtnMore"));
+    ASSERT_TRUE(H().Tap("Canvas/UI_Main/BtnSpecial/MoreRoot/More_SAVE"));
+    ASSERT_TRUE(Active(P("Container/Account")));
+    // Nobody is signed in here: both buttons offer the sign-in.
+    EXPECT_EQ(TextAt(P("Container/Account/GoogleLogin/Label")), Popups()->GetOutputContext("system_0128"));
+    EXPECT_EQ(TextAt(P("Container/Account/FacebookLogin/Label")), Popups()->GetOutputContext("system_0130"));
+    ASSERT_TRUE(H().Tap(P("Container/Account/GoogleLogin")));
+    EXPECT_FALSE(Active(ui_test::kSimple)) << "no other account is in use, so nothing asks";
+    struct Case {
+        const char* button;
+        const char* logged;
+    } cases[] = {{"Left", "Cloud_Load_InGame"}, {"Right", "Cloud_Save"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(H().Tap(P("Container/Account/Cloud")));
+        ASSERT_TRUE(Active(ui_test::kSimple));
+        ASSERT_TRUE(H().Tap(std::string(ui_test::kSimple) + "/" + c.button));
+        EXPECT_TRUE(LogContains(std::string("TODO(online) ServerManager::") + c.logged)) << c.button;
+    }
+}
+
+TEST_F(Options, ThePostPageListsEachBannerOnce) {
+    Launch();
+    ASSERT_TRUE(H().Tap("Canvas/UI_Main/BtnMore"));
+    ASSERT_TRUE(H().Tap("Canvas/UI_Main/BtnSpecial/MoreRoot/More_POST"));
+    ASSERT_TRUE(Active(P("Post/Banners")));
+    const std::string content = P("Post/Banners/Viewport/Content/");
+    for (const char* sprite : {"SP_21smas_popup", "SP_alice_popup", "SP_doggy_popup", "SP_kitty_popup", "notice"})
+        EXPECT_TRUE(Active(content + "Banner_" + sprite)) << sprite;
+    // Opening the page again rebuilds the list rather than adding to it.
+    ASSERT_TRUE(H().Tap(P("OptionBack")));
+    ASSERT_TRUE(H().Tap("Canvas/UI_Main/BtnMore"));
+    ASSERT_TRUE(H().Tap("Canvas/UI_Main/BtnSpecial/MoreRoot/More_POST"));
+    H().Step();
+    EXPECT_EQ(Get<SelectScroll_MailBanner>(P("Post/Banners"))->m_itemObjectList.size(), 5u);
+    // The shipped banners have no links: a tap opens nothing and says so.
+    ASSERT_TRUE(H().Tap(content + "Banner_SP_21smas_popup"));
+    EXPECT_TRUE(LogContains("banner \"SP_21smas_popup\" has no link"));
+    EXPECT_TRUE(Active(kOption));
+}
+
 TEST_F(Options, ALocalCodeGrantsOnceThenGoesToTheSdk) {
     Launch();
     Open();
@@ -256,6 +315,68 @@ TEST_F(Options, SdkAnswersCountOnceForThePendingRequest) {
     }
     H().Wait(3.5);
     EXPECT_EQ(Tip(), "<hidden>");
+}
+
+TEST_F(Options, ASeasonPassAnswerGrantsThePassAndShowsTheCard) {
+    Launch();
+    Open();
+    Redeem("nosuchcode");
+    Answer("1", "seasonpass", "success");
+    const auto pass = ItemManager::instance()->Get_ItemInfo(std::string(redeem::kSeasonPassItem));
+    ASSERT_TRUE(pass);
+    EXPECT_EQ(pass->m_iItemCount, 1);
+    EXPECT_TRUE(Active("Canvas/PopupManager/PopupNotice"));
+    EXPECT_EQ(TextAt("Canvas/PopupManager/PopupNotice/Title"), Popups()->GetOutputContext("system_8888"));
+}
+
+}  // namespace
+
+namespace {
+
+// The simplified option screen's picture viewer and version label.
+class DemoOption : public ui_test::MainScene {};
+
+TEST_F(DemoOption, TheViewerPagesWithinItsListAndHidesPastTheEnd) {
+    Launch();
+    engine::GameObject* root = engine::GameObject::Create("Demo");
+    engine::GameObject* viewer = engine::GameObject::Create("Viewer");
+    viewer->SetActive(false);
+    auto* version = engine::GameObject::Create("Version")->AddComponent<engine::Text>();
+    version->SetText("v{0}");
+    auto* demo = root->AddComponent<UI_DemoOption>();
+    demo->m_HowTo = viewer;
+    demo->m_versionText = version;
+    demo->m_howtoList = {"Hall", "Harvest"};
+    H().Step();
+    EXPECT_EQ(version->text(), "v" + engine::Application::version());
+    EXPECT_FALSE(AreaManager::instance()->MOVEABLE()) << "locked while shown";
+
+    enum Act { Open, Tap, Left, Right };
+    struct Case {
+        std::vector<Act> acts;
+        int index;
+        bool shown;
+    } cases[] = {
+        {{Open}, 0, true},
+        {{Open, Tap}, 1, true},
+        {{Open, Tap, Tap}, 2, true},
+        {{Open, Tap, Tap, Tap}, 2, false},  // past the end hides
+        {{Open, Tap, Tap, Right}, 1, true},  // the arrows bring a cursor past the end back
+        {{Open, Left}, 0, true},
+        {{Open, Right, Right}, 1, true},
+    };
+    for (const Case& c : cases) {
+        for (Act act : c.acts) switch (act) {
+                case Open: demo->OnClick_HowTo(); break;
+                case Tap: demo->OnClick_HowToImage(); break;
+                case Left: demo->OnClick_left(); break;
+                case Right: demo->OnClick_right(); break;
+            }
+        EXPECT_EQ(demo->HowToIndex(), c.index) << c.acts.size();
+        EXPECT_EQ(viewer->activeSelf(), c.shown) << c.acts.size();
+    }
+    root->SetActive(false);
+    EXPECT_TRUE(AreaManager::instance()->MOVEABLE());
 }
 
 }  // namespace

@@ -120,9 +120,9 @@ TEST_F(Hub, NoteBadgesKeepTheNoteButtonsBadgeWhileAnyTabHasNews) {
     H().Find("Canvas/UI_Main/Note")->SetActive(true);
     Ui().SetActive_NewIcon_inNote(BOOK::QUEST, true, 0);
     Ui().SetActive_NewIcon_inNote(BOOK::DOLL, true, 5401);
-    EXPECT_TRUE(Active(tabs + "Doll/NewIcon"));
+    EXPECT_TRUE(Active(tabs + "Tab_DOLL/NewIcon"));
     Ui().SetActive_NewIcon_inNote(BOOK::DOLL, false, 0);
-    EXPECT_FALSE(Active(tabs + "Doll/NewIcon"));
+    EXPECT_FALSE(Active(tabs + "Tab_DOLL/NewIcon"));
     EXPECT_TRUE(Badge("BtnNote"));
     EXPECT_TRUE(Ui().IsNewActive_Note(BOOK::QUEST));
     Ui().SetActive_NewIcon_inNote(BOOK::QUEST, false, 5401);

@@ -1,0 +1,48 @@
+#pragma once
+// One self-sizing speech balloon: the hall's reaction and quest balloons, and
+// the story scenes' and tutorials' balloon stacks. It has two bodies,
+// "left" and "right", each with a label "MiddleTextNormal"; the one in use
+// takes the text and a size from the widest line. A balloon with a time
+// removes itself after it, except while the scripted opening is shown; a
+// body or label missing from the scene is skipped, so the balloon still
+// keeps its text and index.
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/routine.h"
+#include "engine/ui/ui.h"
+
+class BillChatBox : public engine::Component {
+    ENGINE_COMPONENT(BillChatBox, engine::Component)
+public:
+    // Body widths: at most kBodyMax once wider than kBodyWide, at least kBodyMin.
+    static constexpr int kBodyMin = 410;
+    static constexpr int kBodyWide = 650;
+    static constexpr int kBodyMax = 660;
+    static constexpr int kLabelMax = 560;
+    // A line this wide or wider counts extra lines of height.
+    static constexpr int kWrapWidth = 620;
+    static constexpr float kLineHeight = 50.0f;
+
+    void InitChatBox(const std::string& text, bool isLeft, int index);
+    // The height of the body in use ("right" while it is shown).
+    float Get_Height() const;
+    // Pixels of a line: m_fontSize per character, a third of it for a space, "." or digit.
+    int CalculateStringLength(const std::string& line) const;
+    int Index() const { return m_index; }
+    const std::string& GetContext() const { return m_context; }
+
+    float m_fontSize = 30.0f;
+    float m_emptySpace = 20.0f;
+    engine::Handle<engine::GameObject> m_tail;
+    float m_time = 3.0f;
+    int m_index = 0;
+    std::string m_context;
+
+public:  // life cycle
+    void Start() override;
+
+private:
+    engine::Routine Remove_AfterTime();
+    engine::RectTransform* Body(const char* side) const;
+};
