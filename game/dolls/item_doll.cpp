@@ -134,18 +134,10 @@ void Item_Doll::OnPointerDown(engine::PointerEventData&) {
 }
 
 Item* Item_Doll::Set_Drag_Start() {
-    if (engine::GameObject* old = m_cloneItem.get() ? m_cloneItem->gameObject() : nullptr) engine::Destroy(old);
-    engine::GameObject* copy = engine::Instantiate(gameObject(), transform()->parent());
-    if (!copy) return nullptr;
-    copy->transform()->SetLocalPosition(transform()->localPosition());
-    copy->transform()->SetAsLastSibling();
-    // The copy under the finger must not take the release.
-    copy->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
-    auto* item = copy->GetComponent<Item_Doll>();
+    Item_Doll* item = MakeDragCopy(this);
     if (!item) return nullptr;
     item->m_isCopy = true;
     item->Reset_SelectClear();
-    m_cloneItem = item;
     return item;
 }
 

@@ -48,8 +48,8 @@ engine::RectTransform* BillChatBox::Body(const char* side) const {
     return body ? dynamic_cast<engine::RectTransform*>(body) : nullptr;
 }
 
-int BillChatBox::CalculateStringLength(const std::string& line) const {
-    const int wide = engine::FloatToInt(m_fontSize);
+int BillChatBox::LineWidth(std::string_view line, float fontSize) {
+    const int wide = engine::FloatToInt(fontSize);
     int length = 0;
     for (const engine::TextChar& c : engine::Utf16Chars(line)) length += NarrowChar(c.codePoint) ? wide / 3 : wide;
     return length;

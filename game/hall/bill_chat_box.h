@@ -7,6 +7,7 @@
 // body or label missing from the scene is skipped, so the balloon still
 // keeps its text and index.
 #include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/routine.h"
@@ -28,7 +29,10 @@ public:
     // The height of the body in use ("right" while it is shown).
     float Get_Height() const;
     // Pixels of a line: m_fontSize per character, a third of it for a space, "." or digit.
-    int CalculateStringLength(const std::string& line) const;
+    int CalculateStringLength(const std::string& line) const { return LineWidth(line, m_fontSize); }
+    // Pixel width of a line: a space, full stop or digit counts a third of a
+    // character (integer parts); the bill popup's lines measure the same way.
+    static int LineWidth(std::string_view line, float fontSize);
     int Index() const { return m_index; }
     const std::string& GetContext() const { return m_context; }
 

@@ -13,6 +13,7 @@
 #include "game/core/sound_manager.h"
 #include "game/core/tables/table_fill.h"
 #include "game/hall/area_hall.h"
+#include "game/hall/bill_chat_box.h"
 #include "game/hall/hall_bill_services.h"
 #include "game/hall/hall_coster.h"
 #include "game/hall/hall_customer.h"
@@ -218,17 +219,6 @@ void Hall_BillPopupUI::Take_Hall() {
     m_isInit = static_cast<bool>(m_Hall);
 }
 
-int Hall_BillPopupUI::LineWidth(std::string_view line, float fontSize) {
-    const int full = engine::FloatToInt(fontSize);
-    const int narrow = full / 3;
-    int width = 0;
-    for (char16_t c : engine::ToUtf16(line)) {
-        const bool isNarrow = c == u' ' || c == u'.' || (c >= u'0' && c <= u'9');
-        width += isNarrow ? narrow : full;
-    }
-    return width;
-}
-
 std::string Hall_BillPopupUI::FillPlaceholder(const std::string& line, const std::string& name) {
     const size_t close = line.find('}');
     return close == std::string::npos ? line : name + line.substr(close + 1);
@@ -262,7 +252,7 @@ engine::GameObject* Hall_BillPopupUI::AddLine(const std::string& plain) {
     int widest = 1;
     int extra = 0;
     for (const std::string& row : rows) {
-        widest = std::max(widest, LineWidth(row, m_fontSize));
+        widest = std::max(widest, BillChatBox::LineWidth(row, m_fontSize));
         if (widest > kMaxLineWidth) extra += widest / kMaxLineWidth;
     }
     const int count = static_cast<int>(rows.size());

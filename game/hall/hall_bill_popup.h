@@ -48,9 +48,6 @@ public:
     // What a material without a dollar price adds to a doll's price.
     static constexpr int kUnpricedMaterial = 500;
 
-    // Pixel width of one line: a space, full stop or digit counts a third of
-    // the font size (integer parts), any other character the font size.
-    static int LineWidth(std::string_view line, float fontSize);
     // A table line with its leading placeholder ("{Tea}") replaced: the name
     // followed by what comes after the first "}" (the whole line without one).
     static std::string FillPlaceholder(const std::string& line, const std::string& name);

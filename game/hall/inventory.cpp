@@ -213,20 +213,12 @@ void Item_InventorySlot::OnPointerDown(engine::PointerEventData&) {
 }
 
 Item* Item_InventorySlot::Set_Drag_Start() {
-    if (engine::GameObject* old = m_cloneItem.get() ? m_cloneItem->gameObject() : nullptr) engine::Destroy(old);
-    engine::GameObject* copy = engine::Instantiate(gameObject(), transform()->parent());
-    if (!copy) return nullptr;
-    copy->transform()->SetLocalPosition(transform()->localPosition());
-    copy->transform()->SetAsLastSibling();
-    // The copy under the finger must not take the release: the slot's own
-    // button still sees its tap.
-    copy->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
-    auto* item = copy->GetComponent<Item_InventorySlot>();
+    // The copy does not take the release: the slot's own button still sees its tap.
+    Item_InventorySlot* item = MakeDragCopy(this);
     if (!item) return nullptr;
     item->m_iIndex = -1;
     if (m_itemInfo) item->Initialize(m_itemInfo->m_iItemCode);
     if (m_info) item->Init_Doll(m_info);
-    m_cloneItem = item;
     return item;
 }
 

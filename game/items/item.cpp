@@ -3,6 +3,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/ui/ui_widgets.h"
+
 ENGINE_REGISTER(Item) {}
 
 bool Item::Initialize(int itemCode) {
@@ -38,6 +40,17 @@ Item* Item::Set_Drag_Start() {
     if (!copy) return nullptr;
     copy->transform()->SetLocalPosition(transform()->localPosition());
     if (m_itemInfo) copy->Initialize(m_itemInfo->m_iItemCode);
+    m_cloneItem = copy;
+    return copy;
+}
+
+Item* Item::MakeDragCopyOf(const Item* self) {
+    if (Item* old = m_cloneItem.get()) engine::Destroy(old->gameObject());
+    Item* copy = engine::Instantiate(self, transform()->parent());
+    if (!copy) return nullptr;
+    copy->transform()->SetLocalPosition(transform()->localPosition());
+    copy->transform()->SetAsLastSibling();
+    copy->gameObject()->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
     m_cloneItem = copy;
     return copy;
 }

@@ -49,8 +49,20 @@ public:
     engine::Handle<Item> CloneItem() const { return m_cloneItem; }
 
 protected:
+    // The copy that follows the pointer for widgets dragged over other
+    // widgets: an earlier copy destroyed first, placed over this widget, drawn
+    // last and transparent to hits, so the release reaches what lies under
+    // the finger. Kept as m_cloneItem; null when the copy could not be made.
+    template <class T>
+    T* MakeDragCopy(const T* self) {
+        return static_cast<T*>(MakeDragCopyOf(self));
+    }
+
     ItemManager::ItemInfoPtr m_itemInfo;
     // Set by doll widgets only.
     std::optional<SaveManager::SaveDollInfo> m_dollInfo;
     engine::Handle<Item> m_cloneItem;
+
+private:
+    Item* MakeDragCopyOf(const Item* self);
 };

@@ -14,6 +14,7 @@
 #include "engine/core/harness.h"
 #include "engine/text/format.h"
 #include "game/core/tables/table_fill.h"
+#include "game/hall/bill_chat_box.h"
 #include "game/hall/hall_bill_popup.h"
 #include "game/hall/hall_bill_services.h"
 #include "game/hall/hall_customer_services.h"
@@ -51,7 +52,7 @@ TEST(BillLayout, LineWidthCountsNarrowCharactersAsAThird) {
                  {"x.", 40.9f, 53},
                  // One UTF-16 unit per character as the player's script writes it.
                  {"\xE8\x8C\xB6", 30.0f, 30}};
-    for (const Case& c : cases) EXPECT_EQ(Hall_BillPopupUI::LineWidth(c.line, c.fontSize), c.width) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(BillChatBox::LineWidth(c.line, c.fontSize), c.width) << c.line;
 }
 
 TEST(BillLayout, PlaceholderGivesWayToTheName) {
