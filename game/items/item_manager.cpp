@@ -647,7 +647,7 @@ std::vector<int> ItemManager::Get_ItemCodes_By_SubInfo(const std::string& catego
 
 std::vector<std::string> ItemManager::Get_SubCategorys_InCategory(const std::vector<int>& codes) {
     EnsureLoaded();
-    // TODO(ui): PopupManager::GetOutputContext installs the text table behind this look-up.
+    // The all-tab caption is the text table's, through TextTable.
     std::vector<std::string> tabs{TextTable::Resolve("system_0136")};
     std::vector<std::string> seen;
     for (int code : codes) {

@@ -3,6 +3,8 @@
 #include "game/core/provided.h"
 #include "game/ui/area_manager.h"
 #include "game/ui/popup_manager.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/ui_option.h"
 
 ENGINE_REGISTER(Popup_GameInfo) {
     engine::DeclareMethod(t, "OnClick_TeaShopTuto", &Popup_GameInfo::OnClick_TeaShopTuto);
@@ -126,6 +128,11 @@ void Popup_GameInfo::OnClick_Spin() {
 
 void Popup_GameInfo::OnClick_HowTo(const std::string& name) {
     PopupManager::instance()->OnClick_RightBox();
-    // TODO(ui): the option screen's viewer (UI_Option::OnClick_HowTo) opens it there.
-    PopupManager::instance()->Display_HowTo("Howto_" + name);
+    UI_Option* option = UIManager::instance()->UI_OPTION();
+    if (!option) {
+        engine::Debug::LogWarning("Popup_GameInfo: no option screen for the how-to page " + name);
+        return;
+    }
+    option->OnClick();
+    option->OnClick_HowTo("Howto_" + name);
 }

@@ -16,6 +16,7 @@
 #include "game/ui/area_manager.h"
 #include "game/ui/button_popup.h"
 #include "game/ui/constant.h"
+#include "game/ui/info_popups.h"
 #include "game/ui/main_services.h"
 #include "game/ui/object_shown.h"
 #include "game/ui/option_banner.h"
@@ -311,7 +312,10 @@ void UI_Option::OnClick_HowTo(const std::string& name) {
 }
 
 void UI_Option::ShowHowTo() {
-    if (m_index >= 0 && m_index < static_cast<int>(m_howtoList.size())) SetLabel(m_HowToText, m_howtoList[m_index]);
+    if (m_index < 0 || m_index >= static_cast<int>(m_howtoList.size())) return;
+    SetLabel(m_HowToText, m_howtoList[m_index]);
+    engine::GameObject* viewer = m_HowTo.get();
+    if (auto* page = viewer ? viewer->GetComponent<PopupHowto>() : nullptr) page->Init_Howto(m_howtoList[m_index]);
 }
 
 void UI_Option::OnClick_HowToImage() {

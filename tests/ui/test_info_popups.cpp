@@ -308,10 +308,12 @@ TEST_F(InfoPopups, ALockedShortcutToastsAndTheGuideStays) {
     EXPECT_TRUE(Active("Canvas/PopupManager/GameInfo"));
     EXPECT_EQ(TextAt(std::string(ui_test::kToast) + "/Text"), Popups()->GetOutputContext("toast_0219"));
 
+    // A how-to shortcut opens its page in the option screen's viewer.
     ASSERT_TRUE(H().Tap("Canvas/PopupManager/GameInfo/Shortcuts/HowTo_Spinning"));
     H().Step();
     EXPECT_FALSE(Active("Canvas/PopupManager/GameInfo"));
-    EXPECT_EQ(Get<PopupHowto>("Canvas/PopupManager/HowTo")->m_strCode, "Howto_Spinning");
+    EXPECT_TRUE(Active("Canvas/UI_Main/Option/HowTo"));
+    EXPECT_EQ(Get<PopupHowto>("Canvas/UI_Main/Option/HowTo")->m_strCode, "Howto_Spinning");
 }
 
 }  // namespace
