@@ -21,6 +21,7 @@
 #include "game/hall/hall_services.h"
 #include "game/hall/ui_hall.h"
 #include "game/items/item_manager.h"
+#include "game/ui/book_pages.h"
 #include "game/ui/button_popup.h"
 #include "game/ui/constant.h"
 #include "game/ui/new_icon.h"
@@ -59,7 +60,6 @@ ENGINE_REGISTER(Hall_BillButton) {
 
 namespace {
 
-constexpr const char* kRecipeFile = "JsonRecipeData.json";
 constexpr const char* kBillSound = "sfx_bill";
 
 std::string Text(const std::string& code) { return PopupManager::instance()->GetOutputContext(code); }
@@ -174,27 +174,6 @@ std::string FirstTint(const ItemManager::ItemInfoPtr& item) {
 }
 
 // ---- recipe rows ----------------------------------------------------------------------
-
-int RecipeNumber(const TableRowRef& ref, const char* column) {
-    const std::string text = TextOf(ReadCell(ref.cells, column, kRecipeFile));
-    int value = 0;
-    if (text.empty() || engine::TryParseInt(text, value)) return value;
-    LogTableError(kRecipeFile, "row " + std::to_string(ref.position) + " \"" + column + "\" \"" + text +
-                                   "\" is not a whole number; the hint reads 0");
-    return 0;
-}
-
-Hall_BillPopupUI::RecipeData RecipeOf(const TableRowRef& ref) {
-    static const char* const kMaterials[] = {"Material1", "Material2", "Material3", "Material4", "Material5"};
-    static const char* const kCategories[] = {"CategoryMaterial1", "CategoryMaterial2", "CategoryMaterial3"};
-    Hall_BillPopupUI::RecipeData recipe;
-    recipe.m_itemCode = RecipeNumber(ref, "ItemCode");
-    recipe.m_mustOrder = RecipeNumber(ref, "MustOrder");
-    for (size_t i = 0; i < recipe.m_matCode.size(); ++i) recipe.m_matCode[i] = RecipeNumber(ref, kMaterials[i]);
-    for (size_t i = 0; i < recipe.m_matCategory.size(); ++i)
-        recipe.m_matCategory[i] = TextOf(ReadCell(ref.cells, kCategories[i], kRecipeFile));
-    return recipe;
-}
 
 std::string CategoryText(const std::string& category) {
     static const std::pair<const char*, const char*> kCategories[] = {
@@ -501,17 +480,16 @@ std::string Hall_BillPopupUI::Make_Hint(const std::string& itemName) {
 }
 
 void Hall_BillPopupUI::Load_JsonData() {
-    const std::optional<engine::Json> table = JsonManager::instance()->Get_JsonData(kRecipeFile, true);
+    const std::optional<engine::Json> table = JsonManager::instance()->Get_JsonData(book::kRecipeTable, true);
     if (!table) {
-        engine::Debug::LogWarning(std::string("Hall_BillPopupUI: ") + kRecipeFile +
+        engine::Debug::LogWarning(std::string("Hall_BillPopupUI: ") + book::kRecipeTable +
                                   " is missing or unreadable; the recipe hints stay as they were");
         return;
     }
     std::map<int, RecipeData> recipes;
-    ForEachTableRow(*table, VisitOrder::InOrder, kRecipeFile, [&recipes](const TableRowRef& ref) {
-        RecipeData recipe = RecipeOf(ref);
-        recipes.try_emplace(recipe.m_itemCode, std::move(recipe));
-    });
+    for (book::RecipeMaterials& row : book::ReadRecipeMaterials(*table))
+        recipes.try_emplace(row.itemCode,
+                            RecipeData{row.itemCode, row.mustOrder, row.materials, std::move(row.categories)});
     m_recipeDic = std::move(recipes);
 }
 

@@ -9,6 +9,7 @@
 #include "game/hall/hall_customer.h"
 #include "game/hall/tray_services.h"
 #include "game/ui/input_manager.h"
+#include "game/ui/main_services.h"
 #include "game/ui/object_shown.h"
 #include "game/ui/popup_manager.h"
 #include "game/ui/reward_services.h"
@@ -271,7 +272,7 @@ void Item_InventorySlot::Drop_Drink(engine::GameObject* under) {
         if (targets.WashLocked()) return;
         SelectThis();
         tray->Select_Empty();
-        if (targets.IsTuto()) targets.After_Wash();
+        if (Provided<TutorialHooks>::Get().IsTuto()) targets.After_Wash();
         targets.Set_Wash(under, false);
         return;
     }

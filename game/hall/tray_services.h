@@ -22,7 +22,7 @@ public:
     // ---- tutorials
     // The scripted opening's panel is shown and its step is below 29.
     virtual bool WashLocked() { return false; }
-    virtual bool IsTuto() { return false; }
+    // Told after a drop on the sink while a guided tutorial runs (TutorialHooks::IsTuto).
     virtual void After_Wash() {}
     // The tutorial customer on the object serves the slot; none when the
     // object carries no tutorial customer.

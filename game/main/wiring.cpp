@@ -558,7 +558,6 @@ public:
         auto* opening = engine::ComponentAs<Tutorial>(hub->UI_TUTO());
         return hub->IsTutorialActive() && opening && opening->m_currentTutoIndex < kWashOpenStep;
     }
-    bool IsTuto() override { return TutorialManager::instance()->IsTuto(); }
     void After_Wash() override { TutorialManager::instance()->After_Wash(); }
     bool IsSink(engine::GameObject* object) override { return object && object->GetComponent<Wash>(); }
     void Set_Wash(engine::GameObject* sink, bool on) override {
@@ -600,7 +599,6 @@ public:
         KitchenHooks::Open_Shop_forKitchenDisplay(display);
         StoreManager::instance()->Open_Shop_forKitchenDisplay(display);
     }
-    bool IsTuto() override { return TutorialManager::instance()->IsTuto(); }
     void After_Wash() override {
         KitchenHooks::After_Wash();
         TutorialManager::instance()->After_Wash();

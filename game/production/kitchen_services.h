@@ -26,8 +26,7 @@ public:
         Record("Increase_RequireCount_Daily " + variableName + " " + std::to_string(amount));
     }
 
-    // ---- the tutorials
-    virtual bool IsTuto() { return false; }
+    // ---- the tutorials, told only while one runs (TutorialHooks::IsTuto)
     virtual void OnClick_Cooking() { Record("OnClick_Cooking"); }
     virtual void GotoKitchen() { Record("GotoKitchen"); }
     virtual void After_Wash() { Record("After_Wash"); }

@@ -11,6 +11,7 @@
 #include "game/ui/button_shelf.h"
 #include "game/ui/constant.h"
 #include "game/ui/get_toast_effect.h"
+#include "game/ui/main_services.h"
 #include "game/ui/popup_manager.h"
 #include "game/ui/ui_main.h"
 #include "game/ui/ui_manager.h"
@@ -275,7 +276,7 @@ void UI_Kitchen::OnEnable() {
     if (!m_started) return;
     ShelfButtonReset();
     KitchenHooks& hooks = Provided<KitchenHooks>::Get();
-    if (hooks.IsTuto()) hooks.GotoKitchen();
+    if (Provided<TutorialHooks>::Get().IsTuto()) hooks.GotoKitchen();
     if (Owned(kIceMachine) > 0)
         if (UI_Kitchen_Refrigerator* widget = Refrigerator()) widget->Init(StoredDurability());
     if (engine::Animator* wash = m_wash.get()) wash->SetEnabled(false);
@@ -467,7 +468,7 @@ void UI_Kitchen::OnButtonCooking() {
         return;
     }
     KitchenHooks& hooks = Provided<KitchenHooks>::Get();
-    if (hooks.IsTuto()) hooks.OnClick_Cooking();
+    if (Provided<TutorialHooks>::Get().IsTuto()) hooks.OnClick_Cooking();
     Kitchen_Manufactory* cup = m_kitchen_Manufactory.get();
     const std::optional<int> drink = cup ? cup->Find_Beverage() : std::nullopt;
     if (!drink) return;
@@ -544,5 +545,5 @@ void UI_Kitchen_Wash::OnClick() {
     }
     main->Inventory_Select_Empty();
     KitchenHooks& hooks = Provided<KitchenHooks>::Get();
-    if (hooks.IsTuto()) hooks.After_Wash();
+    if (Provided<TutorialHooks>::Get().IsTuto()) hooks.After_Wash();
 }

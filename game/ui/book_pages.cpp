@@ -18,6 +18,17 @@ std::optional<int> WholeCell(const engine::Json& row, const char* key) {
     return value;
 }
 
+// A number cell of a recipe row: an empty or missing cell reads 0 silently,
+// one that is not a whole number reads 0 with a log line.
+int NumberCell(const engine::Json& row, size_t position, const std::string& key) {
+    const std::string text = TextOf(ReadCell(row, key.c_str(), kRecipeTable));
+    int value = 0;
+    if (text.empty() || engine::TryParseInt(text, value)) return value;
+    LogTableError(kRecipeTable, "row " + std::to_string(position) + " \"" + key + "\" \"" + text +
+                                    "\" is not a whole number; read as 0");
+    return 0;
+}
+
 }  // namespace
 
 std::vector<TeaRecipe> ReadTeaRecipes(const engine::Json& table) {
@@ -52,9 +63,9 @@ std::vector<RecipeMaterials> ReadRecipeMaterials(const engine::Json& table) {
         if (!row.is_object()) continue;
         const std::optional<int> item = WholeCell(row, "ItemCode");
         if (!item || !seen.insert(*item).second) continue;
-        RecipeMaterials recipe{.itemCode = *item, .mustOrder = WholeCell(row, "MustOrder").value_or(0)};
+        RecipeMaterials recipe{.itemCode = *item, .mustOrder = NumberCell(row, i, "MustOrder")};
         for (size_t k = 0; k < recipe.materials.size(); ++k)
-            recipe.materials[k] = WholeCell(row, ("Material" + std::to_string(k + 1)).c_str()).value_or(0);
+            recipe.materials[k] = NumberCell(row, i, "Material" + std::to_string(k + 1));
         for (size_t k = 0; k < recipe.categories.size(); ++k)
             recipe.categories[k] =
                 TextOf(ReadCell(row, ("CategoryMaterial" + std::to_string(k + 1)).c_str(), kRecipeTable));

@@ -88,8 +88,9 @@ struct RecipeMaterials {
     std::array<int, 5> materials{};
     std::array<std::string, 3> categories{};
 };
-// Every row with a whole "ItemCode", the first row of a code kept; absent or
-// unreadable material cells read as 0.
+// Every row with a whole "ItemCode", the first row of a code kept; absent
+// material cells read as 0, unreadable ones as 0 with a log line. The note
+// book's detail popup and the hall's recipe hints read the table through it.
 std::vector<RecipeMaterials> ReadRecipeMaterials(const engine::Json& table);
 
 // The thread dyed like a paper: the last thread whose first tint matches,

@@ -289,26 +289,25 @@ void PopupNotice::DisplayDollCard(const std::string& key, int hp, bool isNote) {
     if (!isNote) SetShown(m_noteButton, true);
 }
 
-void PopupNotice::SetGettingPopup_DisplayDoll(const std::string& key, const Dolls& doll, bool isNote) {
-    m_dollInfoTmp = doll;
-    Halo(false);
+void PopupNotice::OpenDisplayCard(bool halo, const std::string& title) {
+    Halo(halo);
     Open();
     HideBody();
     SetShown(m_dollNameBox, false);
-    ShowTitle("");
+    ShowTitle(title);
     SetShown(m_noteButton, false);
+}
+
+void PopupNotice::SetGettingPopup_DisplayDoll(const std::string& key, const Dolls& doll, bool isNote) {
+    m_dollInfoTmp = doll;
+    OpenDisplayCard(false, "");
     SetItemSlot_doll(doll, doll.m_strDollName);
     DisplayDollCard(key, doll.m_hp, isNote);
 }
 
 void PopupNotice::SetGettingPopup_DisplayDoll(const std::string& key, const DollMakeInfo& doll, bool isNote) {
     m_dollInfoTmp = SaveManager::instance()->Get_SaveDollInfo(key);
-    Halo(false);
-    Open();
-    HideBody();
-    SetShown(m_dollNameBox, false);
-    ShowTitle("");
-    SetShown(m_noteButton, false);
+    OpenDisplayCard(false, "");
     SetItemSlot_doll(doll, m_dollInfoTmp ? m_dollInfoTmp->m_strDollName : "");
     DisplayDollCard(key, doll.m_hp, isNote);
 }
@@ -325,12 +324,7 @@ void PopupNotice::SetGettingPopup_DisplayDoll(const std::string& title, int item
 }
 
 void PopupNotice::SetGettingPopup_DisplayDoll(int itemCode, const Names& imageNames, const Names& codes, bool isNote) {
-    Halo(false);
-    Open();
-    HideBody();
-    SetShown(m_dollNameBox, false);
-    ShowTitle("");
-    SetShown(m_noteButton, false);
+    OpenDisplayCard(false, "");
     SetItemSlot_doll(imageNames, codes, ItemName(itemCode));
     m_dollInfo_ForShare.reset();
     m_dollItemCode_ForShare = itemCode;
@@ -342,12 +336,7 @@ void PopupNotice::SetGettingPopup_DisplayDoll(int itemCode, const Names& imageNa
 void PopupNotice::SetGettingPopup_DisplayDoll_noHP(const std::string& key, const std::string& titleCode,
                                                    const Dolls& doll, bool isNote) {
     m_dollInfoTmp = doll;
-    Halo(true);
-    Open();
-    HideBody();
-    SetShown(m_dollNameBox, false);
-    ShowTitle(CardText(titleCode));
-    SetShown(m_noteButton, false);
+    OpenDisplayCard(true, CardText(titleCode));
     SetItemSlot_doll(doll, doll.m_strDollName);
     SetShown(m_shareButton, true);
     ShareSavedDoll(key);
@@ -355,12 +344,7 @@ void PopupNotice::SetGettingPopup_DisplayDoll_noHP(const std::string& key, const
 }
 
 void PopupNotice::SetGettingPopup_DisplayTea(int itemCode, const Names& imageNames) {
-    Halo(false);
-    Open();
-    HideBody();
-    SetShown(m_dollNameBox, false);
-    ShowTitle("");
-    SetShown(m_noteButton, false);
+    OpenDisplayCard(false, "");
     SetItemSlot(itemCode, imageNames);
     m_itemCode_ForShare = itemCode;
     m_shareType = "Tea";

@@ -113,6 +113,8 @@ private:
     void ShowTitle(const std::string& title);
     void ShowBody(const std::string& text);
     void HideBody();
+    // A display card: no naming box, no note button, no body text.
+    void OpenDisplayCard(bool halo, const std::string& title);
     void OpenCard(const std::string& title, const std::string& body);
     void OpenItemCard(const std::string& title, const std::string& textCode, int itemCode);
     void ShareSavedDoll(const std::string& key);

@@ -11,6 +11,7 @@
 #include "game/hall/inventory.h"
 #include "game/hall/tray_services.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/main_services.h"
 #include "game/ui/ui_main.h"
 #include "game/ui/ui_manager.h"
 #include "tests/hall/hall_scene_test.h"
@@ -28,7 +29,6 @@ public:
     bool IsSink(engine::GameObject* object) override { return object && object == sink.get(); }
     void Set_Wash(engine::GameObject*, bool on) override { washes.push_back(on); }
     bool WashLocked() override { return washLocked; }
-    bool IsTuto() override { return tuto; }
     void After_Wash() override { ++afterWash; }
     bool ShelfShown() override { return shelfShown; }
     bool ReplaceDoll(const SaveManager::SaveDollInfo&, engine::Vector3, int slot) override {
@@ -38,10 +38,17 @@ public:
     void Reset_LockCount() override { ++lockCounts; }
 
     engine::Handle<engine::GameObject> sink;
-    bool washLocked = false, tuto = false, shelfShown = false;
+    bool washLocked = false, shelfShown = false;
     std::vector<bool> washes;
     std::vector<int> replaced;
     int afterWash = 0, lockCounts = 0;
+};
+
+// Whether a guided tutorial runs.
+class FakeGuide : public TutorialHooks {
+public:
+    bool IsTuto() override { return tuto; }
+    bool tuto = false;
 };
 
 class Tray : public hall_test::HallScene {
@@ -49,8 +56,10 @@ protected:
     void SetUp() override {
         HallScene::SetUp();
         m_previous = Provided<TrayTargets>::Bind(&m_targets);
+        m_previousGuide = Provided<TutorialHooks>::Bind(&m_guide);
     }
     void TearDown() override {
+        Provided<TutorialHooks>::Bind(m_previousGuide);
         Provided<TrayTargets>::Bind(m_previous);
         HallScene::TearDown();
     }
@@ -111,6 +120,8 @@ protected:
 
     FakeTargets m_targets;
     TrayTargets* m_previous = nullptr;
+    FakeGuide m_guide;
+    TutorialHooks* m_previousGuide = nullptr;
 };
 
 TEST_F(Tray, AFullTrayRefusesAndSaysSo) {
@@ -218,7 +229,7 @@ TEST_F(Tray, TheSinkTakesDrinksUnlessTheOpeningHoldsIt) {
         LaunchSettled();
         m_targets = FakeTargets{};
         m_targets.washLocked = c.locked;
-        m_targets.tuto = c.tuto;
+        m_guide.tuto = c.tuto;
         engine::GameObject* sink = WorldTarget(0.0f, 2.0f);
         m_targets.sink = sink;
         ASSERT_TRUE(AddDrink(c.drink)) << c.what;
