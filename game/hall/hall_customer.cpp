@@ -544,7 +544,6 @@ void Hall_Customer::Add_ToBook(int bookCode, int teaCode, const std::string& tea
 // The drink shows on the customer's own cup: a skin of the base skin's
 // attachments with the cup, the drink and the cup's tail remapped.
 void Hall_Customer::Dress_Cup(const ItemManager::ItemInfo& cup, const ItemManager::ItemInfo& tea) {
-    auto* renderer = m_spine.get();
     engine::SkeletonHost* spine = Spine();
     if (!spine) return;
     try {
@@ -555,41 +554,53 @@ void Hall_Customer::Dress_Cup(const ItemManager::ItemInfo& cup, const ItemManage
         std::shared_ptr<const engine::Skin> base =
             season.empty() ? nullptr : skeleton.FindSkin("season_skin/" + season);
         if (!base) base = skeleton.FindSkin("normal");
-        if (!base) {
-            engine::Debug::Log("Hall_Customer: " + CustomerName() + " has no \"normal\" skin; the cup stays plain");
+        if (!Set_CupSkin(base, cup.m_strMainSpriteName, tea.m_strMainSpriteName, cup.m_strMainSpriteName + "_tail"))
             return;
-        }
-        std::shared_ptr<engine::Skin> custom = skeleton.CopySkin(*base, "custom skin");
-        const auto material = renderer ? renderer->sharedMaterial() : nullptr;
-        const std::string materialName = material ? material->name() : "";
-        const std::pair<const char*, std::string> remaps[] = {{"cup_cup", cup.m_strMainSpriteName},
-                                                              {"tea", tea.m_strMainSpriteName},
-                                                              {"cup_tail", cup.m_strMainSpriteName + "_tail"}};
-        for (const auto& [slotName, spriteName] : remaps) {
-            const int slot = skeleton.FindSlotIndex(slotName);
-            if (slot < 0) continue;
-            auto sprite = ResourceManager::instance()->Get_Sprite(ResourceManager::ATLAS::Item_Kitchen, spriteName);
-            if (!sprite) continue;
-            spine->BindSprite(sprite);
-            // Art that keeps the cup in the default skin remaps that one.
-            std::shared_ptr<const engine::Skin> source = base;
-            if (!HasSlotEntry(*base, slot)) source = skeleton.FindSkin("default");
-            if (!source) continue;
-            for (const engine::Skin::Entry& entry : source->GetEntries()) {
-                if (entry.slotIndex != slot || !entry.attachment) continue;
-                const engine::Vector2 size = sprite->size();
-                custom->SetAttachment(slot, entry.name,
-                                      entry.attachment->CloneWithSprite(sprite->name, size.x, size.y, sprite->pivot.x,
-                                                                        sprite->pivot.y, materialName, false));
-            }
-        }
-        skeleton.SetSkin(custom);
-        skeleton.UpdateWorldTransform();
         skeleton.SetSlotsToSetupPose();
         skeleton.ApplyAnimationState();
     } catch (const std::exception& e) {
         engine::Debug::Log(std::string("Hall_Customer: the cup cannot be dressed: ") + e.what());
     }
+}
+
+// A "custom skin" copied from the base skin, its cup slots showing these
+// kitchen sprites; false, with a log line, when the skeleton has no base skin.
+bool Hall_Customer::Set_CupSkin(const std::shared_ptr<const engine::Skin>& base, const std::string& cupSprite,
+                                const std::string& teaSprite, const std::string& tailSprite) {
+    engine::SkeletonHost* spine = Spine();
+    if (!spine) return false;
+    if (!base) {
+        engine::Debug::Log("Hall_Customer: " + CustomerName() + " has no \"normal\" skin; the cup stays plain");
+        return false;
+    }
+    engine::Skeleton& skeleton = spine->skeleton();
+    std::shared_ptr<engine::Skin> custom = skeleton.CopySkin(*base, "custom skin");
+    auto* renderer = m_spine.get();
+    const auto material = renderer ? renderer->sharedMaterial() : nullptr;
+    const std::string materialName = material ? material->name() : "";
+    const std::pair<const char*, std::string> remaps[] = {
+        {"cup_cup", cupSprite}, {"tea", teaSprite}, {"cup_tail", tailSprite}};
+    for (const auto& [slotName, spriteName] : remaps) {
+        const int slot = skeleton.FindSlotIndex(slotName);
+        if (slot < 0) continue;
+        auto sprite = ResourceManager::instance()->Get_Sprite(ResourceManager::ATLAS::Item_Kitchen, spriteName);
+        if (!sprite) continue;
+        spine->BindSprite(sprite);
+        // Art that keeps the cup in the default skin remaps that one.
+        std::shared_ptr<const engine::Skin> source = base;
+        if (!HasSlotEntry(*base, slot)) source = skeleton.FindSkin("default");
+        if (!source) continue;
+        for (const engine::Skin::Entry& entry : source->GetEntries()) {
+            if (entry.slotIndex != slot || !entry.attachment) continue;
+            const engine::Vector2 size = sprite->size();
+            custom->SetAttachment(slot, entry.name,
+                                  entry.attachment->CloneWithSprite(sprite->name, size.x, size.y, sprite->pivot.x,
+                                                                    sprite->pivot.y, materialName, false));
+        }
+    }
+    skeleton.SetSkin(custom);
+    skeleton.UpdateWorldTransform();
+    return true;
 }
 
 bool Hall_Customer::Customer_Doll_Get(Item_InventorySlot& slot) {
@@ -1298,8 +1309,15 @@ void Hall_Customer::Set_Customer_forStory(const std::string& character, const st
         Visit().Set_TableItem(animation, item);
         m_prevAnim = animation;
     }
-    // TODO(story): the "custom skin" that shows the item's cup on the slots
-    // "cup_cup", "tea" and "cup_tail" comes with the story scenes.
+    // An item of the registry sits in the plain cup on the customer's hand.
+    if (const ItemManager::ItemInfoPtr info = item.empty() ? nullptr : ItemManager::instance()->Get_ItemInfo(item);
+        info && info->m_iItemCode >= 0 && Spine()) {
+        try {
+            Set_CupSkin(Spine()->skeleton().FindSkin("normal"), "cup_0", info->m_strMainSpriteName, "_tail");
+        } catch (const std::exception& e) {
+            engine::Debug::Log(std::string("Hall_Customer: the story cup cannot be dressed: ") + e.what());
+        }
+    }
     if (auto* spine = Spine()) spine->skeleton().Update(0.0f);
     if (auto* feel = m_feelbase.get()) feel->SetActive(false);
 }

@@ -226,6 +226,8 @@ private:
     void Hana_Reward(const std::string& counter);
     void Add_ToBook(int bookCode, int teaCode, const std::string& teaSprite);
     void Dress_Cup(const ItemManager::ItemInfo& cup, const ItemManager::ItemInfo& tea);
+    bool Set_CupSkin(const std::shared_ptr<const engine::Skin>& base, const std::string& cupSprite,
+                     const std::string& teaSprite, const std::string& tailSprite);
     void Hand_Doll(const SaveManager::SaveDollInfo& doll);
     void Give_Heart();
     bool IsFever() const;

@@ -269,3 +269,35 @@ TEST_F(HallCustomerScene, QuitSavesTheSeatAndRestartFindsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sprite the customer's cup slots show under the current skin.
+std::string CupSlotSprite(Hall_Customer* seat, const char* slot, const char* attachment) {
+    const engine::Skeleton& skeleton = seat->m_spine->skeleton();
+    const auto& skin = skeleton.GetSkin();
+    if (!skin || skin->GetName() != "custom skin") return "(no custom skin)";
+    const auto shown = skin->GetAttachment(skeleton.FindSlotIndex(slot), attachment);
+    if (!shown || !shown->GetSpriteBinding()) return "(none)";
+    // The atlas hands out copies of its sprites.
+    std::string sprite = shown->GetSpriteBinding()->sprite;
+    if (sprite.ends_with("(Clone)")) sprite.resize(sprite.size() - 7);
+    return sprite;
+}
+
+TEST_F(HallCustomerScene, TheCupOnTheCustomerShowsWhatWasGiven) {
+    LaunchSettled();
+    Hall_Customer* seat = Waiting();
+    // A drink served: its own cup, the drink and the cup's tail.
+    ASSERT_TRUE(seat->Serve_Menu(Code("Cup0"), Code("Greentea_1"), true, false));
+    EXPECT_EQ(CupSlotSprite(seat, "cup_cup", "cup"), "Cup0");
+    EXPECT_EQ(CupSlotSprite(seat, "tea", "tea"), "tea_greentea_1");
+    EXPECT_EQ(CupSlotSprite(seat, "cup_tail", "tail"), "Cup0_tail");
+    // On the story stage an item sits in the plain cup.
+    seat->Init_forStory();
+    seat->Set_Customer_forStory("customer1", "drink", "Greentea_1");
+    EXPECT_EQ(CupSlotSprite(seat, "cup_cup", "cup"), "cup_0");
+    EXPECT_EQ(CupSlotSprite(seat, "tea", "tea"), "tea_greentea_1");
+}
+
+}  // namespace
