@@ -15,7 +15,7 @@
 #include "engine/text/text.h"
 #include "game/core/json_manager.h"
 #include "game/core/json_text.h"
-#include "game/ui/option_redeem.h"
+#include "game/ui/options/option_redeem.h"
 
 namespace {
 

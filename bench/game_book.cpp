@@ -9,8 +9,8 @@
 #include "bench/bench_game.h"
 #include "engine/core/engine.h"
 #include "game/items/save_manager.h"
-#include "game/ui/book_pages.h"
-#include "game/ui/book_tea_page.h"
+#include "game/ui/book/book_pages.h"
+#include "game/ui/book/book_tea_page.h"
 
 using engine::Json;
 

@@ -8,8 +8,8 @@
 #include "bench/bench_game.h"
 #include "engine/core/harness.h"
 #include "engine/render/render.h"
-#include "game/ui/info_popups.h"
-#include "game/ui/popup_manager.h"
+#include "game/ui/popups/info_popups.h"
+#include "game/ui/popups/popup_manager.h"
 
 namespace {
 

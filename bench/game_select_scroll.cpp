@@ -13,7 +13,7 @@
 #include "bench/bench_game.h"
 #include "engine/core/harness.h"
 #include "game/items/item_manager.h"
-#include "game/ui/select_scroll.h"
+#include "game/ui/widgets/select_scroll.h"
 
 
 namespace {

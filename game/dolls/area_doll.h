@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/area.h"
+#include "game/ui/main/area.h"
 
 class DollShelf;
 

@@ -9,8 +9,8 @@
 #include "game/core/resource_manager.h"
 #include "game/dolls/ui_doll_make.h"
 #include "game/items/item_manager.h"
-#include "game/ui/area.h"
-#include "game/ui/area_manager.h"
+#include "game/ui/main/area.h"
+#include "game/ui/main/area_manager.h"
 
 ENGINE_REGISTER(DollShelf) {}
 

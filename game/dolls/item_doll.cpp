@@ -3,7 +3,7 @@
 #include "game/dolls/doll_object.h"
 #include "game/dolls/ui_doll_shelf.h"
 #include "game/items/item_manager.h"
-#include "game/ui/input_manager.h"
+#include "game/ui/main/input_manager.h"
 
 ENGINE_REGISTER(Item_Doll) {
     t.Field("m_key", &Item_Doll::m_key);

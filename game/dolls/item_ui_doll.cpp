@@ -5,9 +5,9 @@
 #include "game/dolls/doll_object.h"
 #include "game/dolls/ui_doll_make.h"
 #include "game/dolls/ui_spinning.h"
-#include "game/ui/area_manager.h"
-#include "game/ui/popup_manager.h"
-#include "game/ui/select_scroll.h"
+#include "game/ui/main/area_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/select_scroll.h"
 
 ENGINE_REGISTER(Item_UI_Doll) {
     t.Field("m_dollSpine", &Item_UI_Doll::m_dollSpine);

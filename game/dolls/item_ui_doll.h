@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/item_ui.h"
+#include "game/ui/widgets/item_ui.h"
 
 class Item_UI_Doll : public Item_UI {
     ENGINE_COMPONENT(Item_UI_Doll, Item_UI)

@@ -5,7 +5,7 @@
 
 #include "engine/core/harness.h"
 #include "game/dolls/ui_doll.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/ui_manager.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "game/dolls/area_doll.h"
 #include "game/dolls/doll_object.h"
 #include "game/dolls/ui_doll_shelf.h"
-#include "game/ui/area_manager.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/area_manager.h"
+#include "game/ui/main/ui_manager.h"
 
 ENGINE_REGISTER(UI_Doll) {
     t.Field("m_dollMakeUI", &UI_Doll::m_dollMakeUI);

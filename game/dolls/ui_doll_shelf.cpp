@@ -10,11 +10,11 @@
 #include "game/hall/hall_services.h"
 #include "game/hall/inventory.h"
 #include "game/items/item_manager.h"
-#include "game/ui/area_manager.h"
-#include "game/ui/button_shelf.h"
-#include "game/ui/popup_manager.h"
-#include "game/ui/ui_main.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/area_manager.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/button_shelf.h"
 
 ENGINE_REGISTER(UI_DollShelf) {
     t.Field("m_slots", &UI_DollShelf::m_slots);

@@ -11,8 +11,8 @@
 #include "game/hall/hall_standins.h"
 #include "game/hall/ui_hall.h"
 #include "game/items/item_manager.h"
-#include "game/ui/ui_main.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
 
 ENGINE_REGISTER(Area_Hall) {
     t.Field("m_areaHall2", &Area_Hall::m_areaHall2);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/hall/hall_customer.h"
-#include "game/ui/area.h"
+#include "game/ui/main/area.h"
 
 class UI_Hall;
 

@@ -4,7 +4,7 @@
 
 #include "engine/math/mathf.h"
 #include "engine/text/text.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/ui_manager.h"
 
 ENGINE_REGISTER(BillChatBox) {
     t.Field("m_fontSize", &BillChatBox::m_fontSize);

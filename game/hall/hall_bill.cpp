@@ -11,8 +11,8 @@
 #include "game/hall/ui_hall.h"
 #include "game/items/item_manager.h"
 #include "game/items/item_services.h"
-#include "game/ui/area_manager.h"
-#include "game/ui/popup_manager.h"
+#include "game/ui/main/area_manager.h"
+#include "game/ui/popups/popup_manager.h"
 
 ENGINE_REGISTER(Hall_Bill) {
     t.Field("m_chatBox", &Hall_Bill::m_chatBox);

@@ -21,14 +21,14 @@
 #include "game/hall/hall_services.h"
 #include "game/hall/ui_hall.h"
 #include "game/items/item_manager.h"
-#include "game/ui/book_pages.h"
-#include "game/ui/button_popup.h"
-#include "game/ui/constant.h"
-#include "game/ui/new_icon.h"
-#include "game/ui/popup_manager.h"
-#include "game/ui/reward_services.h"
-#include "game/ui/ui_main.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/book/book_pages.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/popups/reward_services.h"
+#include "game/ui/widgets/button_popup.h"
+#include "game/ui/widgets/constant.h"
+#include "game/ui/widgets/new_icon.h"
 
 ENGINE_REGISTER(Hall_BillPopupUI) {
     t.Field("m_Hall", &Hall_BillPopupUI::m_Hall, false);

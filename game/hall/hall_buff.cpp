@@ -11,7 +11,7 @@
 #include "game/hall/ui_hall.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
-#include "game/ui/area_manager.h"
+#include "game/ui/main/area_manager.h"
 
 namespace {
 constexpr const char* kKey = "BuffGauge";

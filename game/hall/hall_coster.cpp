@@ -12,12 +12,12 @@
 #include "game/hall/tray_services.h"
 #include "game/items/item_data.h"
 #include "game/items/item_manager.h"
-#include "game/ui/get_toast_effect.h"
-#include "game/ui/input_manager.h"
-#include "game/ui/main_services.h"
-#include "game/ui/reward_services.h"
-#include "game/ui/ui_main.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/input_manager.h"
+#include "game/ui/main/main_services.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/popups/get_toast_effect.h"
+#include "game/ui/popups/reward_services.h"
 
 ENGINE_REGISTER(Hall_Coster) {
     t.Field("m_beverage", &Hall_Coster::m_beverage);

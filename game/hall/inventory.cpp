@@ -8,12 +8,12 @@
 #include "game/hall/hall_coster.h"
 #include "game/hall/hall_customer.h"
 #include "game/hall/tray_services.h"
-#include "game/ui/input_manager.h"
-#include "game/ui/main_services.h"
-#include "game/ui/object_shown.h"
-#include "game/ui/popup_manager.h"
-#include "game/ui/reward_services.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/input_manager.h"
+#include "game/ui/main/main_services.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/popups/reward_services.h"
+#include "game/ui/widgets/object_shown.h"
 
 ENGINE_REGISTER(Item_InventorySlot) {
     t.Field("m_tea", &Item_InventorySlot::m_tea);

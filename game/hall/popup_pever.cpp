@@ -1,6 +1,6 @@
 #include "game/hall/popup_pever.h"
 
-#include "game/ui/popup_manager.h"
+#include "game/ui/popups/popup_manager.h"
 
 ENGINE_REGISTER(Popup_Pever) {
     t.Field("m_title", &Popup_Pever::m_title);

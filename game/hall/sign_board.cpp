@@ -10,9 +10,9 @@
 #include "game/items/item_manager.h"
 #include "game/items/item_services.h"
 #include "game/items/save_manager.h"
-#include "game/ui/constant.h"
-#include "game/ui/input_manager.h"
-#include "game/ui/popup_manager.h"
+#include "game/ui/main/input_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/constant.h"
 
 ENGINE_REGISTER(SignBoard) {
     t.Field("m_text", &SignBoard::m_text);

@@ -11,12 +11,12 @@
 #include "game/hall/hall_bill.h"
 #include "game/hall/hall_bill_popup.h"
 #include "game/hall/hall_coster.h"
-#include "game/ui/constant.h"
-#include "game/ui/main_services.h"
-#include "game/ui/popup_manager.h"
-#include "game/ui/ui_main.h"
-#include "game/ui/ui_manager.h"
-#include "game/ui/ui_option.h"
+#include "game/ui/main/main_services.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/options/ui_option.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/constant.h"
 
 ENGINE_REGISTER(UI_Hall) {
     t.Field("m_bill", &UI_Hall::m_bill);
@@ -208,7 +208,7 @@ void UI_Hall::Init_Quest(const std::string& questCode, int seat, engine::Vector3
 }
 
 void UI_Hall::OnClick_Mail() {
-    if (UI_Option* option = UIManager::instance()->UI_OPTION()) option->OnClick_Post();
+    if (UI_Option* option = UI_Option::Screen()) option->OnClick_Post();
 }
 
 // ---- buff gauge -----------------------------------------------------------------

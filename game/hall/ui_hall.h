@@ -11,7 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
-#include "game/ui/area_manager.h"
+#include "game/ui/main/area_manager.h"
 
 class Area_Hall;
 class Hall_Bill;

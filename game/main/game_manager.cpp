@@ -6,7 +6,6 @@
 #include "engine/text/format.h"
 #include "engine/text/text.h"
 #include "game/core/time_manager.h"
-#include "platform/device.h"
 #include "game/dolls/ui_doll.h"
 #include "game/hall/area_hall.h"
 #include "game/items/save_manager.h"
@@ -15,12 +14,13 @@
 #include "game/shop/store_manager.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/tutorial/tutorial_ui.h"
-#include "game/ui/area_manager.h"
-#include "game/ui/popup_manager.h"
-#include "game/ui/ui_main.h"
-#include "game/ui/ui_manager.h"
-#include "game/ui/ui_option.h"
-#include "game/ui/ui_title.h"
+#include "game/ui/main/area_manager.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/main/ui_title.h"
+#include "game/ui/options/ui_option.h"
+#include "game/ui/popups/popup_manager.h"
+#include "platform/device.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ bool GameManager::NothingOpen() const {
             Shown(main->m_optionUI))
             return false;
     }
-    if (UI_Option* option = hub->UI_OPTION(); option && Shown(option->m_HowTo)) return false;
+    if (UI_Option* option = UI_Option::Screen(); option && Shown(option->m_HowTo)) return false;
     if (!StoreManager::instance()->IsTurnOff_All()) return false;
     if (Shown(SeasonPassManager::instance()->m_seasonPass)) return false;
     if (UI_Doll* doll = hub->Get_Panel<UI_Doll>(); doll && !doll->IsTurnOff_UI()) return false;

@@ -20,8 +20,8 @@
 #include "game/hall/inventory.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
-#include "game/ui/ui_main.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "game/dolls/area_doll.h"
 #include "game/dolls/doll_object.h"
 #include "game/dolls/ui_doll.h"
-#include "game/dolls/ui_doll_shelf.h"
 #include "game/dolls/ui_doll_make.h"
+#include "game/dolls/ui_doll_shelf.h"
 #include "game/dolls/ui_spinning.h"
 #include "game/hall/area_hall.h"
 #include "game/hall/hall_bill_services.h"
@@ -31,8 +31,8 @@
 #include "game/online/server_manager.h"
 #include "game/production/area_kitchen.h"
 #include "game/production/area_roasting.h"
-#include "game/production/station_panels.h"
 #include "game/production/kitchen_services.h"
+#include "game/production/station_panels.h"
 #include "game/production/wash.h"
 #include "game/shop/purchase_manager.h"
 #include "game/shop/reproduct_manager.h"
@@ -42,17 +42,22 @@
 #include "game/story/story_manager.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_manager.h"
-#include "game/ui/area.h"
-#include "game/ui/area_manager.h"
-#include "game/ui/area_title.h"
-#include "game/ui/book_services.h"
-#include "game/ui/info_popups.h"
-#include "game/ui/main_services.h"
-#include "game/ui/option_services.h"
-#include "game/ui/popup_manager.h"
-#include "game/ui/reward_services.h"
-#include "game/ui/ui_manager.h"
-#include "game/ui/ui_services.h"
+#include "game/ui/book/book_bindings.h"
+#include "game/ui/book/book_services.h"
+#include "game/ui/main/area.h"
+#include "game/ui/main/area_manager.h"
+#include "game/ui/main/area_title.h"
+#include "game/ui/main/main_bindings.h"
+#include "game/ui/main/main_services.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/options/option_bindings.h"
+#include "game/ui/options/option_services.h"
+#include "game/ui/options/ui_option.h"
+#include "game/ui/popups/info_popups.h"
+#include "game/ui/popups/popup_bindings.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/popups/reward_services.h"
+#include "game/ui/widgets/ui_services.h"
 
 namespace {
 
@@ -403,6 +408,7 @@ public:
             case HubPanel::Roasting: return &UI_Roasting::StaticType();
             case HubPanel::Spinning: return &UI_Spinning::StaticType();
             case HubPanel::Tuto: return &Tutorial::StaticType();
+            case HubPanel::Option: return &UI_Option::StaticType();
         }
         return nullptr;
     }
@@ -624,6 +630,10 @@ Roasting s_roasting;
 TermsServices s_terms;
 
 [[maybe_unused]] const bool s_bound = [] {
+    BindPopupServices();
+    BindMainScreenServices();
+    BindNoteBookServices();
+    BindOptionScreenServices();
     Provided<GeneralInfoService>::Bind(&s_generalInfo);
     Provided<SeasonService>::Bind(&s_season);
     Provided<ItemCodeService>::Bind(&s_itemCodes);

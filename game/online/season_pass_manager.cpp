@@ -2,7 +2,7 @@
 
 #include "game/core/provided.h"
 #include "game/items/item_manager.h"
-#include "game/ui/main_services.h"
+#include "game/ui/main/main_services.h"
 
 ENGINE_REGISTER(SeasonPassManager) {
     t.Field("m_seasonPass", &SeasonPassManager::m_seasonPass);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "game/ui/buttons_category.h"
+#include "game/ui/widgets/buttons_category.h"
 
 // TODO(online): the mail list, its entries and claiming come with the post box.
 // Init_Mail here remembers the category and writes one debug line.

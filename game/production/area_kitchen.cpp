@@ -6,18 +6,18 @@
 #include "engine/math/random.h"
 #include "engine/text/text.h"
 #include "game/core/json_manager.h"
+#include "game/core/provided.h"
 #include "game/core/tables/table_fill.h"
+#include "game/hall/hall_services.h"
 #include "game/hall/hall_standins.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
-#include "game/production/ui_kitchen.h"
-#include "game/ui/ui_manager.h"
 #include "game/production/item_display_slot.h"
 #include "game/production/kitchen_display.h"
 #include "game/production/kitchen_manufactory.h"
-#include "game/ui/popup_manager.h"
-#include "game/core/provided.h"
-#include "game/hall/hall_services.h"
+#include "game/production/ui_kitchen.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/popups/popup_manager.h"
 
 ENGINE_REGISTER(Area_Kitchen) {
     t.Field("m_display", &Area_Kitchen::m_display);

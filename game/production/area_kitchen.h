@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "game/ui/area.h"
+#include "game/ui/main/area.h"
 
 class UI_Kitchen;
 

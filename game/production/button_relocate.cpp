@@ -1,6 +1,6 @@
 #include "game/production/button_relocate.h"
 
-#include "game/ui/constant.h"
+#include "game/ui/widgets/constant.h"
 
 ENGINE_REGISTER(ButtonRelocate) {
     t.Field("m_buttonImage", &ButtonRelocate::m_buttonImage);

@@ -6,10 +6,10 @@
 #include "game/core/sound_manager.h"
 #include "game/production/area_kitchen.h"
 #include "game/production/kitchen_display.h"
-#include "game/ui/get_toast_effect.h"
-#include "game/ui/input_manager.h"
-#include "game/ui/popup_manager.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/input_manager.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/popups/get_toast_effect.h"
+#include "game/ui/popups/popup_manager.h"
 
 ENGINE_REGISTER(Item_DisplaySlot) {
     t.Field("m_textCount", &Item_DisplaySlot::m_textCount);

@@ -16,7 +16,7 @@
 #include "engine/world/world.h"
 #include "engine/world/world_audio.h"
 #include "game/items/item.h"
-#include "game/ui/buttons.h"
+#include "game/ui/main/buttons.h"
 
 class Kitchen_Display;
 

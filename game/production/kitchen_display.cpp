@@ -6,9 +6,9 @@
 #include "game/items/save_manager.h"
 #include "game/production/area_kitchen.h"
 #include "game/production/item_display_slot.h"
-#include "game/ui/area_manager.h"
-#include "game/ui/popup_manager.h"
-#include "game/ui/ui_services.h"
+#include "game/ui/main/area_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/ui_services.h"
 
 ENGINE_REGISTER(Kitchen_Display) {
     t.Field("m_refrigeratorBackGround", &Kitchen_Display::m_refrigeratorBackGround);

@@ -8,9 +8,9 @@
 #include "game/core/time_manager.h"
 #include "game/items/save_manager.h"
 #include "game/production/ui_kitchen.h"
-#include "game/ui/popup_manager.h"
-#include "game/ui/ui_main.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/popups/popup_manager.h"
 
 ENGINE_REGISTER(Kitchen_ManufactorySlot) {
     t.Field("m_imgMaterial", &Kitchen_ManufactorySlot::m_imgMaterial);

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "engine/core/harness.h"
-#include "game/ui/area_manager.h"
+#include "game/ui/main/area_manager.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "game/items/item_data.h"
 #include "game/items/save_manager.h"
 #include "game/production/kitchen_services.h"
-#include "game/ui/button_shelf.h"
-#include "game/ui/constant.h"
-#include "game/ui/get_toast_effect.h"
-#include "game/ui/main_services.h"
-#include "game/ui/popup_manager.h"
-#include "game/ui/ui_main.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/main_services.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/popups/get_toast_effect.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/button_shelf.h"
+#include "game/ui/widgets/constant.h"
 
 ENGINE_REGISTER(UI_Kitchen_Refrigerator) {
     t.Field("m_maxDurability", &UI_Kitchen_Refrigerator::m_maxDurability);

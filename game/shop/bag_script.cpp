@@ -9,10 +9,10 @@
 #include "engine/core/harness.h"
 #include "engine/text/text.h"
 #include "game/shop/store_manager.h"
-#include "game/ui/popup_manager.h"
-#include "game/ui/ui_main.h"
-#include "game/ui/ui_manager.h"
-#include "game/ui/ui_option.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/options/ui_option.h"
+#include "game/ui/popups/popup_manager.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using Args = engine::ScriptRunner::Args;
 constexpr const char* kUsage = "open bag [DISPLAY] | open options | open guide | open book";
 
 std::string OpenOptions() {
-    UI_Option* option = UIManager::instance()->UI_OPTION();
+    UI_Option* option = UI_Option::Screen();
     if (!option) return "no option screen in this scene";
     option->OnClick();
     return "";

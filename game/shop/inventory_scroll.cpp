@@ -7,11 +7,11 @@
 #include "game/shop/reproduct_manager.h"
 #include "game/shop/store_items.h"
 #include "game/shop/store_manager.h"
-#include "game/ui/new_icon.h"
-#include "game/ui/popup_manager.h"
-#include "game/ui/screen_pause.h"
-#include "game/ui/ui_main.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/popups/screen_pause.h"
+#include "game/ui/widgets/new_icon.h"
 
 ENGINE_REGISTER(InventoryScroll) {
     t.Field("m_title", &InventoryScroll::m_title);

@@ -18,7 +18,7 @@
 
 #include "engine/ui/ui.h"
 #include "engine/world/world_render.h"
-#include "game/ui/buttons_category.h"
+#include "game/ui/widgets/buttons_category.h"
 
 class PopupShopInfo;
 

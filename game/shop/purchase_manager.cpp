@@ -1,7 +1,7 @@
 #include "game/shop/purchase_manager.h"
 
-#include "game/ui/fixed_texts.h"
-#include "game/ui/popup_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/fixed_texts.h"
 
 ENGINE_REGISTER(PurchaseManager) {}
 

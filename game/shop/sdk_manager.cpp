@@ -3,7 +3,7 @@
 #include "engine/text/format.h"
 #include "engine/text/text.h"
 #include "game/items/item_manager.h"
-#include "game/ui/popup_manager.h"
+#include "game/ui/popups/popup_manager.h"
 #include "platform/sdk_aggregator.h"
 
 ENGINE_REGISTER(SDKManager) {}

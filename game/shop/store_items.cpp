@@ -2,7 +2,7 @@
 
 #include "engine/text/format.h"
 #include "game/shop/inventory_scroll.h"
-#include "game/ui/new_icon.h"
+#include "game/ui/widgets/new_icon.h"
 
 ENGINE_REGISTER(ButtonStoreItem) {
     t.Field("m_selectMark", &ButtonStoreItem::m_selectMark);

@@ -15,7 +15,7 @@
 
 #include "engine/ui/ui.h"
 #include "game/items/item.h"
-#include "game/ui/item_ui.h"
+#include "game/ui/widgets/item_ui.h"
 
 class InventoryScroll;
 

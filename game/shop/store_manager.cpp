@@ -8,10 +8,10 @@
 #include "game/core/provided.h"
 #include "game/core/time_manager.h"
 #include "game/items/item_manager.h"
-#include "game/ui/ui_main.h"
-#include "game/ui/popup_manager.h"
-#include "game/ui/ui_manager.h"
 #include "game/shop/inventory_scroll.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/popups/popup_manager.h"
 
 ENGINE_REGISTER(StoreManager) {
     t.Field("m_shopUI", &StoreManager::m_shopUI);

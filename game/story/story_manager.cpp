@@ -2,7 +2,7 @@
 
 #include "game/core/database_manager.h"
 #include "game/story/quest_manager.h"
-#include "game/ui/book_pages.h"
+#include "game/ui/book/book_pages.h"
 
 ENGINE_REGISTER(StoryManager) {}
 ENGINE_REGISTER(QuestBookUI) {}

@@ -2,7 +2,7 @@
 
 #include "engine/text/text.h"
 #include "game/items/save_manager.h"
-#include "game/ui/area_manager.h"
+#include "game/ui/main/area_manager.h"
 
 ENGINE_REGISTER(Tutorial) {
     t.Field("m_guide_Slide", &Tutorial::m_guide_Slide);

@@ -8,11 +8,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/harness.h"
-#include "engine/math/random.h"
 #include "engine/core/sprite.h"
-#include "tests/support/test_support.h"
+#include "engine/math/random.h"
 #include "engine/ui/ui.h"
-#include "game/main/game_manager.h"
 #include "game/core/json_manager.h"
 #include "game/core/loading_manager.h"
 #include "game/core/splash.h"
@@ -20,10 +18,12 @@
 #include "game/dolls/ui_doll.h"
 #include "game/hall/area_hall.h"
 #include "game/items/save_manager.h"
+#include "game/main/game_manager.h"
 #include "game/tutorial/tutorial_manager.h"
-#include "game/ui/area_manager.h"
-#include "game/ui/popup_manager.h"
+#include "game/ui/main/area_manager.h"
+#include "game/ui/popups/popup_manager.h"
 #include "platform/device.h"
+#include "tests/support/test_support.h"
 
 using engine::Json;
 namespace fs = std::filesystem;

@@ -16,10 +16,10 @@
 #include "game/hall/tray_services.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
-#include "game/ui/area_manager.h"
-#include "game/ui/button_shelf.h"
-#include "game/ui/ui_manager.h"
-#include "tests/ui/main_scene_test.h"
+#include "game/ui/main/area_manager.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/widgets/button_shelf.h"
+#include "tests/ui/main/main_scene_test.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/hall/area_hall.h"
 #include "game/hall/sign_board.h"
 #include "game/items/save_manager.h"
-#include "tests/ui/area_test.h"
+#include "tests/ui/main/area_test.h"
 
 namespace hall_test {
 

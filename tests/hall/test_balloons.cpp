@@ -6,7 +6,7 @@
 #include "game/core/output_manager.h"
 #include "game/hall/bill_chat_box.h"
 #include "game/hall/hall_bill.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/ui_manager.h"
 #include "tests/hall/hall_scene_test.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "game/hall/hall_services.h"
 #include "game/hall/ui_hall.h"
 #include "game/items/item_manager.h"
-#include "game/ui/constant.h"
-#include "game/ui/popup_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/constant.h"
 #include "tests/hall/hall_scene_test.h"
 
 namespace {

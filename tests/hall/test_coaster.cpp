@@ -9,8 +9,8 @@
 #include "game/hall/inventory.h"
 #include "game/items/item_data.h"
 #include "game/items/item_manager.h"
-#include "game/ui/ui_main.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
 #include "tests/hall/hall_scene_test.h"
 
 namespace {

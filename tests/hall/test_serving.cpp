@@ -12,9 +12,9 @@
 #include "game/hall/serving_services.h"
 #include "game/items/item_data.h"
 #include "game/items/item_manager.h"
-#include "game/ui/main_services.h"
-#include "game/ui/ui_main.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/main_services.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
 #include "tests/hall/hall_scene_test.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "game/core/language_manager.h"
 #include "game/dolls/area_doll.h"
 #include "game/items/item_manager.h"
-#include "game/ui/popup_toast.h"
+#include "game/ui/popups/popup_toast.h"
 #include "tests/hall/hall_scene_test.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "game/hall/inventory.h"
 #include "game/hall/tray_services.h"
 #include "game/tutorial/tutorial.h"
-#include "game/ui/main_services.h"
-#include "game/ui/ui_main.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/main_services.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
 #include "tests/hall/hall_scene_test.h"
 
 namespace {

@@ -9,20 +9,20 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/text/datetime.h"
 #include "engine/core/engine.h"
 #include "engine/core/harness.h"
-#include "tests/support/test_support.h"
+#include "engine/text/datetime.h"
 #include "game/core/json_manager.h"
-#include "game/core/tables/text_lookup.h"
 #include "game/core/provided.h"
+#include "game/core/tables/text_lookup.h"
 #include "game/items/item_manager.h"
 #include "game/items/item_services.h"
 #include "game/items/save_manager.h"
 #include "game/online/server_manager.h"
 #include "game/production/area_kitchen.h"
 #include "game/tutorial/tutorial_manager.h"
-#include "game/ui/ui_manager.h"
+#include "game/ui/main/ui_manager.h"
+#include "tests/support/test_support.h"
 
 using engine::Json;
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "game/production/kitchen_manufactory.h"
 #include "game/production/tea_animation.h"
 #include "game/production/ui_kitchen.h"
-#include "tests/ui/main_scene_test.h"
+#include "tests/ui/main/main_scene_test.h"
 
 namespace {
 

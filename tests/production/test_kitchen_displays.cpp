@@ -9,8 +9,8 @@
 #include "game/items/save_manager.h"
 #include "game/production/area_kitchen.h"
 #include "game/production/kitchen_display.h"
-#include "game/ui/area_manager.h"
-#include "tests/ui/main_scene_test.h"
+#include "game/ui/main/area_manager.h"
+#include "tests/ui/main/main_scene_test.h"
 
 namespace {
 

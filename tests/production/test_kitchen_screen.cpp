@@ -3,18 +3,18 @@
 // sink's light and the names toggle.
 #include <gtest/gtest.h>
 
+#include "game/core/provided.h"
 #include "game/hall/inventory.h"
 #include "game/items/item_data.h"
 #include "game/items/item_manager.h"
 #include "game/production/kitchen_display.h"
-#include "game/core/provided.h"
 #include "game/production/kitchen_manufactory.h"
 #include "game/production/kitchen_services.h"
 #include "game/production/ui_kitchen.h"
 #include "game/production/wash.h"
-#include "game/ui/ui_main.h"
-#include "game/ui/ui_manager.h"
-#include "tests/ui/main_scene_test.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
+#include "tests/ui/main/main_scene_test.h"
 
 namespace {
 

@@ -1,0 +1,36 @@
+#pragma once
+// What the note book asks of the folders above it: the roaster's and the
+// kitchen's state when the book closes (production), the customers'
+// chapters and the quest page (story). Bound in game/main; unbound, nothing
+// is running, no chapter is open and no quest is in progress.
+#include <memory>
+#include <string>
+
+#include "game/core/tables/quest_rows.h"
+#include "game/ui/book/book_pages.h"
+
+class BookProduction {
+public:
+    static constexpr const char* kServiceName = "BookProduction";
+    virtual ~BookProduction() = default;
+    // The roaster's own flags; the book reads which areas are enabled itself.
+    virtual bool RoastingAuto() { return true; }
+    virtual float RoastingTime() { return 0.0f; }
+    virtual bool KitchenRelocating() { return false; }
+};
+
+class BookStories {
+public:
+    static constexpr const char* kServiceName = "BookStories";
+    virtual ~BookStories() = default;
+    virtual bool IsOpen(const std::string& customer, const std::string& chapter) { return false; }
+    virtual bool IsOpen_Chat(const std::string& customer, const std::string& chapter) { return false; }
+    virtual int Get_CustomerStoryPercent(const std::string& customer) { return 0; }
+    // Replays a chapter from its box on the customer page.
+    virtual void Play_Story(const std::string& customer, const std::string& chapter, bool isChat) {}
+    // The quest page's answers, which the hall's bill and the quest chats ask the book for.
+    virtual int Get_CurrentQuestCount() { return 0; }
+    virtual int Get_QuestNumber() { return 0; }
+    virtual std::string GetQuestCode(int number) { return ""; }
+    virtual std::shared_ptr<questData> GetQuestData(const std::string& code) { return nullptr; }
+};

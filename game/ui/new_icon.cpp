@@ -1,8 +1,0 @@
-#include "game/ui/new_icon.h"
-
-ENGINE_REGISTER(NewIcon) { t.Field("isActive", &NewIcon::isActive); }
-
-void NewIcon::SetIsActive(bool value) {
-    gameObject()->SetActive(value);
-    isActive = value;
-}

@@ -1,3 +1,0 @@
-#include "game/ui/popup.h"
-
-ENGINE_REGISTER(Popup) {}

@@ -1,0 +1,3 @@
+#include "game/ui/popups/popup.h"
+
+ENGINE_REGISTER(Popup) {}
