@@ -19,6 +19,8 @@
 #include "game/ui/game_info.h"
 #include "game/ui/popup_manager.h"
 #include "game/ui/screen_pause.h"
+#include "game/ui/ui_main.h"
+#include "game/ui/ui_manager.h"
 
 ENGINE_REGISTER(PopupTerms) {
     t.Field("m_title", &PopupTerms::m_title);
@@ -295,20 +297,39 @@ void PopupHowto::GetHowtoDataFromJson() {
     });
 }
 
-void PopupHowto::Init_Howto(const std::string& code) {
+bool PopupHowto::Init_Howto(const std::string& code) {
     const std::string name = PageName(code);
     GetHowtoDataFromJson();
     const auto page = std::find_if(m_howtoDataDict.begin(), m_howtoDataDict.end(),
                                    [&](const auto& entry) { return entry.first == name; });
     if (page == m_howtoDataDict.end()) {
-        engine::Debug::Log("PopupHowto: no page \"" + name + "\"; the page shown stays");
-        return;
+        const bool shown = !m_strCode.empty();
+        engine::Debug::Log("PopupHowto: the how-to table has no page \"" + name + "\"; " +
+                           (shown ? "the page shown stays" : "nothing opens"));
+        // An empty full-screen page would cover the café with nothing to read.
+        if (!shown) Refuse_Opening();
+        return false;
     }
     m_strCode = name;
     if (engine::Text* title = m_title.get()) title->SetText(name);
     Clear_Howto();
     Set_Image(name);
     for (const HowToData& row : page->second) Set_Howto(row);
+    return true;
+}
+
+// The openers show the page before naming it. The popup layer's opening is
+// given back too: the first-time one only set its lock; the other hid the
+// main screen's buttons, which closing the page would show again.
+void PopupHowto::Refuse_Opening() {
+    gameObject()->SetActive(false);
+    PopupManager* popups = PopupManager::Existing();
+    if (!popups || popups->m_howtoImage.get() != gameObject()) return;
+    if (popups->m_isFirst) {
+        popups->m_isFirst = false;
+    } else if (UI_Main* main = UIManager::instance()->UI_MAIN()) {
+        main->Set_MainUI(true, true);
+    }
 }
 
 void PopupHowto::Clear_Howto() {

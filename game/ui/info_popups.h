@@ -88,11 +88,13 @@ struct HowToPlacement {
 // A picture with translated labels placed on it from "JsonHowtoTextPos_" +
 // language, loaded on first use. The children "Image" (the picture),
 // "TextRoot" and the hidden templates "TextNormal", "TextRed", "TextWhite"
-// are found by name. A page name the table lacks leaves the page unchanged.
+// are found by name. A page name the table lacks opens nothing (one log
+// line): a page already shown stays; one just being opened hides again.
 class PopupHowto : public engine::Component {
     ENGINE_COMPONENT(PopupHowto, engine::Component)
 public:
-    void Init_Howto(const std::string& code);
+    // False for a page the table lacks.
+    bool Init_Howto(const std::string& code);
     void Clear_Howto();
     void Set_Image(const std::string& imageName);
     void Set_Howto(const HowToData& howto);
@@ -100,11 +102,16 @@ public:
     static std::string PageName(const std::string& code);
 
     engine::Handle<engine::Text> m_title;
+    // The page shown; empty while hidden.
     std::string m_strCode;
     std::vector<engine::Handle<engine::Text>> m_textObjs;
 
+public:  // life cycle
+    void OnDisable() override { m_strCode.clear(); }
+
 private:
     void GetHowtoDataFromJson();
+    void Refuse_Opening();
     engine::GameObject* Part(const std::string& name);
 
     bool m_loaded = false;
