@@ -2,12 +2,20 @@
 
 #include "engine/math/random.h"
 #include "game/dolls/doll_object.h"
+#include "game/dolls/ui_doll.h"
 #include "game/dolls/ui_doll_make.h"
 #include "game/hall/sign_board.h"
+#include "game/ui/main/ui_manager.h"
 
 ENGINE_REGISTER(Area_Doll) {
     t.Field("m_shelf", &Area_Doll::m_shelf);
     t.Field("m_cat", &Area_Doll::m_cat);
+}
+
+// The workshop screen lives in the canvas, outside the area strip.
+void Area_Doll::Awake() {
+    if (!m_area_UI)
+        if (UI_Doll* screen = UIManager::instance()->Get_Panel<UI_Doll>()) m_area_UI = screen->gameObject();
 }
 
 void Area_Doll::Select_Area() {

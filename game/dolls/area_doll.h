@@ -1,10 +1,12 @@
 #pragma once
 // The doll workshop's area: its world shelf with the storage index of shelf
 // keys, the key queries the hall, spinning, repair and adventures use, and
-// the ad cat that now and then visits.
+// the ad cat that now and then visits. Its screen is the hub's UI_Doll panel
+// unless the scene names another, shown while the area is current.
 //
 // How it fails: without a world shelf object the index lives on the area
-// itself (DollShelf::OfWorkshop); without a cat object Spawn_Cat does nothing.
+// itself (DollShelf::OfWorkshop); without a cat object Spawn_Cat does nothing;
+// a scene without the workshop screen shows none.
 #include <string>
 #include <vector>
 
@@ -34,4 +36,7 @@ public:
 
     engine::Handle<engine::GameObject> m_shelf;
     engine::Handle<engine::GameObject> m_cat;
+
+public:  // life cycle
+    void Awake() override;
 };

@@ -87,10 +87,11 @@ std::vector<BookEntry> TeaEntries(const std::vector<TeaRecipe>& recipes, TeaFilt
     if (filter == TeaFilter::None) return entries;
     std::unordered_set<int> listed;
     for (const TeaRecipe& recipe : recipes) {
-        // The first row of a book code decides even when the filter drops it.
-        if (!listed.insert(recipe.bookCode).second) continue;
+        // Filter first: an iced twin standing before its hot tea must not
+        // take the book code away from the Hot list.
         if (filter == TeaFilter::Hot && !recipe.hot) continue;
         if (filter == TeaFilter::Ice && recipe.hot) continue;
+        if (!listed.insert(recipe.bookCode).second) continue;
         entries.push_back({recipe.bookCode, inTeaList(recipe.bookCode)});
     }
     return entries;

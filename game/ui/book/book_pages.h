@@ -38,9 +38,11 @@ struct BookEntry {
     int code = 0;
     bool found = false;
 };
-// One entry per book code, the first row with it deciding hot and found.
-// Found asks the book's "Tea" list for the BOOK code: that list holds book
-// codes, so a drink whose first row has another item code is still found.
+// One entry per book code among the rows the filter keeps, in table order:
+// a book code shared by a hot tea and its iced twin is listed under Hot,
+// under Ice and under All. Found asks the book's "Tea" list for the BOOK
+// code: that list holds book codes, so a drink whose first row has another
+// item code is still found.
 std::vector<BookEntry> TeaEntries(const std::vector<TeaRecipe>& recipes, TeaFilter filter,
                                   const std::function<bool(int bookCode)>& inTeaList);
 

@@ -293,20 +293,32 @@ void PopupHowto::GetHowtoDataFromJson() {
     });
 }
 
-void PopupHowto::Init_Howto(const std::string& code) {
-    const std::string name = PageName(code);
+const std::vector<HowToData>* PopupHowto::Page(const std::string& name) {
     GetHowtoDataFromJson();
     const auto page = std::find_if(m_howtoDataDict.begin(), m_howtoDataDict.end(),
                                    [&](const auto& entry) { return entry.first == name; });
-    if (page == m_howtoDataDict.end()) {
-        engine::Debug::Log("PopupHowto: no page \"" + name + "\"; the page shown stays");
+    return page == m_howtoDataDict.end() ? nullptr : &page->second;
+}
+
+bool PopupHowto::HasPage(const std::string& code) {
+    const std::string name = PageName(code);
+    if (Page(name)) return true;
+    engine::Debug::Log("PopupHowto: the how-to table has no page \"" + name + "\"");
+    return false;
+}
+
+void PopupHowto::Init_Howto(const std::string& code) {
+    const std::string name = PageName(code);
+    const std::vector<HowToData>* rows = Page(name);
+    if (!rows) {
+        engine::Debug::Log("PopupHowto: the how-to table has no page \"" + name + "\"; the page shown stays");
         return;
     }
     m_strCode = name;
     if (engine::Text* title = m_title.get()) title->SetText(name);
     Clear_Howto();
     Set_Image(name);
-    for (const HowToData& row : page->second) Set_Howto(row);
+    for (const HowToData& row : *rows) Set_Howto(row);
 }
 
 void PopupHowto::Clear_Howto() {

@@ -88,10 +88,13 @@ struct HowToPlacement {
 // A picture with translated labels placed on it from "JsonHowtoTextPos_" +
 // language, loaded on first use. The children "Image" (the picture),
 // "TextRoot" and the hidden templates "TextNormal", "TextRed", "TextWhite"
-// are found by name. A page name the table lacks leaves the page unchanged.
+// are found by name. The popup layer opens no page the table lacks (an empty
+// full-screen page would cover the café); a page already shown stays.
 class PopupHowto : public engine::Component {
     ENGINE_COMPONENT(PopupHowto, engine::Component)
 public:
+    // False, with one log line, for a page the table lacks.
+    bool HasPage(const std::string& code);
     void Init_Howto(const std::string& code);
     void Clear_Howto();
     void Set_Image(const std::string& imageName);
@@ -105,6 +108,7 @@ public:
 
 private:
     void GetHowtoDataFromJson();
+    const std::vector<HowToData>* Page(const std::string& name);
     engine::GameObject* Part(const std::string& name);
 
     bool m_loaded = false;

@@ -238,7 +238,14 @@ void PopupManager::Display_PopupVote() {
     ShowBlocker();
 }
 
+bool PopupManager::HowToPageExists(const std::string& name) {
+    engine::GameObject* page = m_howtoImage.get();
+    auto* howto = page ? page->GetComponent<PopupHowto>() : nullptr;
+    return howto && howto->HasPage(name);
+}
+
 void PopupManager::Display_HowTo(const std::string& name) {
+    if (!HowToPageExists(name)) return;
     Provided<HubScreen>::Get().Set_MainUI(false, false);
     m_isFirst = false;
     ShowObject(m_howtoImage);
@@ -247,6 +254,7 @@ void PopupManager::Display_HowTo(const std::string& name) {
 }
 
 void PopupManager::Display_HowTo_first(const std::string& name) {
+    if (!HowToPageExists(name)) return;
     m_isFirst = true;
     if (auto* sound = GetComponentInChildren<SoundResource>(true)) sound->Play_SFXSound("sfx_new");
     Initiate_ToastPopup("toast_0148");

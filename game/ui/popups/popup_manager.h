@@ -175,6 +175,7 @@ public:
     void Display_GameTerms();
     void Display_Terms_ForShop();
     void Display_PopupVote();
+    // Neither opens a page the how-to table lacks: nothing is shown or locked.
     void Display_HowTo(const std::string& name);
     // The how-to page a feature shows the first time: a tap on the blocker
     // within a second of it closes nothing.
@@ -229,6 +230,8 @@ private:
     void LoadItemPopups();
     void GetRandomItemDataFromJson();
     void ShowBlocker();
+    // True when the how-to page has a row for `name`; else one log line.
+    bool HowToPageExists(const std::string& name);
     void CloseAll();
     bool OpenCheck(const char* what, bool present, const std::string& code);
     PopupSimple* SimpleFor(const std::string& popupCode, std::shared_ptr<SimplePopupData>& row);

@@ -49,7 +49,8 @@ std::string Show(const std::vector<book::BookEntry>& entries) {
 
 // ---- the tea page ----------------------------------------------------------------
 
-// Iced 11 is filed under hot 12's book code and comes first, so it decides.
+// Iced 11 is filed under hot 12's book code and comes first: each filter
+// lists 12 from the row it keeps.
 const char* kRecipes = R"([
   {"ItemCode": "11", "Book": "12", "HotnIce": "0"},
   {"ItemCode": "12", "Book": "12", "HotnIce": "1"},
@@ -73,7 +74,7 @@ TEST_F(BookTeaPage, ListsOneEntryPerBookCodeFoundByBookCode) {
         {"", {12, 14}, "12+ 13- 14+"},
         {"", {11}, "12- 13- 14-"},
         {"Ice", {13}, "12- 13+"},  // no "HotnIce" cell is iced
-        {"Hot", {}, "14-"},        // 12's first row is iced, so it is not listed as hot
+        {"Hot", {}, "12- 14-"},    // 12's hot row stands after its iced twin
         {"Other", {12}, ""},
     };
     for (const Case& c : cases) {
@@ -272,8 +273,8 @@ TEST_F(BookScene, TeaPageMarksServedAndNewTeas) {
 
     tea->OnClick_Hot();
     H().Step();  // destroyed entries go at the end of the frame
-    EXPECT_EQ(Show(tea->Entries()), "14-");
-    EXPECT_FALSE(shown("Entry_12"));
+    EXPECT_EQ(Show(tea->Entries()), "12+ 14-");
+    EXPECT_FALSE(shown("Entry_13"));
 
     // Seen once: leaving the page forgets the new marks.
     page->SetActive(false);
@@ -373,6 +374,40 @@ TEST_F(BookPages, SetDollsShowTheirPapersAndTheThreadsDyedLikeThem) {
         EXPECT_EQ(SlotItem(c.slot), ItemManager::instance()->Get_ItemInfo(c.item)->m_iItemCode) << c.slot;
     // Both the plain and the special sky thread carry the papers' tint: the last one listed wins.
     for (int slot = 5; slot < 10; ++slot) EXPECT_EQ(SlotItem(slot), moonlight) << slot;
+}
+
+// Over the shipped recipes, where each iced twin stands before its hot tea
+// with the hot tea's book code: the filters as the player taps them.
+TEST_F(BookPages, EachFilterListsTheDrinksOfItsTemperature) {
+    OpenAt(UI_Book::BOOK_TYPE::ITEM);
+    const std::string page = "Canvas/UI_Main/Note/TeaPage";
+    auto* tea = Get<ItemListBookUI>(page);
+    ASSERT_NE(tea, nullptr);
+    const auto code = [](const char* name) {
+        const ItemManager::ItemInfoPtr item = ItemManager::instance()->Get_ItemInfo(std::string(name));
+        return item ? item->m_iItemCode : 0;
+    };
+    struct Case {
+        const char* button;
+        std::vector<const char*> listed, left;
+    } cases[] = {
+        {"Hot", {"Water_1", "Greentea_1", "Coffee_1", "Lemontea_1", "Milktea_1"}, {"Strawberrylatte_2"}},
+        {"Ice", {"Greentea_1", "Coffee_1", "Lemontea_1", "Strawberrylatte_2"}, {"Water_1", "Milktea_1"}},
+        {"All", {"Water_1", "Greentea_1", "Coffee_1", "Lemontea_1", "Strawberrylatte_2"}, {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(H().Tap(page + "/" + c.button)) << c.button;
+        H().Step();
+        std::set<int> codes;
+        for (const book::BookEntry& entry : tea->Entries())
+            EXPECT_TRUE(codes.insert(entry.code).second) << c.button << ": " << entry.code << " listed twice";
+        for (const char* name : c.listed) {
+            EXPECT_TRUE(codes.contains(code(name))) << c.button << " lists " << name;
+            EXPECT_TRUE(Active(page + "/Scroll/Viewport/Entries/Entry_" + std::to_string(code(name))))
+                << c.button << " shows " << name;
+        }
+        for (const char* name : c.left) EXPECT_FALSE(codes.contains(code(name))) << c.button << " leaves " << name;
+    }
 }
 
 TEST_F(BookPages, TeaDetailShowsIngredientsAndCategoriesInTheirSlots) {

@@ -241,6 +241,27 @@ TEST_F(InfoPopups, HowToPagesPlaceTheirLabelsAndUnknownPagesChangeNothing) {
     EXPECT_EQ(H().Find("Canvas/PopupManager/HowTo/Texts/TextRoot")->transform()->childCount(), 3);
 }
 
+// The kitchen and the doll shelf still name pages the table does not ship.
+TEST_F(InfoPopups, AHowToPageTheTableLacksOpensNothing) {
+    struct Case {
+        const char* opener;
+        void (PopupManager::*open)(const std::string&);
+    } cases[] = {{"Display_HowTo", &PopupManager::Display_HowTo},
+                 {"Display_HowTo_first", &PopupManager::Display_HowTo_first}};
+    for (const Case& c : cases) {
+        Launch();
+        const int before = LogCount("no page \"Howto_TeaMake\"");
+        (Popups()->*c.open)("Howto_TeaMake");
+        H().Step();
+        EXPECT_FALSE(Active("Canvas/PopupManager/HowTo")) << c.opener;
+        EXPECT_TRUE(Active("Canvas/UI_Main/OptionButton")) << c.opener;
+        EXPECT_TRUE(Active("Canvas/UI_Main/MoneyBox")) << c.opener;
+        EXPECT_FALSE(Popups()->m_isFirst) << c.opener << ": no lock held for a page never shown";
+        EXPECT_TRUE(Popups()->IsTurnOff_All()) << c.opener;
+        EXPECT_EQ(LogCount("no page \"Howto_TeaMake\""), before + 1) << c.opener;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -204,7 +204,7 @@ TEST_F(PopupBlocker, AFirstHowToPageHoldsForASecondAfterEachTap) {
     EXPECT_FALSE(Active("Canvas/PopupManager/HowTo"));
 
     // A how-to page opened from the options has no lock.
-    Popups()->Display_HowTo("Howto_Kitchen");
+    Popups()->Display_HowTo("Howto_Hall");
     EXPECT_FALSE(Active("Canvas/UI_Main/OptionButton"));
     EXPECT_FALSE(Active("Canvas/UI_Main/MoneyBox"));
     Popups()->OnClick_RightBox();
