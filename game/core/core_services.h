@@ -1,6 +1,6 @@
 #pragma once
 // What the foundation asks of the layers above it: the saved general info
-// (items) and the running season (online). Bound in game/main.
+// (items) and the running season (online). Bound by the folders that provide them.
 #include <string>
 
 // The "General" string store of the saved game.

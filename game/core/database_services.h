@@ -1,6 +1,6 @@
 #pragma once
 // What the customer database asks of the item registry (items) while it reads
-// its tables: the item code of a variable name. Bound in game/main; unbound,
+// its tables: the item code of a variable name. Bound by the folders that provide them; unbound,
 // no name is known, so order rows stay filed under their written names and
 // post-process rewards read 0.
 #include <optional>

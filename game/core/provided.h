@@ -1,9 +1,10 @@
 #pragma once
 // Services a lower layer calls and a higher layer provides. The lower layer
 // declares an interface whose virtual members have a harmless default; the
-// higher layer implements it and game/main binds every implementation before
-// the first scene loads. The lower layer names only the interface, so the
-// include graph keeps pointing one way (docs/architecture.md, "Layers").
+// folder that provides it binds its implementation in its own registration
+// function (game/hall/hall_bindings.h and the like), and game/main calls those
+// in layer order before main() runs. The lower layer names only the interface,
+// so the include graph keeps pointing one way (docs/architecture.md, "Layers").
 //
 // An unbound service answers with the interface's defaults and logs once per
 // interface, so a test that links only part of the game never crashes.
@@ -31,6 +32,13 @@ public:
         return previous;
     }
     static bool IsBound() { return Slot() != nullptr; }
+    // Binds one instance of Impl that lives as long as the program; made on
+    // the first call, so it exists before anything can reach it.
+    template <class Impl>
+    static void BindStatic() {
+        static Impl implementation;
+        Bind(&implementation);
+    }
 
 private:
     static I*& Slot() {

@@ -2,7 +2,7 @@
 // What the bill buttons ask of the tutorial, which lies above the hall: may
 // a tutorial still start, and does the saved game still call for it. The
 // tea bill keeps its lines short while the planting or spinning-help
-// tutorial is pending. Bound in game/main; unbound, no tutorial may start,
+// tutorial is pending. Bound by the folders that provide them; unbound, no tutorial may start,
 // so the bill shows the line the customer drew.
 
 // TODO(tutorial): bound when the tutorials exist; until then the default

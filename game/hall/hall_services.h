@@ -1,7 +1,7 @@
 #pragma once
 // What the hall asks of the kitchen, the doll workshop and the shop, which
 // lie above it: the drinks customers may order now and their book codes, the
-// set-doll judgement of a stored doll, and the shop's rows and screens. Bound in game/main; unbound, each
+// set-doll judgement of a stored doll, and the shop's rows and screens. Bound by the folders that provide them; unbound, each
 // answers as a kitchen with nothing stocked and a workshop with no set dolls
 // would (no drink, book code -1, judgement -1), so a hall test that links no
 // kitchen never crashes.

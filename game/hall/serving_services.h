@@ -1,7 +1,7 @@
 #pragma once
 // What serving and the coasters report to the folders above the hall: daily
 // quest progress and the doll quests (story), season stars (online) and the
-// tutorial's serving conditions (tutorial). Bound in game/main; unbound,
+// tutorial's serving conditions (tutorial). Bound by the folders that provide them; unbound,
 // nothing is reported, as in a café with no quests, season or tutorial.
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the serving tray asks of the stations above the hall when a slot is
 // dropped or a doll is placed: the kitchen's sink, the guided tutorials and
-// the doll shelf screen. Bound in game/main; unbound, each answers as a café
+// the doll shelf screen. Bound by the folders that provide them; unbound, each answers as a café
 // with no sink, no tutorial and the shelf screen closed.
 #include <optional>
 

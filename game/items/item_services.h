@@ -1,7 +1,7 @@
 #pragma once
 // What the item registry and the saved game tell or ask the layers above
 // them: money shown, tutorial conditions, achievements, the kitchen's
-// recipes and the quest state. Bound in game/main.
+// recipes and the quest state. Bound by the folders that provide them.
 #include <string>
 
 // The achievements the registry reports. They have no effect in this

@@ -1,6 +1,6 @@
 #pragma once
 // What the kitchen asks of the shop, the quests and the tutorials above it.
-// Bound in game/main; unbound (and where the higher folder has nothing yet)
+// Bound by the folders that provide them; unbound (and where the higher folder has nothing yet)
 // each call writes one debug line and is recorded in m_calls, so a scripted
 // play or a test can see that the kitchen asked.
 #include <string>

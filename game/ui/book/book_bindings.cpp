@@ -25,8 +25,7 @@ private:
         return note ? note->GetComponentInChildren<UI_Book>(true) : engine::FindObjectOfType<UI_Book>(true);
     }
 };
-NoteBook s_noteBook;
 
 }  // namespace
 
-void BindNoteBookServices() { Provided<NoteBookScreen>::Bind(&s_noteBook); }
+void BindNoteBookServices() { Provided<NoteBookScreen>::BindStatic<NoteBook>(); }

@@ -1,7 +1,7 @@
 #pragma once
 // What the note book asks of the folders above it: the roaster's and the
 // kitchen's state when the book closes (production), the customers'
-// chapters and the quest page (story). Bound in game/main; unbound, nothing
+// chapters and the quest page (story). Bound by the folders that provide them; unbound, nothing
 // is running, no chapter is open and no quest is in progress.
 #include <memory>
 #include <string>

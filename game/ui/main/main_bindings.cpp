@@ -34,8 +34,7 @@ public:
             title->Anim_Start();
     }
 };
-Hub s_hub;
 
 }  // namespace
 
-void BindMainScreenServices() { Provided<HubScreen>::Bind(&s_hub); }
+void BindMainScreenServices() { Provided<HubScreen>::BindStatic<Hub>(); }

@@ -3,7 +3,7 @@
 // serving tray (hall), the shops and the re-sale event (shop), logins, the
 // cloud archive, the daily check-in and the season pass (online), the
 // tutorial's flag and hooks (tutorial), the quest book and stories (story)
-// and the doll workshop's panels (dolls). Bound in game/main; unbound, each
+// and the doll workshop's panels (dolls). Bound by the folders that provide them; unbound, each
 // answers with the harmless default below (empty tray, no login, no
 // tutorial, nothing opened).
 #include <optional>

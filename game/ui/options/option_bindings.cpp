@@ -15,8 +15,7 @@ public:
         if (UI_Option* option = UI_Option::Screen()) option->OnClick_GoToAccountOption();
     }
 };
-Options s_options;
 
 }  // namespace
 
-void BindOptionScreenServices() { Provided<OptionScreen>::Bind(&s_options); }
+void BindOptionScreenServices() { Provided<OptionScreen>::BindStatic<Options>(); }

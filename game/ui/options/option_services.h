@@ -1,5 +1,5 @@
 #pragma once
-// What the option screen asks of later folders, bound in game/main/wiring.cpp.
+// What the option screen asks of later folders, bound by the folders that provide them.
 #include "game/core/provided.h"
 
 class RoastingState {

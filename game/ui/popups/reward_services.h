@@ -3,7 +3,7 @@
 // them: the blocked-word list and doll packs (shop), season points and the
 // post box (online), quest counts and Hana's diary (story), dressing a doll
 // graphic and the shelf's sell flag (dolls), the tutorial's progress hooks
-// (tutorial). Bound in game/main; unbound, each answers with the harmless
+// (tutorial). Bound by the folders that provide them; unbound, each answers with the harmless
 // default below (no word blocked, no pack, nothing reported).
 //
 // Dressing may fail by throwing (a doll record naming parts the skeleton

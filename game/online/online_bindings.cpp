@@ -1,0 +1,59 @@
+// Binds core's SeasonService and the ui's OnlineService, OnlineScreens and
+// RewardOnline to the server, daily-check and season-pass managers and the
+// online popups.
+#include "game/online/online_bindings.h"
+
+#include "game/core/core_services.h"
+#include "game/core/provided.h"
+#include "game/online/daily_check_manager.h"
+#include "game/online/online_popups.h"
+#include "game/online/season_pass_manager.h"
+#include "game/online/server_manager.h"
+#include "game/ui/main/main_services.h"
+#include "game/ui/popups/reward_services.h"
+#include "game/ui/widgets/ui_services.h"
+
+namespace {
+
+class RunningSeason : public SeasonService {
+public:
+    std::string CurrentSeasonCode() override { return SeasonPassManager::instance()->m_currentSeasonCode; }
+};
+
+class Online : public OnlineService {
+public:
+    void Init_PopupVote(engine::GameObject* vote) override {
+        if (auto* popup = vote ? vote->GetComponent<PopupVote>() : nullptr) popup->Init_PopupVote();
+    }
+    void Init_Notice(engine::GameObject* popup, const std::string& key, const std::string& title,
+                     const std::string& text, bool isFirst, bool isOption) override {
+        if (auto* notice = popup ? popup->GetComponent<Popup_ServerNotice>() : nullptr)
+            notice->Init_Notice(key, title, text, isFirst, isOption);
+    }
+};
+
+class OnlineMenu : public OnlineScreens {
+public:
+    bool Is_GoogleLogin() override { return ServerManager::instance()->Is_GoogleLogin(); }
+    bool Is_Facebook_Login() override { return ServerManager::instance()->Is_Facebook_Login(); }
+    void Cloud_Save() override { ServerManager::instance()->Cloud_Save(); }
+    void Cloud_Load_InGame() override { ServerManager::instance()->Cloud_Load_InGame(); }
+    void Show_Achive() override { ServerManager::instance()->Show_Achive(); }
+    bool CanDisplayDailyCheck() override { return DailyCheckManager::instance()->m_canDisplay; }
+    void Display_DailyCheckPopup() override { DailyCheckManager::instance()->Display_DailyCheckPopup(); }
+    void Display_SeasonPass() override { SeasonPassManager::instance()->Display_SeasonPass(); }
+};
+
+class RewardSeason : public RewardOnline {
+public:
+    void Get_Star_forPopup(int count) override { SeasonPassManager::instance()->Get_Star_forPopup(count); }
+};
+
+}  // namespace
+
+void BindOnlineServices() {
+    Provided<SeasonService>::BindStatic<RunningSeason>();
+    Provided<OnlineService>::BindStatic<Online>();
+    Provided<OnlineScreens>::BindStatic<OnlineMenu>();
+    Provided<RewardOnline>::BindStatic<RewardSeason>();
+}
