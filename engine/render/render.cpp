@@ -722,26 +722,60 @@ void DrawScreen(SceneRenderer& renderer, Painter& painter) {
     renderer.DrawFrame(painter);
 }
 
+constexpr const char* kShotDirSetting = "shot.dir";
+
+[[maybe_unused]] const bool s_shotDir = [] {
+    Config::Define(kShotDirSetting, ".",
+                   "folder that screenshots with a relative name go under (shot NAME.png); made when missing", false,
+                   Config::Kind::Text);
+    return true;
+}();
+
+// `path` is `folder` or lies under it; both already resolved.
+bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const std::filesystem::path inside = path.lexically_relative(folder);
+    return !inside.empty() && *inside.begin() != "..";
+}
+
+// Where a shot goes, with the folders it is checked against; every side is
+// resolved (links, "..") so no spelling of a path slips past the checks.
+struct ShotPlace {
+    std::filesystem::path target, shotDir, saves;
+};
+std::optional<ShotPlace> ResolveShot(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    const std::string dir = Config::Get(kShotDirSetting);
+    std::error_code savesError, dirError, targetError;
+    ShotPlace place;
+    place.saves = fs::weakly_canonical(fs::absolute(Application::persistentDataPath(), savesError), savesError);
+    place.shotDir = fs::weakly_canonical(fs::absolute(dir.empty() ? "." : dir, dirError), dirError);
+    place.target = fs::weakly_canonical(file.is_absolute() ? file : place.shotDir / file, targetError);
+    if (savesError || dirError || targetError) return std::nullopt;
+    return place;
+}
+
 // Screenshots are PNG files outside the save folder: a script's shot must
-// never replace a save file (or anything else that is not a picture).
-std::string ShotRefusal(const std::string& path) {
+// never replace a save file (or anything else that is not a picture). A
+// relative name lands under shot.dir, so runs sharing a machine keep their
+// pictures apart, and stays there ("../" cannot climb out). Fills `target`
+// with the resolved file when the shot may be written.
+std::string ShotRefusal(const std::string& path, std::filesystem::path& target) {
     namespace fs = std::filesystem;
     if (path.empty()) return "a screenshot needs a file name";
     const fs::path file(path);
     std::string ext = file.extension().string();
     if (!EqualsIgnoreCase(ext, ".png") || file.stem().empty())
         return "a screenshot's name ends in .png, not '" + path + "'";
-    // Both sides resolved (links, "..") so no spelling of the path slips in.
-    std::error_code savesError, targetError;
-    const fs::path saves =
-        fs::weakly_canonical(fs::absolute(Application::persistentDataPath(), savesError), savesError);
-    const fs::path target = fs::weakly_canonical(fs::absolute(file, targetError), targetError);
-    if (savesError || targetError) return "cannot resolve the screenshot's path " + path;
-    const fs::path inside = target.lexically_relative(saves);
-    if (!inside.empty() && *inside.begin() != "..")
-        return "a screenshot cannot go into the save folder (" + saves.string() + ")";
-    if (std::error_code ec; fs::exists(target, ec) && !fs::is_regular_file(target, ec))
+    const std::optional<ShotPlace> place = ResolveShot(file);
+    if (!place) return "cannot resolve the screenshot's path " + path;
+    if (!file.is_absolute() && !IsInside(place->target, place->shotDir))
+        return "a screenshot's relative name stays under " + std::string(kShotDirSetting) + " (" +
+               place->shotDir.string() + "), not '" + path + "'";
+    if (IsInside(place->target, place->saves))
+        return "a screenshot cannot go into the save folder (" + place->saves.string() + ")";
+    if (std::error_code ec; fs::exists(place->target, ec) && !fs::is_regular_file(place->target, ec))
         return path + " exists and is not a file";
+    target = place->target;
     return "";
 }
 
@@ -753,10 +787,10 @@ bool WriteShot(SceneRenderer& renderer, Texture& picture, const std::string& pat
         Warn("render: " + why);
         return false;
     };
-    if (std::string refusal = ShotRefusal(path); !refusal.empty()) return fail(refusal);
+    std::filesystem::path target;
+    if (std::string refusal = ShotRefusal(path, target); !refusal.empty()) return fail(refusal);
     std::error_code ec;
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    std::filesystem::create_directories(target.parent_path(), ec);
     constexpr int kWidth = 1080, kHeight = 1920;
     if (picture.width() != kWidth || picture.height() != kHeight) picture = Texture(kWidth, kHeight);
     Painter painter(picture, ScreenSize());
@@ -764,7 +798,7 @@ bool WriteShot(SceneRenderer& renderer, Texture& picture, const std::string& pat
     std::vector<uint8_t> png = picture.EncodePNG();
     if (png.empty()) return fail("cannot encode the screenshot");
     std::string why;
-    if (!files::WriteAllAtomic(path, std::string(png.begin(), png.end()), &why))
+    if (!files::WriteAllAtomic(target.string(), std::string(png.begin(), png.end()), &why))
         return fail("cannot write the screenshot " + path + (why.empty() ? "" : ": " + why));
     return true;
 }
@@ -802,7 +836,10 @@ const bool kRegistered = [] {
         // allocating and copying 8 MB each.
         auto picture = std::make_shared<Texture>();
         runner.AddCommand(
-            "shot", {"shot FILE.png", "writes what the screen shows, 1080 x 1920, as PNG (never into the save folder)"},
+            "shot",
+            {"shot FILE.png",
+             "writes what the screen shows, 1080 x 1920, as PNG; a relative FILE goes under the setting shot.dir "
+             "(never into the save folder)"},
             [picture](const ScriptRunner::Args& a, std::ostream&) -> std::string {
                 if (a.size() != 1) return "usage: shot FILE.png";
                 RenderSystem* r = RenderSystem::Current();

@@ -96,8 +96,9 @@ public:
     // The current frame drawn off-screen at width x height (the reference
     // 1080 x 1920 by default).
     Texture Capture(int width = 1080, int height = 1920);
-    // Capture() written as PNG; parent folders are made. False (with a
-    // reason) when the file cannot be written.
+    // Capture() written as PNG by the rules of the script command shot (a
+    // relative path lands under the setting shot.dir); parent folders are
+    // made. False (with a reason) when the file is refused or cannot be written.
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
 
     // Draws `camera` into `target`, allocating its texture when missing or

@@ -169,6 +169,45 @@ TEST_F(RenderPicture, ShotOfADeclaredSceneShowsTheWorldUnderFilledImagesAndText)
     EXPECT_EQ(again.Run(bad), 2) << "a shot without a file is a script error";
 }
 
+TEST_F(RenderPicture, ShotNamesLandUnderShotDirOrAsGivenAndNeverInTheSaveFolder) {
+    Load({MainCamera({0.2f, 0.4f, 0.6f})});
+    const std::string saves = Application::persistentDataPath();
+    const std::string shots = data + "/shots";
+    fs::create_directories(shots);
+    fs::create_directory_symlink(saves, shots + "/to-saves");
+    struct Case {
+        std::string shotDir, name, file, refusal;  // an empty refusal: `file` is written
+    };
+    const Case cases[] = {
+        {data + "/made/here", "title.png", data + "/made/here/title.png", ""},
+        {shots, "areas/hall.png", shots + "/areas/hall.png", ""},
+        {shots, data + "/elsewhere/frame.png", data + "/elsewhere/frame.png", ""},
+        {shots, "../escaped.png", data + "/escaped.png", "relative name stays under shot.dir"},
+        {shots, "to-saves/linked.png", saves + "/linked.png", "relative name stays under shot.dir"},
+        {saves, "Json/inside.png", saves + "/Json/inside.png", "cannot go into the save folder"},
+        {fs::path(saves).parent_path().string(), fs::path(saves).filename().string() + "/up.png", saves + "/up.png",
+         "cannot go into the save folder"},
+        {shots, saves + "/Json/../absolute.png", saves + "/absolute.png", "cannot go into the save folder"},
+        {shots, "frame.jpg", shots + "/frame.jpg", "ends in .png"},
+        {shots, "areas/.png", shots + "/areas/.png", "ends in .png"},
+    };
+    for (const Case& c : cases) {
+        Config::Set("shot.dir", c.shotDir);
+        std::istringstream script("shot \"" + c.name + "\"\n");
+        std::ostringstream out;
+        ScriptRunner runner(*h, out);
+        const int status = runner.Run(script);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(status, 0) << c.name << ": " << out.str();
+            EXPECT_EQ(Texture::LoadPNG(c.file).width(), 1080) << c.name << " in " << c.file;
+        } else {
+            EXPECT_EQ(status, 2) << c.name;
+            EXPECT_NE(out.str().find(c.refusal), std::string::npos) << c.name << ": " << out.str();
+            EXPECT_FALSE(fs::exists(c.file)) << c.name;
+        }
+    }
+}
+
 TEST_F(RenderPicture, WorldSpritesOrderByDepthThenSortingOrderWithColourAndMirroring) {
     const Color background{0.2f, 0.4f, 0.6f};
     const Rgba8 bg = Byte({background.r, background.g, background.b, 1});
