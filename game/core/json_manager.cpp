@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -301,7 +302,30 @@ ReadStatus StatusOf(FileState state) {
     return ReadStatus::Unreadable;
 }
 
-std::size_t HashOf(const std::string& bytes) { return std::hash<std::string_view>{}(bytes); }
+// A file's bytes to one number, to tell a change its stamp cannot show. Every
+// write and every look within a tick of one hash the whole file, so four
+// words go at once. Each step is one-to-one, so a change of one word always
+// changes the result.
+std::uint64_t HashOf(std::string_view bytes) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;  // odd: the product is one-to-one
+    const auto mix = [](std::uint64_t state, std::uint64_t word) {
+        state = (state ^ word) * kMultiplier;
+        return state ^ (state >> 29);
+    };
+    const auto word = [&](std::size_t at, std::size_t length) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, bytes.data() + at, length);
+        return w;
+    };
+    std::uint64_t lanes[4] = {1, 2, 3, 4};
+    std::size_t at = 0;
+    for (; bytes.size() - at >= 32; at += 32)
+        for (std::size_t lane = 0; lane < 4; ++lane) lanes[lane] = mix(lanes[lane], word(at + 8 * lane, 8));
+    std::uint64_t hash = mix(bytes.size(), 0);
+    for (std::uint64_t lane : lanes) hash = mix(hash, lane);
+    for (; at < bytes.size(); at += 8) hash = mix(hash, word(at, std::min<std::size_t>(8, bytes.size() - at)));
+    return hash;
+}
 
 std::string WithJsonExtension(const std::string& file) {
     if (file.size() >= 5 && file.compare(file.size() - 5, 5, ".json") == 0) return file;
@@ -377,9 +401,7 @@ std::optional<std::string> JsonManager::DecryptionString(const std::string& ciph
     return std::nullopt;
 }
 
-std::string JsonManager::DumpCompact(const engine::Json& tree) {
-    return tree.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
-}
+std::string JsonManager::DumpCompact(const engine::Json& tree) { return CompactJsonText(tree); }
 
 // ---- reading ----------------------------------------------------------------------
 

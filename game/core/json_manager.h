@@ -20,6 +20,7 @@
 // disk error) or that is not a regular file (a FIFO, a device, a folder) is
 // neither read nor moved: the call fails with one log line. Temporary files
 // of writes killed before their rename are removed when the store starts.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -113,7 +114,7 @@ private:
     // A save file's tree as the store last read or wrote it.
     struct CachedFile {
         FileStamp stamp;
-        std::size_t bytesHash = 0;  // of the file's bytes, for the changes a stamp cannot show
+        std::uint64_t bytesHash = 0;  // of the file's bytes, for the changes a stamp cannot show
         bool settled = false;       // old enough that its stamp alone tells a change
         bool deciphered = false;
         engine::Json tree;
