@@ -1,8 +1,9 @@
 // The JSON store's cost per call: enciphering and deciphering a 20 KB
 // document; one merge into a 20 KB save against only enciphering and
 // atomically writing the same bytes (the floor a write-through save can
-// reach); and parsing and reading a 28 MB save, which a long-played game can
-// grow to and which the first frame waits for. The key and IV are derived
+// reach); the store's text writer against the library's; and parsing and
+// reading a 28 MB save, which a long-played game can grow to and which the
+// first frame waits for. The key and IV are derived
 // before timing starts. Look at both columns: the merges' wall time is mostly
 // the disk's flush, their CPU time is the store's own work.
 #include <benchmark/benchmark.h>
@@ -135,6 +136,22 @@ void BM_EncipherAndWrite20K(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text20K().size()));
 }
 BENCHMARK(BM_EncipherAndWrite20K)->Unit(benchmark::kMicrosecond);
+
+// Writing the tree as text, which every save does whole: the store's writer
+// against the library's dump it matches byte for byte.
+void BM_DumpCompact20K(benchmark::State& state) {
+    const Json doc = Document20K();
+    for (auto _ : state) benchmark::DoNotOptimize(JsonManager::DumpCompact(doc));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text20K().size()));
+}
+BENCHMARK(BM_DumpCompact20K)->Unit(benchmark::kMicrosecond);
+
+void BM_LibraryDump20K(benchmark::State& state) {
+    const Json doc = Document20K();
+    for (auto _ : state) benchmark::DoNotOptimize(doc.dump(-1, ' ', false, Json::error_handler_t::replace));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text20K().size()));
+}
+BENCHMARK(BM_LibraryDump20K)->Unit(benchmark::kMicrosecond);
 
 void BM_Parse28M(benchmark::State& state) {
     const std::string& text = Text28M();
