@@ -465,7 +465,13 @@ JsonManager::FileState JsonManager::Load(const std::string& name, const std::str
 
     engine::Debug::Log("_strJsonName:" + name);
     const Loaded loaded = LoadSaveFile(path + "/" + name, isEncryption, why);
-    if (loaded.state == FileState::Ok && out) *out = loaded.file->tree;
+    if (loaded.file == &m_beside) {
+        // Read beside a held tree: handed over, not kept.
+        if (out) *out = std::move(m_beside.tree);
+        m_beside = CachedFile{};
+    } else if (loaded.state == FileState::Ok && out) {
+        *out = loaded.file->tree;
+    }
     if (!quiet) LogRead(name, path, loaded.state, why);
     return loaded.state;
 }
@@ -602,7 +608,10 @@ bool JsonManager::Commit(const std::string& name, const std::string& path, Cache
     std::string cipher;
     const bool written = WriteTree(name, path, entry.tree, &cipher, entry.stamp.size);
     // A copy beside a held tree is not kept: the holder finds the file changed.
-    if (&entry == &m_beside) return written;
+    if (&entry == &m_beside) {
+        m_beside = CachedFile{};
+        return written;
+    }
     if (!written || !KeepWritten(entry, full, cipher))
         Forget(full);  // the tree was changed for a file that did not change
     return written;

@@ -212,7 +212,7 @@ private:
     mutable std::unordered_map<std::string, CachedFile> m_files;  // by full path
     mutable std::unordered_set<std::string> m_unreachable;        // last read was an I/O error
     // A held file's content when it is not the held tree (changed on disk,
-    // or a merge's copy); kept until the next such read.
+    // or a merge's copy), dropped once used.
     mutable CachedFile m_beside;
 };
 
