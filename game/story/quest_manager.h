@@ -1,7 +1,18 @@
 #pragma once
-// The quest engine's answers that the screens below it ask for: which quests
-// are in progress, whether one is cleared, a quest's row, and the report of
-// an action a quest may ask for. Stand-in until the quest engine exists.
+// The quest engine: the quest table "JsonQuest.json", the quests in progress
+// and the queues that feed them, offers to the hall, action reports, the
+// clear poll and the doll, harvest and doll-note checks, hand-ins, drops and
+// the features that quests unlock ("OpenArea" in general info).
+//
+// Rows are shared: the engine's in-memory changes to a row (an empty count
+// read as "1", for instance) reach every holder of the row. Failures are never
+// fatal: a missing table leaves the engine with nothing to do (every getter
+// tries to load it again), a code the table lacks does nothing and logs, a
+// repeated code keeps its first row (logged), and unreadable numbers in the
+// table read 0 (logged).
+#include <array>
+#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,42 +20,132 @@
 
 #include "game/core/singleton.h"
 #include "game/core/tables/quest_rows.h"
+#include "game/core/tables/table_row.h"
 
-// TODO(story): the quest table, offering, progress, clearing with the
-// clear bubble and the unlock flags come with the quest engine. Here the
-// table is empty unless a test fills it, Check_ClearQuest only writes the
-// code to the debug log, and IsQuestClear reads the saved record alone.
 class QuestManager : public Singleton<QuestManager> {
     ENGINE_COMPONENT(QuestManager, engine::Component)
 public:
     using QuestRow = std::shared_ptr<questData>;
+    using QuestTable = RowMap<std::string, questData>;  // by code, in table order
 
-    bool IsCurrent(const std::string& code) const;
-    bool IsQuestClear(const std::string& code) const;
-    void Check_ClearQuest(const std::string& code);
-    // TODO(story): clearing or offering the quest once every count is
-    // reached. Here the counts replace the saved ones while the quest's
-    // record is not complete; a quest never saved is left alone.
-    void Increase_QuestCurrentCount(const std::string& code, const std::vector<int>& counts);
-    // The quest table's row of a code; null for a code the table lacks.
-    QuestRow Get_QuestData(const std::string& code) const;
-    void Add_QuestData(QuestRow row) { m_questData.push_back(std::move(row)); }
-    // The row's Kind ("MandatoryQuest" for the main line); none without a row.
-    std::optional<std::string> Kind(const std::string& code) const;
-
-    // Features that quests unlock.
+    // Unlockable features: index of m_canOpenSomething, bit 1 << value of "OpenArea".
     enum class OPEN {
         INTEROIR = 1, HARVEST = 2, SPECIAL_SHOP = 3, ROASTING = 4, SPINNING = 5, MAKE_DOLL = 6,
-        GIVE_DOLL = 7, GIVE_TEA = 8, OOL = 9, ADVENTURE = 10, FIX_DOLL = 11, DOLL_DECO = 12
+        GIVE_DOLL = 7, GIVE_TEA = 8, OOL = 9, ADVENTURE = 10, FIX_DOLL = 11, DOLL_DECO = 12, END = 13
     };
-    // TODO(story): the unlock flags come with the quest engine; here nothing
-    // is unlocked (false, one debug line).
-    bool CanUseHere(OPEN feature) const;
+    // The same features as bits; nothing uses it.
+    enum class OPEN_FLAG {
+        INTEROIR = 1, HARVEST = 2, SPECIAL_SHOP = 4, ROASTING = 8, SPINNING = 16, MAKE_DOLL = 32,
+        GIVE_DOLL = 64, GIVE_TEA = 128, OOL = 256, ADVENTURE = 512, FIX_DOLL = 1024, DOLL_DECO = 2048, END = 2049
+    };
+    // Kinds of daily progress, matched by these names.
+    enum class TYPE { Serve = 0, Harvest = 1, Dry = 2, Roast = 3, Earn = 4, doll = 5, Adventure = 6, Soul = 7,
+                      Gift = 8, AnyServe = 9, None = 10 };
 
-    // The codes of the quests now in progress.
-    std::vector<std::string> m_currentQuestCodes;
+    static constexpr int kMaxActive = 5;
+    static constexpr int m_maxDailyQuestCount = 5;
 
-private:
-    // In table order; the first row of a code counts.
-    std::vector<QuestRow> m_questData;
+    void Awake() override;  // start-up restore
+    void Start() override;  // queue fill, poll, first checks
+
+    // ---- table and state
+    const QuestTable& QuestDataDic();  // loads the table when empty
+    void Load_JsonData();
+    void Create_QuestSaveData();
+    std::vector<std::string> Get_QuestCode_Kind(const std::string& kind);
+    const std::map<std::string, bool>& ClearData() const { return m_clearDatas; }
+    // The row of a code; null for a code the table lacks (no log: callers ask freely).
+    QuestRow Get_QuestData(const std::string& code);
+    // The row's Kind; none for a code the table lacks.
+    std::optional<std::string> Kind(const std::string& code);
+    bool IsCurrent(const std::string& code) const;
+    // Tests: adds a row after the loaded ones (a repeated code is dropped).
+    void Add_QuestData(QuestRow row);
+
+    // ---- unlocks
+    bool CanUseHere(OPEN something) const;  // false outside 0..12
+    void Open_Something(const std::string& questCode);
+    void Open_Area_byType(int type);  // 1..12, saved
+    void Open_Somthing(int type);     // 1..12, not saved
+    void Save_AreaOpen(int type);
+    void Open_Area();  // restores "OpenArea"
+
+    // ---- offers and life of a quest
+    void Increase_Term();
+    bool Can_Quest() const { return m_currentTerm >= m_term; }
+    bool Can_RepeatQuest() const { return m_currentRandTerm >= m_randTerm; }
+    void Init_MainTerm();
+    void Init_RepeatTerm();
+    void Init_Term();
+    void Increase_MainTerm() { ++m_currentTerm; }
+    void Increase_ReturnTerm() { ++m_currentReturnTerm; }
+    void Increase_RepeatTerm() { ++m_currentRandTerm; }
+    bool IsReturnNormalQuest();
+    void Remove_ManatoryQuestQueue();
+    std::string Get_QuestCode();
+    // TODO(story): repeat quests and their random items; none is offered yet.
+    std::string Get_RandomQuestCode();
+    void Add_Quest(const std::string& code);
+    void Give_Item(const std::string& code);
+    void Check_ClearQuest(const std::string& code);
+    bool IsQuestClear(const std::string& code) const;
+    void Clear_Quest(const std::string& code);
+    void Clear_Quest();  // the tea-tree heal report, called by no code
+    void Remove_Quest(const std::string& code);
+    bool Is_UnckeckQuestCode(const std::string& code);
+    void Check_QuestButton(const std::string& code);
+    void Init_QuestCodeQueue();
+    void Sort_Queue();
+    void Reset_QuestNum();
+    std::vector<std::string> Get_QuestCode_requireCodes(const std::string& code);
+    void Start_CutScene(const std::string& code);
+
+    // ---- clear detection
+    void Begin_Poll();  // starts the 0.3 s poll unless it runs
+    void Poll_Once();   // one pass of the poll
+    bool Is_ClearQuest(const TableList& itemNames, const TableList& itemCounts);
+    int Check_SpecialQuest(const std::string& code);
+    void Check_DollRandomQuest();
+    bool Is_ClearQuest(const std::vector<int>& itemCodes, const std::vector<int>& itemCounts);
+    bool Is_ClearQuest_Doll(const std::string& code, const TableList& itemNames, const TableList& itemCounts,
+                            bool checkSpec);
+    bool Have_Doll_itemCode(const std::vector<int>& itemCodes, const std::vector<int>& itemCounts);
+    bool Check_HaveDoll(const std::string& code, const TableList& itemNames, const TableList& itemCounts,
+                        bool checkSpec);
+    bool IsClearQuest_butCantClear(const std::string& code);
+    void Check_HarvestQuest(const std::string& code);
+    void Check_DollNoteQuest(const std::string& code);
+    void Increase_QuestCurrentCount(const std::string& code, const std::vector<int>& counts);
+
+    // ---- daily quests. TODO(story): no day is drawn yet; reports are logged.
+    void Increase_RequireCount_Daily(TYPE type, const std::string& name, int count);
+    int Get_DailyQuestMenu() const { return 0; }
+
+    // ---- state: read by the quest page, the hall, scripts ("quest state") and tests
+    std::deque<std::string> m_MandatoryQuests;
+    std::deque<std::string> m_NormalQuests;
+    std::vector<std::string> m_currentQuestCodes;  // at most 5; position = slot
+    std::string m_currentDailyQuestCode;
+    std::string m_finDailyQuestCode;
+    QuestTable m_questDataDic;
+    std::map<std::string, bool> m_clearDatas;
+    std::map<std::string, std::string> m_QuestRandomItems;
+    std::vector<std::string> m_RepeatQuests;
+    std::deque<std::string> m_NormalQuests_Return;
+    std::vector<std::string> m_uncheckQuestCodeList;
+    int m_term = 0;
+    int m_currentTerm = 0;
+    int m_randTerm = 15;
+    int m_currentRandTerm = 0;
+    int m_currentReturnTerm = 0;
+    std::array<bool, 13> m_canOpenSomething{};
+    bool isRemoveQuest = false;
+    std::deque<std::string> m_dailyQuestQueue;
+    float m_time = 0.0f;
+    bool m_isFirst = true;
+    std::string m_currentEventQuestCode;
+    std::string m_finEventQuestCode;
+    std::deque<std::string> m_eventQuestCodeQueue;
+    bool m_isEventDay = false;
+    bool m_isPolling = false;
 };
