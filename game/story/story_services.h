@@ -1,0 +1,24 @@
+#pragma once
+// What the quest engine and the cut-scene player ask of the folders above
+// the stories: the tutorials (tutorial) and analytics (online). Bound in those
+// folders' registration; unbound, each answers with the least default below.
+#include <string>
+
+class StoryTutorials {
+public:
+    static constexpr const char* kServiceName = "StoryTutorials";
+    virtual ~StoryTutorials() = default;
+    // Whether the tutorial of that category can no longer start (a quest
+    // prerequisite). Unbound: true, so no quest waits on a tutorial.
+    virtual bool IsClear(const std::string& category) { return true; }
+    // The opening's next popup after the cut scene "FirstEncounter".
+    virtual void Instantiate_Popup() {}
+};
+
+class StoryAnalytics {
+public:
+    static constexpr const char* kServiceName = "StoryAnalytics";
+    virtual ~StoryAnalytics() = default;
+    // An analytics report; it has no effect in this edition.
+    virtual void Analytics(const std::string& event, const std::string& name, const std::string& value) {}
+};
