@@ -465,10 +465,21 @@ JsonManager::FileState JsonManager::Load(const std::string& name, const std::str
 
     engine::Debug::Log("_strJsonName:" + name);
     const Loaded loaded = LoadSaveFile(path + "/" + name, isEncryption, why);
-    if (loaded.state == FileState::Ok && out) *out = loaded.file->tree;
-    if (quiet) return loaded.state;
+    if (loaded.file == &m_beside) {
+        // Read beside a held tree: handed over, not kept.
+        if (out) *out = std::move(m_beside.tree);
+        m_beside = CachedFile{};
+    } else if (loaded.state == FileState::Ok && out) {
+        *out = loaded.file->tree;
+    }
+    if (!quiet) LogRead(name, path, loaded.state, why);
+    return loaded.state;
+}
+
+void JsonManager::LogRead(const std::string& name, const std::string& path, FileState state,
+                          const std::string& why) const {
     const std::string what = "JsonManager: " + Quoted(name) + " in " + path;
-    switch (loaded.state) {
+    switch (state) {
         case FileState::Ok:
         case FileState::Missing: break;  // a missing save file is an ordinary first run
         case FileState::NotAFile: engine::Debug::LogError(what + " is not read: " + why + "; left as it is"); break;
@@ -477,30 +488,41 @@ JsonManager::FileState JsonManager::Load(const std::string& name, const std::str
             break;
         default: engine::Debug::LogError(what + " is unreadable: " + why); break;
     }
-    return loaded.state;
 }
 
 JsonManager::Loaded JsonManager::LoadSaveFile(const std::string& fullPath, bool decipher, std::string& why) const {
-    const FileLook look = LookAtFile(fullPath);
-    if (look.found != FileFound::Regular) return KeepRead(fullPath, decipher, FileContent{look, {}}, why);
     auto kept = m_files.find(fullPath);
-    if (kept == m_files.end() || kept->second.deciphered != decipher || !(kept->second.stamp == look.stamp))
-        return KeepRead(fullPath, decipher, ReadRegularFile(fullPath), why);
-    CachedFile& file = kept->second;
-    if (file.settled) return {FileState::Ok, &file};
-    // Changed too recently for the stamp to show another change: the bytes must.
-    FileContent content = ReadRegularFile(fullPath);
-    if (content.found != FileFound::Regular || !(content.stamp == file.stamp) ||
-        HashOf(content.bytes) != file.bytesHash)
-        return KeepRead(fullPath, decipher, std::move(content), why);
-    file.settled = !ChangedTooRecentlyToTell(file.stamp);
-    return {FileState::Ok, &file};
+    CachedFile* file = kept == m_files.end() ? nullptr : &kept->second;
+    std::optional<FileContent> now;
+    if (file && file->deciphered == decipher && file->standing == Standing::File) {
+        now = ChangedFile(*file, fullPath);
+        if (!now) return {FileState::Ok, file};
+    } else {
+        now = ReadRegularFile(fullPath);
+    }
+    return KeepRead(fullPath, decipher, std::move(*now), why, file && file->held);
 }
 
-// What a read found, kept when it is a tree; anything else forgets the file.
+std::optional<FileContent> JsonManager::ChangedFile(CachedFile& file, const std::string& fullPath) const {
+    if (file.settled) {
+        const FileLook look = LookAtFile(fullPath);
+        if (look.found == FileFound::Regular && look.stamp == file.stamp) return std::nullopt;
+        if (look.found != FileFound::Regular) return FileContent{look, {}};
+    }
+    // Changed too recently for the stamp to show another change: the bytes must.
+    FileContent content = ReadRegularFile(fullPath);
+    if (!file.settled && content.found == FileFound::Regular && content.stamp == file.stamp &&
+        HashOf(content.bytes) == file.bytesHash) {
+        file.settled = !ChangedTooRecentlyToTell(file.stamp);
+        return std::nullopt;
+    }
+    return content;
+}
+
 JsonManager::Loaded JsonManager::KeepRead(const std::string& fullPath, bool decipher, FileContent&& content,
-                                          std::string& why) const {
-    Forget(fullPath);
+                                          std::string& why, bool beside) const {
+    if (!beside) Forget(fullPath);
+    m_unreachable.erase(fullPath);
     switch (content.found) {
         case FileFound::Missing: return {FileState::Missing};
         case FileFound::NotRegular: why = content.why; return {FileState::NotAFile};
@@ -517,13 +539,31 @@ JsonManager::Loaded JsonManager::KeepRead(const std::string& fullPath, bool deci
     file.deciphered = decipher;
     const FileState state = TextToTree(std::move(content.bytes), decipher, file.tree, why);
     if (state != FileState::Ok) return {state};
-    CachedFile& kept = m_files[fullPath] = std::move(file);
+    CachedFile& kept = beside ? m_beside : m_files[fullPath];
+    kept = std::move(file);
     return {FileState::Ok, &kept};
 }
 
+// A held tree is the game's and stays.
 void JsonManager::Forget(const std::string& fullPath) const {
-    m_files.erase(fullPath);
     m_unreachable.erase(fullPath);
+    auto kept = m_files.find(fullPath);
+    if (kept != m_files.end() && !kept->second.held) m_files.erase(kept);
+}
+
+JsonManager::CachedFile* JsonManager::HeldFile(const std::string& fullPath) const {
+    auto kept = m_files.find(fullPath);
+    return kept != m_files.end() && kept->second.held ? &kept->second : nullptr;
+}
+
+bool JsonManager::KeepWritten(CachedFile& file, const std::string& fullPath, const std::string& cipher) const {
+    const FileLook look = LookAtFile(fullPath);
+    if (look.found != FileFound::Regular) return false;
+    file.stamp = look.stamp;
+    file.bytesHash = HashOf(cipher);
+    file.settled = false;
+    file.standing = Standing::File;
+    return true;
 }
 
 // ---- writing ----------------------------------------------------------------------
@@ -540,14 +580,16 @@ bool JsonManager::Save(const std::string& file, const engine::Json& object, cons
                                 std::to_string(kMaxJsonDepth) + " levels and could not be read back");
         return false;
     }
-    // What a later read parses from the file is kept only once read.
+    // What a later read parses from the file is kept only once read. A held
+    // tree stays the game's; its holder finds the file changed.
     Forget(path + "/" + name);
     return WriteTree(name, path, object, nullptr);
 }
 
 bool JsonManager::WriteTree(const std::string& name, const std::string& path, const engine::Json& tree,
-                            std::string* cipherOut) const {
-    std::string cipher = EncryptionString(DumpCompact(tree));
+                            std::string* cipherOut, std::size_t cipherBefore) const {
+    // Base64 takes four bytes for three; the cipher adds at most a block.
+    std::string cipher = EncryptionString(CompactJsonText(tree, cipherBefore / 4 * 3));
     if (cipher.empty()) {
         engine::Debug::LogError("JsonManager: " + Quoted(name) + " not saved: the cipher failed");
         return false;
@@ -561,37 +603,42 @@ bool JsonManager::WriteTree(const std::string& name, const std::string& path, co
     return true;
 }
 
-bool JsonManager::Commit(const std::string& name, const std::string& path, const engine::Json& tree) const {
+bool JsonManager::Commit(const std::string& name, const std::string& path, CachedFile& entry) const {
     const std::string full = path + "/" + name;
     std::string cipher;
-    const bool written = WriteTree(name, path, tree, &cipher);
-    auto kept = m_files.find(full);
-    const FileLook look = written ? LookAtFile(full) : FileLook{};
-    if (!written || kept == m_files.end() || look.found != FileFound::Regular) {
-        Forget(full);  // the tree was changed for a file that did not change
+    const bool written = WriteTree(name, path, entry.tree, &cipher, entry.stamp.size);
+    // A copy beside a held tree is not kept: the holder finds the file changed.
+    if (&entry == &m_beside) {
+        m_beside = CachedFile{};
         return written;
     }
-    kept->second.stamp = look.stamp;
-    kept->second.bytesHash = HashOf(cipher);
-    kept->second.settled = false;
-    return true;
+    if (!written || !KeepWritten(entry, full, cipher))
+        Forget(full);  // the tree was changed for a file that did not change
+    return written;
 }
 
 std::optional<std::string> JsonManager::Set_Aside(const std::string& file, const std::string& path) const {
     if (!CheckName(file)) return std::nullopt;
     const std::string full = path + "/" + file;
+    CachedFile* held = HeldFile(full);
+    // A held tree is never written over a file that could not be moved.
+    auto unmoved = [held]() -> std::optional<std::string> {
+        if (held) held->standing = Standing::Unknown;
+        return std::nullopt;
+    };
     // Not the file's fault, so not to be taken for damage.
     if (m_unreachable.count(full) || LookAtFile(full).found != FileFound::Regular || ::access(full.c_str(), R_OK) != 0)
-        return std::nullopt;
+        return unmoved();
     Forget(full);
     const std::string target = engine::files::DamagedCopyPath(full);
-    if (!engine::files::Rename(full, target)) return std::nullopt;
+    if (!engine::files::Rename(full, target)) return unmoved();
     engine::files::SyncFolder(path);
+    if (held) held->standing = Standing::NoFile;
     return target;
 }
 
 JsonManager::MergeStart JsonManager::LoadForMerge(const std::string& file, const std::string& path,
-                                                  engine::Json*& tree) const {
+                                                  CachedFile*& entry) const {
     engine::Debug::Log("_strJsonName:" + file);
     std::string why;
     const Loaded loaded = LoadSaveFile(path + "/" + file, true, why);
@@ -600,7 +647,13 @@ JsonManager::MergeStart JsonManager::LoadForMerge(const std::string& file, const
         case FileState::Missing: return MergeStart::Missing;
         case FileState::Ok:
             if (loaded.file->tree.is_object()) {
-                tree = &loaded.file->tree;
+                entry = loaded.file;
+                // A held tree changes only through its holder.
+                if (entry->held) {
+                    m_beside = *entry;
+                    m_beside.held = false;
+                    entry = &m_beside;
+                }
                 return MergeStart::Ok;
             }
             why = "holds " + std::string(loaded.file->tree.type_name()) + ", not an object";
@@ -638,19 +691,19 @@ bool JsonManager::Write(const std::string& file, const std::string& path, const 
         engine::Debug::LogError("JsonManager: merge into " + Quoted(name) + " refused: " + why);
         return false;
     }
-    engine::Json* tree = nullptr;
-    switch (LoadForMerge(name, path, tree)) {
+    CachedFile* entry = nullptr;
+    switch (LoadForMerge(name, path, entry)) {
         case MergeStart::Failed: return false;
         case MergeStart::Missing: return Save(name, object, path);
         case MergeStart::Ok: break;
     }
-    engine::Json* node = WalkTo(*tree, keys, why);
+    engine::Json* node = WalkTo(entry->tree, keys, why);
     if (!node) {
         engine::Debug::LogError("JsonManager: merge into " + Quoted(name) + " refused: " + why);
         return false;
     }
     (*node)[last.key()] = std::move(value);
-    return Commit(name, path, *tree);
+    return Commit(name, path, *entry);
 }
 
 bool JsonManager::Write(const std::string& file, const std::string& path, const std::string& key,
@@ -668,18 +721,131 @@ bool JsonManager::Write(const std::string& file, const std::string& path, const 
         engine::Debug::LogError("JsonManager: merge into " + Quoted(name) + " refused: " + why);
         return false;
     }
-    engine::Json* tree = nullptr;
-    engine::Json fresh = engine::Json::object();
-    switch (LoadForMerge(name, path, tree)) {
+    CachedFile* entry = nullptr;
+    CachedFile fresh;
+    fresh.tree = engine::Json::object();
+    switch (LoadForMerge(name, path, entry)) {
         case MergeStart::Failed: return false;
-        case MergeStart::Missing: tree = &fresh; break;
+        case MergeStart::Missing: entry = &fresh; break;
         case MergeStart::Ok: break;
     }
-    engine::Json* node = WalkTo(*tree, keys, why);
+    engine::Json* node = WalkTo(entry->tree, keys, why);
     if (!node) {
         engine::Debug::LogError("JsonManager: merge into " + Quoted(name) + " refused: " + why);
         return false;
     }
     (*node)[key] = std::move(value);
-    return tree == &fresh ? WriteTree(name, path, fresh, nullptr) : Commit(name, path, *tree);
+    return entry == &fresh ? WriteTree(name, path, fresh.tree, nullptr) : Commit(name, path, *entry);
+}
+
+// ---- the save files the game holds -------------------------------------------------
+
+JsonManager::Holding JsonManager::Hold(const std::string& name, const std::string& path, const Adopt& adopt) {
+    if (!CheckName(name)) return {Held::Stuck, {}};
+    const std::string full = path + "/" + name;
+    if (HeldFile(full)) return {Held::Unchanged, {}};
+    engine::Debug::Log("_strJsonName:" + name);
+    std::string why;
+    const Loaded loaded = LoadSaveFile(full, true, why);  // what a peek at start-up read, when it did
+    LogRead(name, path, loaded.state, why);
+    if (loaded.state == FileState::Ok && loaded.file->tree.is_object()) {
+        loaded.file->held = true;
+        loaded.file->standing = adopt && adopt(loaded.file->tree) ? Standing::Ahead : Standing::File;
+        return {Held::Read, {}};
+    }
+    CachedFile& held = m_files[full] = CachedFile{};
+    held.held = true;
+    held.deciphered = true;
+    held.tree = engine::Json::object();
+    if (loaded.state == FileState::Missing) {
+        held.standing = Standing::NoFile;
+        return {Held::Missing, {}};
+    }
+    // There but not a save document: its bytes are kept for the player.
+    std::optional<std::string> aside = Set_Aside(name, path);
+    return aside ? Holding{Held::SetAside, *aside} : Holding{Held::Stuck, {}};
+}
+
+void JsonManager::Hold_Over(const std::string& name, const std::string& path, engine::Json tree) {
+    if (!CheckName(name)) return;
+    const std::string full = path + "/" + name;
+    const FileContent now = ReadRegularFile(full);
+    CachedFile& held = m_files[full] = CachedFile{};
+    held.held = true;
+    held.deciphered = true;
+    held.tree = std::move(tree);
+    switch (now.found) {
+        case FileFound::Regular:
+            held.stamp = now.stamp;
+            held.bytesHash = HashOf(now.bytes);
+            held.settled = !ChangedTooRecentlyToTell(now.stamp);
+            held.standing = Standing::Ahead;
+            break;
+        case FileFound::Missing: held.standing = Standing::NoFile; break;
+        default: held.standing = Standing::Unknown; break;
+    }
+}
+
+engine::Json* JsonManager::Held_Tree(const std::string& name, const std::string& path) {
+    CachedFile* held = HeldFile(path + "/" + name);
+    return held ? &held->tree : nullptr;
+}
+
+JsonManager::Holding JsonManager::Refresh_Held(const std::string& name, const std::string& path, const Adopt& adopt) {
+    const std::string full = path + "/" + name;
+    CachedFile* held = HeldFile(full);
+    if (!held) return {Held::Stuck, {}};
+    const bool wasThere = held->standing == Standing::File || held->standing == Standing::Ahead;
+    std::optional<FileContent> now = wasThere ? ChangedFile(*held, full) : ReadRegularFile(full);
+    if (!now) return {Held::Unchanged, {}};
+    if (now->found == FileFound::Missing) {
+        held->standing = Standing::NoFile;
+        return {wasThere ? Held::Gone : Held::Missing, {}};
+    }
+    // Changed behind the game's back: that content is what the game goes on from.
+    engine::Debug::Log("_strJsonName:" + name);
+    std::string why;
+    const Loaded loaded = KeepRead(full, true, std::move(*now), why, true);
+    LogRead(name, path, loaded.state, why);
+    if (loaded.state == FileState::Ok && loaded.file->tree.is_object()) {
+        *held = std::move(*loaded.file);
+        held->held = true;
+        held->standing = adopt && adopt(held->tree) ? Standing::Ahead : Standing::File;
+        return {Held::Read, {}};
+    }
+    std::optional<std::string> aside = Set_Aside(name, path);
+    return aside ? Holding{Held::SetAside, *aside} : Holding{Held::Stuck, {}};
+}
+
+// The tree is not measured for depth as Save does: it was read no deeper than
+// a file can be, and the game's records below it are a few levels.
+bool JsonManager::Write_Held(const std::string& name, const std::string& path) {
+    const std::string full = path + "/" + name;
+    CachedFile* held = HeldFile(full);
+    if (!held) return false;
+    std::string cipher;
+    if (!WriteTree(name, path, held->tree, &cipher, held->stamp.size)) return false;
+    if (!KeepWritten(*held, full, cipher)) held->standing = Standing::Unknown;
+    return true;
+}
+
+bool JsonManager::Rename_Held(const std::string& from, const std::string& to, const std::string& path) {
+    if (!CheckName(from) || !CheckName(to)) return false;
+    const std::string source = path + "/" + from, target = path + "/" + to;
+    if (!engine::files::Rename(source, target)) return false;
+    m_files.erase(target);
+    m_unreachable.erase(target);
+    auto node = m_files.extract(source);
+    if (node.empty()) return true;
+    node.key() = target;
+    CachedFile& moved = m_files.insert(std::move(node)).position->second;
+    // A rename moves the file's times, not its bytes.
+    const FileLook look = LookAtFile(target);
+    if ((moved.standing == Standing::File || moved.standing == Standing::Ahead) && look.found == FileFound::Regular) {
+        moved.stamp = look.stamp;
+        moved.settled = false;
+    } else {
+        moved.standing = Standing::Unknown;
+    }
+    return true;
 }

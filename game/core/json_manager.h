@@ -11,6 +11,8 @@
 // flush, rename, folder synced). The store keeps the tree of each save file it
 // read or wrote and goes back to the file only when the file changed on disk
 // since (another file, size, times; bytes too while the times cannot tell).
+// The save manager's files are held here the same way: one tree per file,
+// which the game reads and changes in place and the store writes (Hold).
 //
 // How it fails: a file name that is not a plain name ("/", "\\", "..", NUL)
 // is refused with a log line. A file that exists but cannot be read (damaged,
@@ -21,6 +23,7 @@
 // neither read nor moved: the call fails with one log line. Temporary files
 // of writes killed before their rename are removed when the store starts.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -107,16 +110,69 @@ public:
     // device or folder, stays where it is.
     std::optional<std::string> Set_Aside(const std::string& file, const std::string& path) const;
 
+    // ---- the save files the game holds ------------------------------------
+    // The save manager's files, each held as one deciphered tree with the
+    // stamp of the file it stands for. The game reads the held tree and
+    // changes it in place, then has it written (Write_Held) or undoes its
+    // change. A held tree is the game's: it stays when its file goes away or
+    // is set aside, so the game can write it back, and other reads and merges
+    // use it only while it is what the file holds, never replacing or
+    // dropping it. Names are taken as given (no ".json" appended).
+    enum class Held {
+        Unchanged,  // the file is as the tree was last read or written
+        Read,       // read from the file (first use, or it changed on disk): the tree is its content
+        Missing,    // no file: the tree (a first use's empty object) is for one to be written
+        Gone,       // the file the tree was read or written as is no more: the tree stands for it
+        SetAside,   // the file did not read as an object and was moved aside; the tree stays
+        Stuck,      // the file does not read and could not be moved aside: nothing may be written over it
+    };
+    struct Holding {
+        Held held = Held::Unchanged;
+        std::string aside;  // SetAside: where the file's bytes are now
+        bool onDisk() const { return held == Held::Unchanged || held == Held::Read; }
+    };
+    // Puts a tree read from the file in the shape the game keeps it in; true
+    // when it changed it (the held tree is then no longer what the file holds).
+    using Adopt = std::function<bool(engine::Json&)>;
+
+    // First use of a file: holds its tree when it reads as a JSON object,
+    // else an empty object. A file that does not read gets the log line a
+    // read gives (Read_File) and is set aside.
+    Holding Hold(const std::string& name, const std::string& path, const Adopt& adopt = {});
+    // Holds `tree` for the file, to be written over whatever it holds now.
+    void Hold_Over(const std::string& name, const std::string& path, engine::Json tree);
+    // The held tree, or nothing before the file is held.
+    engine::Json* Held_Tree(const std::string& name, const std::string& path);
+    // Brings the held tree up to the file, before a write or a read that must
+    // see changes made behind the game's back: a file changed on disk is read
+    // (set aside when it does not read). Logs as Hold.
+    Holding Refresh_Held(const std::string& name, const std::string& path, const Adopt& adopt = {});
+    // Writes the held tree as the file. False (and a log line) when it could
+    // not be written: the file stays as it was, and so does the held tree.
+    bool Write_Held(const std::string& name, const std::string& path);
+    // Renames a held file and its tree with it; false when the file could not
+    // be renamed.
+    bool Rename_Held(const std::string& from, const std::string& to, const std::string& path);
+
     // The data path of the packaged tables.
     std::string m_strPath = "Json";
 
 private:
+    // What a held tree stands for; a cached one always stands for its file.
+    enum class Standing {
+        File,     // what the file of `stamp` holds, to the last bit
+        Ahead,    // changed since the file of `stamp` was read (or never read from it): written over it
+        NoFile,   // a file to be written where there is none
+        Unknown,  // over a file that does not read: that file is read again before anything is written
+    };
     // A save file's tree as the store last read or wrote it.
     struct CachedFile {
         FileStamp stamp;
         std::uint64_t bytesHash = 0;  // of the file's bytes, for the changes a stamp cannot show
         bool settled = false;       // old enough that its stamp alone tells a change
         bool deciphered = false;
+        bool held = false;  // the game's (Hold)
+        Standing standing = Standing::File;
         engine::Json tree;
     };
     struct Loaded {
@@ -126,22 +182,37 @@ private:
 
     FileState Load(const std::string& name, const std::string& path, bool isEncryption, engine::Json* out,
                    std::string& why, bool quiet) const;
+    void LogRead(const std::string& name, const std::string& path, FileState state, const std::string& why) const;
     Loaded LoadSaveFile(const std::string& fullPath, bool decipher, std::string& why) const;
-    Loaded KeepRead(const std::string& fullPath, bool decipher, FileContent&& content, std::string& why) const;
+    // Nothing while the file is still the one `file` was read from or
+    // written as; otherwise what stands there now, read whole when regular.
+    std::optional<FileContent> ChangedFile(CachedFile& file, const std::string& fullPath) const;
+    // What a read found, kept when it is a tree: as the file's cache entry,
+    // or beside a held tree, which it never replaces.
+    Loaded KeepRead(const std::string& fullPath, bool decipher, FileContent&& content, std::string& why,
+                    bool beside) const;
     void Forget(const std::string& fullPath) const;
+    CachedFile* HeldFile(const std::string& fullPath) const;
+    // The entry now holds what was just written as the file (`cipher`).
+    bool KeepWritten(CachedFile& file, const std::string& fullPath, const std::string& cipher) const;
 
     enum class MergeStart { Ok, Missing, Failed };
-    // The tree a merge changes, held in the cache; on Failed the file was
-    // unreadable and has been set aside (or could not be), or could not be
-    // reached, and nothing must be written.
-    MergeStart LoadForMerge(const std::string& file, const std::string& path, engine::Json*& tree) const;
-    // Writes `tree` (the cached one, changed) as the file and keeps it.
-    bool Commit(const std::string& file, const std::string& path, const engine::Json& tree) const;
-    bool WriteTree(const std::string& file, const std::string& path, const engine::Json& tree,
-                   std::string* cipherOut) const;
+    // The entry a merge changes: cached, or a copy beside a held tree; on
+    // Failed the file was unreadable and has been set aside (or could not
+    // be), or could not be reached, and nothing must be written.
+    MergeStart LoadForMerge(const std::string& file, const std::string& path, CachedFile*& entry) const;
+    // Writes the entry's tree (changed) as the file and keeps it.
+    bool Commit(const std::string& file, const std::string& path, CachedFile& entry) const;
+    // `cipherBefore`: the file's size the last time, which the new text is
+    // expected to be near.
+    bool WriteTree(const std::string& file, const std::string& path, const engine::Json& tree, std::string* cipherOut,
+                   std::size_t cipherBefore = 0) const;
 
     mutable std::unordered_map<std::string, CachedFile> m_files;  // by full path
     mutable std::unordered_set<std::string> m_unreachable;        // last read was an I/O error
+    // A held file's content when it is not the held tree (changed on disk,
+    // or a merge's copy), dropped once used.
+    mutable CachedFile m_beside;
 };
 
 // Record-to-JSON converters that the game declares but does not use.

@@ -57,13 +57,30 @@ std::vector<std::string> WrongTypeSections(const Json& doc) {
     return wrong;
 }
 
-// Puts every section and book list in place with its type.
-void FixSections(Json& doc) {
+// Puts every section and book list in place with its type; true when one was not.
+bool FixSections(Json& doc) {
     const Json defaults = DefaultTemplate();
-    for (const char* s : kSections)
-        if (!doc.contains(s) || !doc[s].is_object()) doc[s] = defaults[s];
-    for (const char* list : kBookLists)
-        if (!doc["Book"].contains(list) || !doc["Book"][list].is_array()) doc["Book"][list] = Json::array();
+    bool fixed = false;
+    for (const char* s : kSections) {
+        if (doc.contains(s) && doc[s].is_object()) continue;
+        doc[s] = defaults[s];
+        fixed = true;
+    }
+    for (const char* list : kBookLists) {
+        if (doc["Book"].contains(list) && doc["Book"][list].is_array()) continue;
+        doc["Book"][list] = Json::array();
+        fixed = true;
+    }
+    return fixed;
+}
+
+// A "SaveData.json" read from the file as the game holds it: sections fixed,
+// and in `wrong` those that held something of another type.
+JsonManager::Adopt AdoptSections(std::vector<std::string>& wrong) {
+    return [&wrong](Json& doc) {
+        wrong = WrongTypeSections(doc);
+        return FixSections(doc);
+    };
 }
 
 Json Codes(const std::vector<int>& codes) {
@@ -98,6 +115,16 @@ std::string SaveManager::FileName(SAVE_FILES file) {
         case SAVE_FILES::END: break;
     }
     return "";
+}
+
+const std::string& SaveManager::File(SAVE_FILES file) {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (int f = 0; f <= static_cast<int>(SAVE_FILES::END); ++f)
+            all.push_back(FileName(static_cast<SAVE_FILES>(f)));
+        return all;
+    }();
+    return names[static_cast<size_t>(file)];
 }
 
 std::string SaveManager::AreaName(AREA area) {
@@ -190,23 +217,18 @@ std::optional<Json> TemplateTree() {
 
 void SaveManager::FirstRun() {
     engine::Debug::Log("<color=#f98062>파일 없음! ! : </color>  : ");
-    Copy& main = m_jsonSaveData;
-    main.name = kFirstRunFile;
+    m_mainFile = kFirstRunFile;
     m_firstRunPending = true;
+    JsonManager& store = *JsonManager::instance();
     // An earlier first run that did not complete may have saved general info
     // there; it is the player's.
     Json pending;
-    if (JsonManager::instance()->Peek_File(kFirstRunFile, m_strSavePath, true, &pending) ==
-            JsonManager::FileState::Ok &&
-        pending.is_object()) {
-        FixSections(pending);
-        main.json = std::move(pending);
-    } else {
-        main.json = TemplateTree().value_or(DefaultTemplate());
-        FixSections(*main.json);
-        WriteWhole(kFirstRunFile, *main.json);
-    }
-    main.stamp = StampOf(kFirstRunFile);
+    const bool earlier = store.Peek_File(kFirstRunFile, m_strSavePath, true, &pending) == JsonManager::FileState::Ok &&
+                         pending.is_object();
+    Json tree = earlier ? std::move(pending) : TemplateTree().value_or(DefaultTemplate());
+    FixSections(tree);
+    store.Hold_Over(kFirstRunFile, m_strSavePath, std::move(tree));
+    if (!earlier) store.Write_Held(kFirstRunFile, m_strSavePath);
     engine::Debug::Log("Initialize _ Infos");
     if (!TryCompleteFirstRun())
         engine::Debug::LogError("SaveManager: the first run could not save everything; its missing steps are "
@@ -215,31 +237,18 @@ void SaveManager::FirstRun() {
 
 bool SaveManager::TryCompleteFirstRun() {
     if (!RunFirstRunSetUp()) return false;
-    Copy& main = m_jsonSaveData;
-    if (!StampOf(kFirstRunFile).exists() && !WriteWhole(kFirstRunFile, *main.json)) return false;
+    JsonManager& store = *JsonManager::instance();
+    if (LookAtFile(PathOf(kFirstRunFile)).found == FileFound::Missing &&
+        !store.Write_Held(kFirstRunFile, m_strSavePath))
+        return false;
     // Last: only now is the first run complete.
-    if (!engine::files::Rename(PathOf(kFirstRunFile), PathOf(kSaveDataFile))) {
+    if (!store.Rename_Held(kFirstRunFile, kSaveDataFile, m_strSavePath)) {
         engine::Debug::LogError("SaveManager: could not put the first save in place");
         return false;
     }
-    main.name = kSaveDataFile;
-    main.stamp = StampOf(kSaveDataFile);
+    m_mainFile = kSaveDataFile;
     m_firstRunPending = false;
     return true;
-}
-
-SaveManager::Copy& SaveManager::CategoryCopy(SAVE_FILES file, Copy& scratch) {
-    switch (file) {
-        case SAVE_FILES::CustomerInfo: return m_jsonCustomer;
-        case SAVE_FILES::InteriorInfo: return m_jsonInterior;
-        case SAVE_FILES::HarvestInfo: return m_jsonHarvest;
-        case SAVE_FILES::DollInfo: return m_jsonDoll;
-        case SAVE_FILES::QuestInfo: return m_jsonQuest;
-        case SAVE_FILES::ItemInfo: return m_jsonItem;
-        default: break;
-    }
-    scratch = Copy{FileName(file), {}, {}};
-    return scratch;
 }
 
 // Every category file exists afterwards; what an earlier attempt wrote is kept.
@@ -247,9 +256,7 @@ bool SaveManager::RunFirstRunSetUp() {
     bool ok = true;
     for (int f = 0; f < static_cast<int>(SAVE_FILES::END); ++f) {
         const auto file = static_cast<SAVE_FILES>(f);
-        Copy scratch;
-        Copy& copy = CategoryCopy(file, scratch);
-        const Json& doc = CopyOf(copy);
+        const Json& doc = Tree(File(file));
         std::vector<Change> changes;
         switch (file) {
             case SAVE_FILES::GeneralInfo:
@@ -268,105 +275,78 @@ bool SaveManager::RunFirstRunSetUp() {
             default:
                 break;
         }
-        ok = Commit(copy, std::move(changes)) && ok;
+        ok = Commit(File(file), std::move(changes)) && ok;
     }
     return ok;
 }
 
-// ---- reading and writing files --------------------------------------------------
+// ---- held trees and writes --------------------------------------------------------
 
-SaveManager::Seen SaveManager::StampOf(const std::string& fileName) const {
-    const FileLook look = LookAtFile(PathOf(fileName));
-    return Seen{look.found, look.stamp};
+const Json& SaveManager::Tree(const std::string& fileName) {
+    static const Json kEmpty = Json::object();
+    if (m_refused) {
+        static const Json kTemplate = DefaultTemplate();
+        return fileName == m_mainFile ? kTemplate : kEmpty;
+    }
+    JsonManager& store = *JsonManager::instance();
+    if (const Json* held = store.Held_Tree(fileName, m_strSavePath)) return *held;
+    if (fileName == m_mainFile)
+        LoadSaveData();
+    else
+        Load(fileName);
+    const Json* held = store.Held_Tree(fileName, m_strSavePath);
+    return held ? *held : kEmpty;
 }
 
-std::optional<Json> SaveManager::ReadFile(const std::string& fileName, const char* fallback) {
-    Json doc;
-    JsonManager::ReadStatus status = JsonManager::instance()->Read_File(fileName, m_strSavePath, true, doc);
-    if (status == JsonManager::ReadStatus::Missing) return std::nullopt;
-    if (status == JsonManager::ReadStatus::Ok && doc.is_object()) return doc;
-    // There but not a save document: keep its bytes for the player and go on
-    // without it.
-    std::optional<std::string> aside = JsonManager::instance()->Set_Aside(fileName, m_strSavePath);
-    if (aside)
-        engine::Debug::LogError("SaveManager: " + fileName + " could not be read; kept as " + *aside + "; " +
+void SaveManager::Load(const std::string& fileName) {
+    LogUnread(fileName, JsonManager::instance()->Hold(fileName, m_strSavePath), "it starts afresh");
+}
+
+void SaveManager::LogUnread(const std::string& fileName, const JsonManager::Holding& holding,
+                            const char* fallback) const {
+    if (holding.held == Held::SetAside)
+        engine::Debug::LogError("SaveManager: " + fileName + " could not be read; kept as " + holding.aside + "; " +
                                 fallback);
-    else
+    else if (holding.held == Held::Stuck)
         engine::Debug::LogError("SaveManager: " + fileName +
                                 " could not be read nor moved aside; it is left as it is and not written");
-    return std::nullopt;
 }
 
-bool SaveManager::WriteWhole(const std::string& fileName, const Json& doc) {
-    if (fileName != kFirstRunFile) return JsonManager::instance()->Save(fileName, doc, m_strSavePath);
-    // The store would append ".json" to this name.
-    std::string error;
-    if (engine::files::WriteAllAtomic(PathOf(fileName), JsonManager::EncryptionString(JsonManager::DumpCompact(doc)),
-                                      &error))
-        return true;
-    engine::Debug::LogError("SaveManager: the first save could not be written: " + error);
-    return false;
+JsonManager::Holding SaveManager::Refresh(const std::string& fileName) {
+    std::vector<std::string> wrong;
+    const JsonManager::Adopt adopt = fileName == m_mainFile ? AdoptSections(wrong) : JsonManager::Adopt();
+    const JsonManager::Holding holding = JsonManager::instance()->Refresh_Held(fileName, m_strSavePath, adopt);
+    const std::string what = "SaveManager: " + fileName;
+    switch (holding.held) {
+        case Held::Gone: engine::Debug::LogError(what + " had gone; it is written again from the game's copy"); break;
+        case Held::SetAside:
+            engine::Debug::LogError(what + " was damaged; kept as " + holding.aside +
+                                    "; written again from the game's copy");
+            break;
+        case Held::Stuck:
+            engine::Debug::LogError(what +
+                                    " is damaged and could not be moved aside; it is left as it is and not written");
+            break;
+        case Held::Read: {
+            // Changed behind the game's back: that content is what the write changes.
+            std::string aside;
+            if (!SetAsideWrongSections(wrong, &aside)) return {Held::Stuck, {}};
+            if (!aside.empty()) return {Held::SetAside, aside};
+            break;
+        }
+        default: break;
+    }
+    return holding;
 }
 
-Json& SaveManager::CopyOf(Copy& copy) {
-    if (!copy.json) {
-        if (&copy == &m_jsonSaveData)
-            LoadSaveData();
-        else
-            Load(copy);
-    }
-    return *copy.json;
-}
-
-void SaveManager::Load(Copy& copy) {
-    if (m_refused) {
-        copy.json = Json::object();
-        return;
-    }
-    std::optional<Json> doc = ReadFile(copy.name);
-    const Seen now = StampOf(copy.name);
-    // Unreadable and still there (it could not be moved aside): unknown, so
-    // no write goes over it.
-    copy.stamp = doc || !now.exists() ? std::optional<Seen>(now) : std::nullopt;
-    copy.json = doc ? std::move(*doc) : Json::object();
-}
-
-bool SaveManager::Resync(Copy& copy) {
-    const Seen now = StampOf(copy.name);
-    if (copy.stamp && *copy.stamp == now) return true;
-    if (!now.exists()) {
-        // Gone since it was last seen: what the game holds is put back.
-        if (copy.stamp && copy.stamp->exists())
-            engine::Debug::LogError("SaveManager: " + copy.name + " had gone; it is written again from the game's copy");
-        copy.stamp = now;
-        return true;
-    }
-    Json doc;
-    JsonManager* store = JsonManager::instance();
-    if (store->Read_File(copy.name, m_strSavePath, true, doc) == JsonManager::ReadStatus::Ok && doc.is_object()) {
-        // Changed behind the game's back: that content is what the write changes.
-        if (&copy == &m_jsonSaveData) return AdoptSaveData(std::move(doc));
-        copy.json = std::move(doc);
-        copy.stamp = now;
-        return true;
-    }
-    std::optional<std::string> aside = store->Set_Aside(copy.name, m_strSavePath);
-    if (!aside) {
-        engine::Debug::LogError("SaveManager: " + copy.name +
-                                " is damaged and could not be moved aside; it is left as it is and not written");
-        return false;
-    }
-    engine::Debug::LogError("SaveManager: " + copy.name + " was damaged; kept as " + *aside +
-                            "; written again from the game's copy");
-    copy.stamp = StampOf(copy.name);
-    return true;
-}
-
-bool SaveManager::Commit(Copy& copy, std::vector<Change> changes) {
+bool SaveManager::Commit(const std::string& fileName, std::vector<Change> changes) {
     if (m_refused) return false;
-    CopyOf(copy);
-    if (!Resync(copy)) return false;
-    Json& doc = *copy.json;
+    Tree(fileName);
+    const JsonManager::Holding holding = Refresh(fileName);
+    JsonManager& store = *JsonManager::instance();
+    Json* held = store.Held_Tree(fileName, m_strSavePath);
+    if (holding.held == Held::Stuck || !held) return false;
+    Json& doc = *held;
     auto nodeOf = [&doc](const std::string& section) -> Json& { return section.empty() ? doc : doc[section]; };
 
     // What each change replaced, to put back when the write fails.
@@ -378,7 +358,7 @@ bool SaveManager::Commit(Copy& copy, std::vector<Change> changes) {
     for (const Change& c : changes) {
         Json& node = nodeOf(c.section);
         if (!node.is_object()) {
-            engine::Debug::LogError("SaveManager: " + copy.name + " has no section \"" + c.section + "\"; not saved");
+            engine::Debug::LogError("SaveManager: " + fileName + " has no section \"" + c.section + "\"; not saved");
             return false;
         }
         auto it = node.find(c.key);
@@ -386,12 +366,9 @@ bool SaveManager::Commit(Copy& copy, std::vector<Change> changes) {
         undo.push_back({&c, it == node.end() ? std::nullopt : std::optional<Json>(*it)});
     }
     for (const Undo& u : undo) nodeOf(u.change->section)[u.change->key] = u.change->value;
-    if (undo.empty() && copy.stamp->exists()) return true;
+    if (undo.empty() && holding.onDisk()) return true;
 
-    if (WriteWhole(copy.name, doc)) {
-        copy.stamp = StampOf(copy.name);
-        return true;
-    }
+    if (store.Write_Held(fileName, m_strSavePath)) return true;
     for (auto u = undo.rbegin(); u != undo.rend(); ++u) {
         Json& node = nodeOf(u->change->section);
         if (u->old)
@@ -405,69 +382,57 @@ bool SaveManager::Commit(Copy& copy, std::vector<Change> changes) {
 // ---- "SaveData.json" -------------------------------------------------------------
 
 void SaveManager::LoadSaveData() {
-    Copy& main = m_jsonSaveData;
-    if (m_refused) {
-        main.json = DefaultTemplate();
-        return;
-    }
-    const bool present = engine::files::Exists(PathOf(main.name));
-    std::optional<Json> doc =
-        ReadFile(main.name, "general info, tray, kitchen and book start again from the packaged template");
-    if (doc) {
+    JsonManager& store = *JsonManager::instance();
+    const std::string name = m_mainFile;
+    std::vector<std::string> wrong;
+    const JsonManager::Holding holding = store.Hold(name, m_strSavePath, AdoptSections(wrong));
+    if (holding.held == Held::Read) {
         std::string aside;
-        if (!AdoptSaveData(std::move(*doc), &aside) || aside.empty()) return;
+        if (!SetAsideWrongSections(wrong, &aside) || aside.empty()) return;
         // The fixed sections are written at once: without the main file the
         // next start would be taken for a first run. Failing that, the old
         // bytes go back in place; the next write sets them aside again.
-        if (WriteWhole(main.name, *main.json)) {
-            main.stamp = StampOf(main.name);
-        } else {
-            engine::files::Rename(aside, PathOf(main.name));
-            main.stamp.reset();
-        }
+        if (!store.Write_Held(name, m_strSavePath)) engine::files::Rename(aside, PathOf(name));
         return;
     }
-    if (!present)
-        engine::Debug::LogError("SaveManager: " + main.name +
-                                " was missing; general info, tray, kitchen and book start again from the packaged template");
-    main.json = TemplateTree().value_or(DefaultTemplate());
-    FixSections(*main.json);
-    if (StampOf(main.name).exists()) return;  // unreadable and not moved aside: left as it is
+    LogUnread(name, holding, "general info, tray, kitchen and book start again from the packaged template");
+    if (holding.held == Held::Missing)
+        engine::Debug::LogError(
+            "SaveManager: " + name +
+            " was missing; general info, tray, kitchen and book start again from the packaged template");
+    Json* tree = store.Held_Tree(name, m_strSavePath);
+    if (!tree) return;
+    *tree = TemplateTree().value_or(DefaultTemplate());
+    FixSections(*tree);
+    if (holding.held == Held::Stuck) return;  // unreadable and not moved aside: left as it is
     // Restored at once: a later start without it would be taken for a first
     // run and reset the player's items.
-    WriteWhole(main.name, *main.json);
-    main.stamp = StampOf(main.name);
+    store.Write_Held(name, m_strSavePath);
 }
 
-bool SaveManager::AdoptSaveData(Json doc, std::string* asidePath) {
-    Copy& main = m_jsonSaveData;
-    const std::vector<std::string> wrong = WrongTypeSections(doc);
-    FixSections(doc);
-    main.json = std::move(doc);
-    main.stamp = StampOf(main.name);
+bool SaveManager::SetAsideWrongSections(const std::vector<std::string>& wrong, std::string* asidePath) {
     if (wrong.empty()) return true;
     const std::string what = engine::Join(wrong, ", ");
-    std::optional<std::string> aside = JsonManager::instance()->Set_Aside(main.name, m_strSavePath);
+    std::optional<std::string> aside = JsonManager::instance()->Set_Aside(m_mainFile, m_strSavePath);
     if (!aside) {
-        engine::Debug::LogError("SaveManager: " + main.name + " holds " + what +
+        engine::Debug::LogError("SaveManager: " + m_mainFile + " holds " + what +
                                 " of the wrong type and could not be moved aside; it is left as it is and not written");
-        main.stamp.reset();
         return false;
     }
-    engine::Debug::LogError("SaveManager: " + main.name + " held " + what + " of the wrong type; kept as " + *aside +
+    engine::Debug::LogError("SaveManager: " + m_mainFile + " held " + what + " of the wrong type; kept as " + *aside +
                             "; that section starts empty");
-    main.stamp = StampOf(main.name);
     if (asidePath) *asidePath = *aside;
     return true;
 }
 
-const Json& SaveManager::SaveData() { return CopyOf(m_jsonSaveData); }
+const Json& SaveManager::SaveData() { return Tree(m_mainFile); }
 
 bool SaveManager::CommitSaveData(std::vector<Change> changes) {
     // Not before the first run is complete: the main file in place is what
     // tells the next start that it need not run again.
     if (m_firstRunPending && !m_refused) TryCompleteFirstRun();
-    return Commit(m_jsonSaveData, std::move(changes));
+    const std::string name = m_mainFile;
+    return Commit(name, std::move(changes));
 }
 
 bool SaveManager::WriteSaveData(const std::string& section, const std::string& key, Json value) {

@@ -1,16 +1,17 @@
 #pragma once
 // The saved game: a folder of enciphered JSON files in the persistent data
-// folder. Each file has a parsed copy here; every save operation changes the
-// copy and rewrites the whole file at once through the JSON store, so nothing
-// is lost when the game is killed between two actions.
+// folder. The JSON store holds the one parsed tree of each file
+// (JsonManager::Hold); every save operation changes that tree and has the
+// store rewrite the whole file at once, so nothing is lost when the game is
+// killed between two actions.
 //
 // How it fails: a file that does not read is set aside (its bytes kept, one
-// log line) and the game goes on from its copy or the defaults; a file
+// log line) and the game goes on from its tree or the defaults; a file
 // changed behind the game's back is read again before it is written over. A
-// write that fails returns false and leaves the copy as it was. When no save
-// file reads under the cipher password the game refuses to start and touches
-// nothing (StartRefused). A first run whose writes fail is repeated, from
-// the missing steps, at the next start.
+// write that fails returns false and leaves the tree as it was. When no save
+// file deciphers under the cipher password the game refuses to start and
+// touches nothing (StartRefused). A first run whose writes fail is repeated,
+// from the missing steps, at the next start.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -22,8 +23,8 @@
 
 #include "engine/core/json.h"
 #include "engine/math/math.h"
+#include "game/core/json_manager.h"
 #include "game/core/singleton.h"
-#include "game/core/store_files.h"
 #include "game/items/save_ordered_map.h"
 
 class SaveManager : public Singleton<SaveManager> {
@@ -172,8 +173,8 @@ public:
     bool BANNER_USE() const { return m_isBannerUse; }
 
     // ---- per-category files ---------------------------------------------------
-    // Items: from the copy, which is read again whenever the file changed
-    // since the game last read or wrote it.
+    // Items: from the held tree, which is read again whenever the file
+    // changed since the game last read or wrote it.
     std::optional<SaveItemInfo> Get_SaveItemInfo(int code);
     // Every saved item record by code, from one read.
     std::unordered_map<int, SaveItemInfo> Get_SaveItemInfos();
@@ -233,60 +234,46 @@ protected:
     void Awake() override;
 
 private:
-    // What a file was when the game last read or wrote it; a write compares
-    // it with the file as it is now.
-    struct Seen {
-        FileFound found = FileFound::Missing;
-        FileStamp stamp;  // of a regular file
-        bool exists() const { return found != FileFound::Missing; }
-        bool operator==(const Seen&) const = default;
-    };
-    // A file's parsed copy; loaded on first use, changed by each write.
-    struct Copy {
-        std::string name;
-        std::optional<engine::Json> json;
-        std::optional<Seen> stamp;  // nothing: unknown, the file is read again before a write
-    };
     // One value a write sets: root[key], or root[section][key].
     struct Change {
         std::string section;
         std::string key;
         engine::Json value;
     };
+    using Held = JsonManager::Held;
 
+    static const std::string& File(SAVE_FILES file);
     std::string PathOf(const std::string& fileName) const { return m_strSavePath + "/" + fileName; }
-    Seen StampOf(const std::string& fileName) const;
-    // Reads a save file deciphered: an object, or nothing when it is missing
-    // or unreadable. An unreadable file is set aside with one log line that
-    // ends in `fallback`, what the game does instead.
-    std::optional<engine::Json> ReadFile(const std::string& fileName, const char* fallback = "it starts afresh");
-    bool WriteWhole(const std::string& fileName, const engine::Json& doc);
 
     // start-up
     bool RefuseForeignSave();
     void FirstRun();
     bool TryCompleteFirstRun();
     bool RunFirstRunSetUp();
-    Copy& CategoryCopy(SAVE_FILES file, Copy& scratch);
 
-    // copies and writes
-    engine::Json& CopyOf(Copy& copy);
-    void Load(Copy& copy);
-    // Brings the copy up to the file before a write: a changed file is read
-    // again, a damaged one set aside. False when a damaged file could not be
-    // moved aside, so nothing may be written over it.
-    bool Resync(Copy& copy);
-    // Sets the values in the copy and rewrites the file when any changed (or
-    // the file is missing). False, with the copy as it was, when the file
+    // held trees and writes
+    // A save file's tree as the store holds it, held on first use: an object,
+    // empty when the file is missing or does not read.
+    const engine::Json& Tree(const std::string& fileName);
+    void Load(const std::string& fileName);
+    // One log line for a file that did not read; `fallback` says what the
+    // game does instead.
+    void LogUnread(const std::string& fileName, const JsonManager::Holding& holding, const char* fallback) const;
+    // Brings the held tree up to the file before a write: a changed file is
+    // read again, a damaged one set aside. Stuck when a damaged file could not
+    // be moved aside, so nothing may be written over it.
+    JsonManager::Holding Refresh(const std::string& fileName);
+    // Sets the values in the held tree and rewrites the file when any changed
+    // (or the file is missing). False, with the tree as it was, when the file
     // could not be written.
-    bool Commit(Copy& copy, std::vector<Change> changes);
+    bool Commit(const std::string& fileName, std::vector<Change> changes);
 
     // "SaveData.json"
     void LoadSaveData();
-    // Takes a read document as the copy with its sections fixed; a section of
-    // the wrong type first sets the file aside (its new path in asidePath).
-    // False when it could not be.
-    bool AdoptSaveData(engine::Json doc, std::string* asidePath = nullptr);
+    // The held tree had sections of the wrong type replaced: the file's bytes
+    // are set aside first (their new path in asidePath). False when they
+    // could not be, and nothing may be written.
+    bool SetAsideWrongSections(const std::vector<std::string>& wrong, std::string* asidePath = nullptr);
     const engine::Json& SaveData();
     bool CommitSaveData(std::vector<Change> changes);
     bool WriteSaveData(const std::string& section, const std::string& key, engine::Json value);
@@ -302,13 +289,8 @@ private:
     std::string m_strSavePath;
     std::string m_strOriginPath;
 
-    Copy m_jsonSaveData{kSaveDataFile, {}, {}};
-    Copy m_jsonCustomer{FileName(SAVE_FILES::CustomerInfo), {}, {}};
-    Copy m_jsonInterior{FileName(SAVE_FILES::InteriorInfo), {}, {}};
-    Copy m_jsonHarvest{FileName(SAVE_FILES::HarvestInfo), {}, {}};
-    Copy m_jsonDoll{FileName(SAVE_FILES::DollInfo), {}, {}};
-    Copy m_jsonQuest{FileName(SAVE_FILES::QuestInfo), {}, {}};
-    Copy m_jsonItem{FileName(SAVE_FILES::ItemInfo), {}, {}};
+    // "SaveData.json", or the first run's file while that is pending.
+    std::string m_mainFile = kSaveDataFile;
     std::optional<DollDict> m_dollDict;
     SaveOrderedMap<Save_General> m_dicGeneralInfo;
     // The first run's writes did not all succeed: "SaveData.json" is still

@@ -49,12 +49,13 @@ std::optional<SaveManager::SaveItemInfo> SaveManager::ReadItem(int code, const J
                         ToInt(Member(entry, "Enduarance"))};
 }
 
-// Items were always read from the file itself; the copy stands for it only
-// while the file is the one the game last read or wrote.
+// Items were always read from the file itself; the held tree stands for it
+// only while the file is the one the game last read or wrote.
 const Json& SaveManager::CurrentItems() {
-    CopyOf(m_jsonItem);
-    if (!m_refused) Resync(m_jsonItem);
-    return *m_jsonItem.json;
+    const std::string& items = File(SAVE_FILES::ItemInfo);
+    Tree(items);
+    if (!m_refused) Refresh(items);
+    return Tree(items);
 }
 
 std::optional<SaveManager::SaveItemInfo> SaveManager::Get_SaveItemInfo(int code) {
@@ -72,7 +73,7 @@ std::unordered_map<int, SaveManager::SaveItemInfo> SaveManager::Get_SaveItemInfo
 }
 
 bool SaveManager::Save_ItemInfo(const SaveItemInfo& info) {
-    return Commit(m_jsonItem, {Change{"", engine::ToText(info.m_iItemCode), ItemJson(info)}});
+    return Commit(File(SAVE_FILES::ItemInfo), {Change{"", engine::ToText(info.m_iItemCode), ItemJson(info)}});
 }
 
 std::optional<SaveManager::SaveItemInfo> SaveManager::Set_InitItemData(int code) {
@@ -108,11 +109,11 @@ Json SaveManager::CustomerJson(const SaveCustomerInfo& info) {
 }
 
 bool SaveManager::Save_CustomerInfo(int seat, const SaveCustomerInfo& info) {
-    return Commit(m_jsonCustomer, {Change{"", engine::ToText(seat), CustomerJson(info)}});
+    return Commit(File(SAVE_FILES::CustomerInfo), {Change{"", engine::ToText(seat), CustomerJson(info)}});
 }
 
 SaveManager::SaveCustomerInfo SaveManager::Get_SaveCustomerInfo(int seat) {
-    const Json& entry = Member(CopyOf(m_jsonCustomer), engine::ToText(seat));
+    const Json& entry = Member(Tree(File(SAVE_FILES::CustomerInfo)), engine::ToText(seat));
     if (!entry.is_object() || entry.empty()) {
         SaveCustomerInfo blank = BlankSeat();
         Save_CustomerInfo(seat, blank);
@@ -136,11 +137,12 @@ SaveManager::SaveCustomerInfo SaveManager::Get_SaveCustomerInfo(int seat) {
 
 std::vector<SaveManager::SaveInteriorInfo> SaveManager::Get_All_SaveInteriorInfo() {
     // Unsaved, the room still shows its default pieces; the next read tries again.
-    if (CopyOf(m_jsonInterior).empty() && !Save_InteriorInfo_All(DefaultInterior())) return DefaultInterior();
+    if (Tree(File(SAVE_FILES::InteriorInfo)).empty() && !Save_InteriorInfo_All(DefaultInterior()))
+        return DefaultInterior();
     std::vector<SaveInteriorInfo> records;
     int index = 0;
     // By position: the index is the entry's place in the file, not its key.
-    for (const auto& [key, entry] : CopyOf(m_jsonInterior).items()) {
+    for (const auto& [key, entry] : Tree(File(SAVE_FILES::InteriorInfo)).items()) {
         SaveInteriorInfo r;
         r.m_iInteriorIndex = index++;
         r.m_iItemCode = ToInt(Member(entry, "ItemCode"));
@@ -166,7 +168,8 @@ Json InteriorJson(const SaveManager::SaveInteriorInfo& info) {
 }  // namespace
 
 bool SaveManager::Save_InteriorInfo(const SaveInteriorInfo& info) {
-    return Commit(m_jsonInterior, {Change{"", engine::ToText(info.m_iInteriorIndex), InteriorJson(info)}});
+    return Commit(File(SAVE_FILES::InteriorInfo),
+                  {Change{"", engine::ToText(info.m_iInteriorIndex), InteriorJson(info)}});
 }
 
 std::vector<SaveManager::SaveInteriorInfo> SaveManager::Get_SaveInteriorInfoList(const std::vector<PlacedInterior>& placed) {
@@ -203,7 +206,7 @@ bool SaveManager::Save_InteriorInfo_All(const std::vector<SaveInteriorInfo>& rec
     std::vector<Change> changes;
     changes.reserve(records.size());
     for (const SaveInteriorInfo& r : records) changes.push_back({"", engine::ToText(r.m_iInteriorIndex), InteriorJson(r)});
-    return Commit(m_jsonInterior, std::move(changes));
+    return Commit(File(SAVE_FILES::InteriorInfo), std::move(changes));
 }
 
 // ---- harvest slots ---------------------------------------------------------------
@@ -211,7 +214,7 @@ bool SaveManager::Save_InteriorInfo_All(const std::vector<SaveInteriorInfo>& rec
 bool SaveManager::Save_HarvestInfo(const std::string& slotKey, int pot, int dirt, int item, const std::string& level,
                                    const std::string& condition, const std::string& lastTime) {
     Json slot = Json::array({pot, dirt, item, level, condition, lastTime});
-    return Commit(m_jsonHarvest, {Change{"", slotKey, std::move(slot)}});
+    return Commit(File(SAVE_FILES::HarvestInfo), {Change{"", slotKey, std::move(slot)}});
 }
 
 bool SaveManager::Save_HarvestInfo(const std::string& slotKey, int item, const std::string& level,
@@ -220,7 +223,7 @@ bool SaveManager::Save_HarvestInfo(const std::string& slotKey, int item, const s
 }
 
 std::optional<SaveManager::SaveHarvestInfo> SaveManager::Get_SaveHarvestInfo(const std::string& slotKey) {
-    const Json& slot = Member(CopyOf(m_jsonHarvest), slotKey);
+    const Json& slot = Member(Tree(File(SAVE_FILES::HarvestInfo)), slotKey);
     if (!slot.is_array()) return std::nullopt;
     return SaveHarvestInfo{slotKey,
                            ToInt(Element(slot, 0)),
@@ -256,7 +259,7 @@ bool SaveManager::Save_DollInfo(const std::string& slotKey, const std::string& n
     doll.push_back(hp);
     doll.push_back(isLock);
     // The map follows the file: a doll that is nowhere saved is not in it.
-    if (!Commit(m_jsonDoll, {Change{"", slotKey, std::move(doll)}})) return false;
+    if (!Commit(File(SAVE_FILES::DollInfo), {Change{"", slotKey, std::move(doll)}})) return false;
 
     if (m_dollDict) (*m_dollDict)[slotKey] = std::move(record);
     return true;
@@ -291,7 +294,7 @@ std::optional<SaveManager::SaveDollInfo> SaveManager::ReadDoll(const Json& doll,
 }
 
 std::optional<SaveManager::SaveDollInfo> SaveManager::Get_SaveDollInfo(const std::string& slotKey) {
-    return ReadDoll(Member(CopyOf(m_jsonDoll), slotKey), slotKey);
+    return ReadDoll(Member(Tree(File(SAVE_FILES::DollInfo)), slotKey), slotKey);
 }
 
 const SaveManager::DollDict& SaveManager::Get_AllDollInfo() {
@@ -301,7 +304,7 @@ const SaveManager::DollDict& SaveManager::Get_AllDollInfo() {
 
 SaveManager::DollDict SaveManager::Get_AllDollInfo_fromJson() {
     DollDict dolls;
-    for (const auto& [key, doll] : CopyOf(m_jsonDoll).items()) dolls[key] = ReadDoll(doll, key);
+    for (const auto& [key, doll] : Tree(File(SAVE_FILES::DollInfo)).items()) dolls[key] = ReadDoll(doll, key);
     return dolls;
 }
 
@@ -335,7 +338,7 @@ bool SaveManager::Save_Quest(const std::string& code, const std::string& time, i
     entry["Number"] = number;
     entry["RequireCounts"] = JoinCounts(require);
     entry["CurrentCounts"] = JoinCounts(current);
-    return Commit(m_jsonQuest, {Change{"", code, std::move(entry)}});
+    return Commit(File(SAVE_FILES::QuestInfo), {Change{"", code, std::move(entry)}});
 }
 
 std::optional<SaveManager::QuestSaveInfo> SaveManager::ReadQuest(const Json& entry) {
@@ -351,12 +354,12 @@ std::optional<SaveManager::QuestSaveInfo> SaveManager::ReadQuest(const Json& ent
 }
 
 std::optional<SaveManager::QuestSaveInfo> SaveManager::Get_QuestInfo(const std::string& code) {
-    return ReadQuest(Member(CopyOf(m_jsonQuest), code));
+    return ReadQuest(Member(Tree(File(SAVE_FILES::QuestInfo)), code));
 }
 
 std::optional<SaveManager::QuestSaveInfo> SaveManager::Get_QuestInfo(int number) {
     std::optional<QuestSaveInfo> found;
-    for (const auto& [key, entry] : CopyOf(m_jsonQuest).items()) {
+    for (const auto& [key, entry] : Tree(File(SAVE_FILES::QuestInfo)).items()) {
         const Json& n = Member(entry, "Number");
         if (n.is_number() && ToInt(n) == number) found = ReadQuest(entry);
     }

@@ -185,6 +185,44 @@ TEST_F(SaveWriteFaults, AFileDamagedInPlayIsKeptAsideAndWrittenAgainFromTheGames
     EXPECT_EQ(SaveManager::instance()->Get_SaveItemInfo(101)->m_iItemCount, 20000);
 }
 
+// The store holds the game's tree of each file. Someone else reading the file
+// after it changed on disk (a script's `save`) must neither drop that tree nor
+// put the file's content in its place: the game's next write decides, as it
+// does for any change behind its back.
+TEST_F(SaveWriteFaults, AReadOfAFileChangedBehindTheGameLeavesTheGamesTree) {
+    struct Case {
+        const char* label;
+        bool damaged;  // else replaced by a save of its own
+    };
+    for (const Case c : {Case{"damaged", true}, Case{"replaced", false}}) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(Dir());
+        SaveManager& save = Start();
+        ASSERT_TRUE(save.Save_GeneralInfo("Tuto", "True"));
+        Json other = Doc("SaveData.json");
+        other["General"] = Json{{"Other", "1"}};
+        const std::string damage = JsonManager::EncryptionString("{\"General\": cut short");
+        if (c.damaged)
+            PutBytes("SaveData.json", damage);
+        else
+            Put("SaveData.json", other);
+
+        Json read;
+        const auto state = JsonManager::instance()->Peek_File("SaveData.json", Dir(), true, &read);
+        EXPECT_EQ(state, c.damaged ? JsonManager::FileState::Damaged : JsonManager::FileState::Ok);
+        if (!c.damaged) EXPECT_EQ(read, other) << "a read gives the file";
+        EXPECT_EQ(save.Get_GeneralInfo("Tuto"), "True") << "the game's tree until it writes";
+
+        ASSERT_TRUE(save.Save_GeneralInfo("Night", "True"));
+        const Json general = Doc("SaveData.json")["General"];
+        EXPECT_EQ(general.value("Night", ""), "True");
+        EXPECT_EQ(general.value("Tuto", ""), c.damaged ? "True" : "") << "written from the game's tree or the file";
+        EXPECT_EQ(general.value("Other", ""), c.damaged ? "" : "1");
+        EXPECT_EQ(KeptAside(damage), c.damaged);
+        m_harness.reset();
+    }
+}
+
 TEST_F(SaveWriteFaults, AWriteOnAFullDiskFailsAndTheGameReadsWhatWasSaved) {
     SaveManager& save = Start();
     save.Save_GeneralInfo("Tuto", "Old");
