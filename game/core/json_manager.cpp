@@ -252,14 +252,14 @@ bool ValidUtf8(std::string_view text) {
     return true;
 }
 
-// Base64, then AES under the password. The plain text, or why not: text that
-// is not Base64 is damaged, cipher text that does not decipher may also have
-// been written under another password.
+// Base64, then AES under the password. The plain text, or why not. Either
+// step failing is the cipher failing: the file may be damaged or written
+// under another password, and only what deciphers can be called damaged.
 FileState Decipher(const std::string& text, const std::string& password, std::string& plain, std::string& why) {
     auto bytes = Base64Decode(text);
     if (!bytes) {
         why = "not Base64 text";
-        return FileState::Damaged;
+        return FileState::Undecipherable;
     }
     auto deciphered = Aes(*bytes, KeyFor(password), false);
     if (!deciphered) {

@@ -42,7 +42,8 @@ public:
     enum class FileState {
         Ok,              // read and parsed
         Missing,         // no such file or resource (a save file's folder is there)
-        Undecipherable,  // there, but does not decipher: damaged, or written under another password
+        Undecipherable,  // there, but the cipher fails (not Base64, bad length or padding, noise out):
+                         // damaged, or written under another password
         Damaged,         // plain or deciphered, but not JSON (or nested too deep)
         NotAFile,        // a folder, FIFO or device stands where the file should be
         IoError,         // cannot be reached: folder missing or not a folder, no permission, a disk error

@@ -176,7 +176,9 @@ void SaveManager::Awake() {
 
 // A run under another password would take every file for damaged, set them
 // all aside and start a new café; the next run, under the right password,
-// would then set aside what that one wrote. Better not to start at all.
+// would then set aside what that one wrote. Better not to start at all. But
+// a file that deciphers and then does not read (nested too deep, not JSON)
+// is damage, which the start sets aside like any other.
 bool SaveManager::RefuseForeignSave() {
     using State = JsonManager::FileState;
     bool anyFile = false;
@@ -185,8 +187,7 @@ bool SaveManager::RefuseForeignSave() {
         const State state = JsonManager::instance()->Peek_File(name, m_strSavePath, true);
         if (state == State::Missing) continue;
         anyFile = true;
-        // A wrong key now and then deciphers into bytes that are no JSON.
-        if (state != State::Undecipherable && state != State::Damaged) return false;
+        if (state != State::Undecipherable) return false;
     }
     if (!anyFile) return false;
     engine::Debug::LogError("SaveManager: no save file in " + m_strSavePath +

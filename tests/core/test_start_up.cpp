@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "engine/core/engine.h"
 #include "engine/core/harness.h"
-#include "engine/math/random.h"
 #include "engine/core/sprite.h"
-#include "tests/support/test_support.h"
+#include "engine/math/random.h"
 #include "engine/ui/ui.h"
-#include "game/main/game_manager.h"
 #include "game/core/json_manager.h"
 #include "game/core/loading_manager.h"
 #include "game/core/splash.h"
@@ -20,10 +19,12 @@
 #include "game/dolls/ui_doll.h"
 #include "game/hall/area_hall.h"
 #include "game/items/save_manager.h"
+#include "game/main/game_manager.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/area_manager.h"
 #include "game/ui/popup_manager.h"
 #include "platform/device.h"
+#include "tests/support/test_support.h"
 
 using engine::Json;
 namespace fs = std::filesystem;
@@ -272,6 +273,72 @@ TEST_F(LoadingScreen, ALanguageWithoutALogoShowsTheFirstLogo) {
     m_harness = std::make_unique<engine::Harness>(m_options);
     H().engine().LoadSceneFromJson("Loading", Json::parse(kLoadingParts));
     EXPECT_EQ(H().Find("Canvas/Logo")->GetComponent<engine::Image>()->sprite()->name, "logo_kor(Clone)");
+}
+
+// ---------------------------------------------------------------------------
+// A save folder whose one file does not read
+// ---------------------------------------------------------------------------
+using StartUpUnreadSave = StartUpTest;
+
+// A file that deciphers under the password but is no save (nested deeper than
+// the parser goes, or not JSON) is damage: its bytes are kept aside, the game
+// starts from the template and the log says what was wrong. Only a folder
+// whose files all fail the cipher itself stops the start, touching nothing.
+TEST_F(StartUpUnreadSave, DamageIsKeptAsideAndStartsTheGameOnlyACipherFailureRefuses) {
+    std::string deep;
+    for (int i = 0; i < 600; ++i) deep += "[";
+    deep += std::string(600, ']');
+    struct Case {
+        const char* label;
+        std::string bytes;
+        const char* cause;  // logged when the game starts; nothing: the start is refused
+    };
+    const Case cases[] = {
+        {"nested too deep", JsonManager::EncryptionString(deep), "nested deeper than 512 levels"},
+        {"not JSON", JsonManager::EncryptionString("{\"General\": a cafe, not a save"), "deciphered text is not JSON"},
+        {"another password", JsonManager::EncryptionString("{\"General\":{}}", "not the password"), nullptr},
+        {"not Base64", "plain words where the cipher text belongs", nullptr},
+    };
+    const std::string folder = m_options.persistentDir + "/Json";
+    const std::string main = folder + "/SaveData.json";
+    auto files = [&] {
+        std::map<std::string, std::string> found;
+        for (const auto& e : fs::directory_iterator(folder))
+            found[e.path().filename().string()] = engine::files::ReadAll(e.path().string()).value_or("");
+        return found;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_harness.reset();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ASSERT_TRUE(engine::files::WriteAllAtomic(main, c.bytes));
+        Launch("Splash");
+        ASSERT_TRUE(StepUntilScene("Main"));
+        H().Step(3);
+        if (!c.cause) {
+            EXPECT_TRUE(SaveManager::StartRefused());
+            EXPECT_TRUE(engine::Application::quitRequested());
+            EXPECT_EQ(testing_support::LogLines("deciphers under", engine::LogLevel::Error), 1);
+            EXPECT_EQ(files(), (std::map<std::string, std::string>{{"SaveData.json", c.bytes}}));
+            continue;
+        }
+        EXPECT_FALSE(SaveManager::StartRefused());
+        EXPECT_FALSE(engine::Application::quitRequested());
+        EXPECT_FALSE(H().LogContains("deciphers under")) << "damage taken for another password";
+        EXPECT_GE(testing_support::LogLines(c.cause, engine::LogLevel::Error), 1);
+        int kept = 0;
+        for (const auto& [name, bytes] : files())
+            kept += name.rfind("SaveData.json.damaged-", 0) == 0 && bytes == c.bytes;
+        EXPECT_EQ(kept, 1) << "the damaged bytes, set aside once";
+        // The template's kitchen and book, with what the first frames saved.
+        const auto saved = JsonManager::DecryptionString(engine::files::ReadAll(main).value_or(""));
+        ASSERT_TRUE(saved);
+        const Json doc = Json::parse(*saved);
+        const Json shipped = Json::parse(*engine::Resources::LoadText(SaveManager::kTemplateResource));
+        EXPECT_EQ(doc["KitchenDisplayInfo"]["0"], shipped["KitchenDisplayInfo"]["0"]);
+        EXPECT_EQ(doc["Book"], shipped["Book"]);
+    }
 }
 
 // ---------------------------------------------------------------------------
