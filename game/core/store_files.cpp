@@ -72,6 +72,18 @@ bool StillWriting(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
+// A read that set the access time would dirty the inode, and the next write's
+// flush would write that too: the store reads a file before each write.
+// Only the file's owner may ask for that.
+int OpenToRead(const std::string& path) {
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+#ifdef O_NOATIME
+    const int fd = ::open(path.c_str(), kFlags | O_NOATIME);
+    if (fd >= 0 || errno != EPERM) return fd;
+#endif
+    return ::open(path.c_str(), kFlags);
+}
+
 }  // namespace
 
 FileLook LookAtFile(const std::string& path) {
@@ -86,7 +98,7 @@ FileContent ReadRegularFile(const std::string& path) {
     static_cast<FileLook&>(out) = LookAtFile(path);
     if (out.found != FileFound::Regular) return out;
     // Non-blocking in case something else was put there since the look.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = OpenToRead(path);
     if (fd < 0) {
         static_cast<FileLook&>(out) = errno == ENOENT ? Missing(path) : Unreachable(std::strerror(errno));
         return out;
