@@ -81,7 +81,8 @@ void CutScene_Page::Init(const CutSceneTexts& texts, const std::string& image, c
         else if (const int slot = row.TextSlot(); slot >= 0)
             places[static_cast<size_t>(slot)] = &row;
     }
-    if (auto* rect = engine::RectTransformOf(gameObject())) rect->SetAnchoredPosition(pagePos.value_or(engine::Vector2{}));
+    if (auto* rect = engine::RectTransformOf(gameObject()))
+        rect->SetAnchoredPosition(pagePos.value_or(engine::Vector2{}));
     ShowPicture(m_image.get(), isHana ? ATLAS::HanaStory : ATLAS::Story, image);
     for (size_t i = 0; i < texts.size(); ++i) Show_Text(static_cast<int>(i), texts[i], places[i]);
 }

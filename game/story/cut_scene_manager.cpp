@@ -30,10 +30,20 @@ struct FieldTraits<CutSceneTextPosition> {
             detail::WrongShape(ctx, j, "a layout row");
             return;
         }
-        auto text = [&j](const char* key) { return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : ""; };
-        auto number = [&j](const char* key) { return j.contains(key) && j[key].is_number() ? j[key].get<float>() : 0.0f; };
-        v = Row{text("m_code"), text("m_textCode"), {}, number("m_fontSize"), number("m_alpha"),
-                text("m_alignmentW"), text("m_alignmentH"), text("m_materialPerset")};
+        auto text = [&j](const char* key) {
+            return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : "";
+        };
+        auto number = [&j](const char* key) {
+            return j.contains(key) && j[key].is_number() ? j[key].get<float>() : 0.0f;
+        };
+        v = Row{};
+        v.m_code = text("m_code");
+        v.m_textCode = text("m_textCode");
+        v.m_fontSize = number("m_fontSize");
+        v.m_alpha = number("m_alpha");
+        v.m_alignmentW = text("m_alignmentW");
+        v.m_alignmentH = text("m_alignmentH");
+        v.m_materialPerset = text("m_materialPerset");
         if (j.contains("m_pos")) FieldTraits<Vector3>::Read(v.m_pos, j["m_pos"], ctx);
     }
     static Json Write(const Row& v) {
@@ -161,7 +171,8 @@ void CutSceneManager::Load_Data_fromData(const std::string& fileName) {
     const std::string file = fileName + ".json";
     const std::optional<engine::Json> json = JsonManager::instance()->Get_JsonData(file, true);
     if (!json) {
-        engine::Debug::Log("CutSceneManager: layout \"" + file + "\" does not read; its pages keep the template's places");
+        engine::Debug::Log("CutSceneManager: layout \"" + file +
+                           "\" does not read; its pages keep the template's places");
         return;
     }
     ForEachTableRow(*json, VisitOrder::InOrder, file, [&](const TableRowRef& ref) {
@@ -203,6 +214,13 @@ void CutSceneManager::Next() {
         End_CutScene();
         return;
     }
+    // Without the scene's pages nothing could be tapped through: end now
+    // rather than keep the hall closed.
+    if (!m_cut.get()) {
+        engine::Debug::LogWarning("CutSceneManager: no page host; \"" + m_strCode + "\" ends at once");
+        End_CutScene();
+        return;
+    }
     Show(key);
     m_isFirst = false;
 }
@@ -215,12 +233,8 @@ void CutSceneManager::Show(const std::string& key) {
     std::shared_ptr<webtoonData> row = db->DIC_WEBTOON().Get(key);
     const bool isHana = !row;
     if (isHana) row = db->DIC_HANA().Get(key);
-    CutScene* host = m_cut.get();
-    if (!row || !host) {
-        if (!host) engine::Debug::LogWarning("CutSceneManager: no page host; \"" + key + "\" is not shown");
-        return;
-    }
-    host->Init(key, isHana && m_iIndex == 0, TextsOf(*row), TextOf(row->Image()), layout, isHana);
+    if (CutScene* host = m_cut.get(); host && row)
+        host->Init(key, isHana && m_iIndex == 0, TextsOf(*row), TextOf(row->Image()), layout, isHana);
 }
 
 void CutSceneManager::End_CutScene() {
@@ -251,7 +265,8 @@ void CutSceneManager::Give_Reward() {
     if (ItemManager::ItemInfoPtr item = ItemManager::instance()->Get_ItemInfo(name)) {
         popups->Initiate_GettingPopup(popups->GetOutputContext("system_0275"), "system_0276", item->m_iItemCode,
                                       PopupManager::POPUP_TYPE::NORMAL);
-        ItemManager::instance()->Add_Item(item, RewardCount(m_strCode, comma == std::string::npos ? "" : context.substr(comma + 1)));
+        ItemManager::instance()->Add_Item(
+            item, RewardCount(m_strCode, comma == std::string::npos ? "" : context.substr(comma + 1)));
         UIManager::instance()->Refresh();
     } else {
         popups->Initiate_ToastPopup(

@@ -12,10 +12,11 @@
 // open or closed as it was when the first of them began, so a closed sign
 // board stays closed.
 //
-// How it fails: a code without pages ends at once; a missing or unreadable
-// layout file gives no rows, and pages keep the template's places; a reward
-// that names no item shows a toast and is still recorded; a reward count that
-// is not a whole number from 1 to 9999 gives 1.
+// How it fails: a code without pages ends at once, and so does any code on
+// a player without its page host (nothing could be tapped through); a
+// missing or unreadable layout file gives no rows, and pages keep the
+// template's places; a reward that names no item shows a toast and is still
+// recorded; a reward count that is not a whole number from 1 to 9999 gives 1.
 #include <map>
 #include <optional>
 #include <string>

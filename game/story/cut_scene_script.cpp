@@ -1,6 +1,6 @@
 // Script command of the cut-scene player: starts a cut scene as its callers
 // do (a tutorial step, a quest, a diary chapter).
-//   cutscene CODE    taps on CutSceneManager/Next then page through it
+//   cutscene CODE    starts it; taps on Canvas/CutSceneManager/Next page through it
 #include <ostream>
 
 #include "engine/core/harness.h"

@@ -67,7 +67,8 @@ protected:
     static std::vector<std::string> Shown() {
         std::vector<std::string> names;
         for (const engine::Handle<engine::GameObject>& clone : Host()->m_cutClones)
-            if (engine::GameObject* page = clone.get(); page && page->activeInHierarchy()) names.push_back(page->name());
+            if (engine::GameObject* page = clone.get(); page && page->activeInHierarchy())
+                names.push_back(page->name());
         return names;
     }
     void TapNext() {
@@ -156,9 +157,16 @@ TEST_F(CutScenes, PagesOfOnePictureSetStack) {
 
 TEST_F(CutScenes, LayoutRowsPlaceThePageAndItsTexts) {
     auto row = [](const char* textCode, const char* x, const char* y, const char* size, const char* w, const char* h) {
-        return engine::Json{{"Code", "1"},      {"Storycode", "Lay_01"}, {"TextCode", textCode}, {"PosX", x},
-                            {"PosY", y},        {"FontSize", size},      {"A", "1"},             {"AlignmentW", w},
-                            {"AlignmentH", h},  {"Material Preset", ""}};
+        return engine::Json{{"Code", "1"},
+                            {"Storycode", "Lay_01"},
+                            {"TextCode", textCode},
+                            {"PosX", x},
+                            {"PosY", y},
+                            {"FontSize", size},
+                            {"A", "1"},
+                            {"AlignmentW", w},
+                            {"AlignmentH", h},
+                            {"Material Preset", ""}};
     };
     engine::Json rows = engine::Json::object();
     rows["1"] = row("Image", "10", "120", "", "", "");
@@ -200,7 +208,7 @@ TEST_F(CutScenes, ADiaryRewardIsGivenOncePerCode) {
         int added;  // of "item_heart1"; -1: no item, the toast instead
     };
     const Case cases[] = {
-        {"item_heart1,5", 5}, {"item_heart1", 1},      {"item_heart1,", 1},
+        {"item_heart1,5", 5},   {"item_heart1", 1},        {"item_heart1,", 1},
         {"item_heart1,abc", 1}, {"item_heart1,100000", 1}, {"Adventure_hana", -1},
     };
     LaunchSettled();
@@ -263,6 +271,11 @@ TEST_F(CutScenes, TheHallIsLeftAsTheFirstCutSceneFoundIt) {
     EXPECT_TRUE(Player()->Playing().empty());
     EXPECT_FALSE(Active(kNext));
     EXPECT_TRUE(Hall()->HALL_OPEN());
+    // So does any code on a player without its pages.
+    Player()->m_cut = nullptr;
+    Player()->Initiate_CutScene("Penguin");
+    EXPECT_TRUE(Player()->Playing().empty());
+    EXPECT_TRUE(Hall()->HALL_OPEN());
 }
 
 // Every shipped page has its layout rows and its picture; the rows use every
@@ -290,11 +303,11 @@ TEST_F(CutScenes, ShippedPagesHaveLayoutsAndPictures) {
             const std::string texts[] = {TextOf(page->Script1kor()), TextOf(page->Script2kor()),
                                          TextOf(page->Script3kor()), TextOf(page->Script4kor())};
             for (int i = 0; i < 4; ++i)
-                if (!texts[i].empty()) EXPECT_TRUE(codes.count(std::to_string(i + 1))) << "text " << i + 1;
+                EXPECT_TRUE(texts[i].empty() || codes.count(std::to_string(i + 1))) << "text " << i + 1;
             bool found = false;
-            ResourceManager::instance()->Get_Sprite(isHana ? ResourceManager::ATLAS::HanaStory
-                                                           : ResourceManager::ATLAS::Story,
-                                                    TextOf(page->Image()), &found);
+            ResourceManager::instance()->Get_Sprite(
+                isHana ? ResourceManager::ATLAS::HanaStory : ResourceManager::ATLAS::Story, TextOf(page->Image()),
+                &found);
             EXPECT_TRUE(found) << TextOf(page->Image());
             if (key.rfind("Ending_", 0) == 0) endingSets.insert(CutScene::PictureSet(TextOf(page->Image())));
         }
