@@ -168,8 +168,8 @@ TEST_F(SaveGeneralInfo, HowToPagesOfQuestStationsWaitForTheirQuest) {
         EXPECT_FALSE(save.CanDisplay_HowTo(c.area));
         QuestManager::instance()->m_currentQuestCodes = {c.quest};
         EXPECT_TRUE(save.CanDisplay_HowTo(c.area));
+        QuestManager::instance()->Check_ClearQuest(c.quest);  // cleared while current
         QuestManager::instance()->m_currentQuestCodes.clear();
-        save.Save_Quest(c.quest, "", 0, 1);  // cleared once
         EXPECT_TRUE(save.CanDisplay_HowTo(c.area));
         save.Save_DisplayHowTo(c.area);
         EXPECT_FALSE(save.CanDisplay_HowTo(c.area));

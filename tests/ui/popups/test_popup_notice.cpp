@@ -155,7 +155,8 @@ TEST_F(NoticeCard, TheNoteTakesTheFirstFreePlaceAndRaisesSavedQuests) {
     ASSERT_TRUE(SaveDoll("Note_2", 5111, -1));
     ASSERT_TRUE(SaveDoll("Shelf_1", 5111, 40, "Pip"));
     SaveManager* saves = SaveManager::instance();
-    // One quest counts kept dolls; the second has no counts; the third was never saved.
+    // One quest counts kept dolls; the second has no counts; the third keeps the
+    // record the quest engine made at start.
     ASSERT_TRUE(saves->Save_Quest("MQuest_0022", "20240101000000", 0, 0, {3, 2}, {1, 2}));
     ASSERT_TRUE(saves->Save_Quest("NQuest_0010", "20240101000000", 1, 0));
 
@@ -166,7 +167,7 @@ TEST_F(NoticeCard, TheNoteTakesTheFirstFreePlaceAndRaisesSavedQuests) {
     EXPECT_EQ(Doll("Shelf_1").m_hp, 40);
     EXPECT_EQ(saves->Get_QuestInfo("MQuest_0022")->m_iCurrentCount, (std::vector<int>{2, 2}));
     EXPECT_TRUE(saves->Get_QuestInfo("NQuest_0010")->m_iCurrentCount.empty());
-    EXPECT_FALSE(saves->Get_QuestInfo("NQuest_0011"));
+    EXPECT_EQ(saves->Get_QuestInfo("NQuest_0011")->m_iCurrentCount, (std::vector<int>{1}));
     EXPECT_EQ(At("Title"), "Saved to the Note Book");
     EXPECT_FALSE(Shown("Note"));
 
