@@ -4,6 +4,7 @@
 
 #include "game/core/provided.h"
 #include "game/items/item_services.h"
+#include "game/story/quest_book_ui.h"
 #include "game/story/quest_manager.h"
 #include "game/story/story_manager.h"
 #include "game/ui/book/book_services.h"
