@@ -1,6 +1,9 @@
 #pragma once
 // Value types that scene fields may have. Read never throws: a value of the
 // wrong shape is reported through the load context and leaves the default.
+#include <array>
+#include <deque>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -160,6 +163,66 @@ struct FieldTraits<std::vector<V>> {
         d.clear();
         d.resize(s.size());
         for (size_t i = 0; i < s.size(); ++i) FieldTraits<V>::Copy(s[i], d[i], ctx);
+    }
+};
+
+// A queue reads and writes as a list.
+template <class V>
+struct FieldTraits<std::deque<V>> {
+    static void Read(std::deque<V>& v, const Json& j, LoadContext& ctx) {
+        if (!j.is_array()) { detail::WrongShape(ctx, j, "a list"); return; }
+        v.clear();
+        v.resize(j.size());  // sized once: elements may defer (references)
+        for (size_t i = 0; i < j.size(); ++i) FieldTraits<V>::Read(v[i], j[i], ctx);
+    }
+    static Json Write(const std::deque<V>& v) {
+        Json a = Json::array();
+        for (const auto& e : v) a.push_back(FieldTraits<V>::Write(e));
+        return a;
+    }
+    static void Copy(const std::deque<V>& s, std::deque<V>& d, const CloneContext& ctx) {
+        d.clear();
+        d.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i) FieldTraits<V>::Copy(s[i], d[i], ctx);
+    }
+};
+
+// A fixed-size array reads only a list of exactly its length.
+template <class V, size_t N>
+struct FieldTraits<std::array<V, N>> {
+    static void Read(std::array<V, N>& v, const Json& j, LoadContext& ctx) {
+        if (!j.is_array() || j.size() != N) {
+            detail::WrongShape(ctx, j, ("a list of " + std::to_string(N)).c_str());
+            return;
+        }
+        for (size_t i = 0; i < N; ++i) FieldTraits<V>::Read(v[i], j[i], ctx);
+    }
+    static Json Write(const std::array<V, N>& v) {
+        Json a = Json::array();
+        for (const auto& e : v) a.push_back(FieldTraits<V>::Write(e));
+        return a;
+    }
+    static void Copy(const std::array<V, N>& s, std::array<V, N>& d, const CloneContext& ctx) {
+        for (size_t i = 0; i < N; ++i) FieldTraits<V>::Copy(s[i], d[i], ctx);
+    }
+};
+
+// A map by text reads and writes as an object.
+template <class V>
+struct FieldTraits<std::map<std::string, V>> {
+    static void Read(std::map<std::string, V>& v, const Json& j, LoadContext& ctx) {
+        if (!j.is_object()) { detail::WrongShape(ctx, j, "an object"); return; }
+        v.clear();
+        for (const auto& [key, value] : j.items()) FieldTraits<V>::Read(v[key], value, ctx);
+    }
+    static Json Write(const std::map<std::string, V>& v) {
+        Json o = Json::object();
+        for (const auto& [key, value] : v) o[key] = FieldTraits<V>::Write(value);
+        return o;
+    }
+    static void Copy(const std::map<std::string, V>& s, std::map<std::string, V>& d, const CloneContext& ctx) {
+        d.clear();
+        for (const auto& [key, value] : s) FieldTraits<V>::Copy(value, d[key], ctx);
     }
 };
 

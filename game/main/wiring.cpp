@@ -43,6 +43,7 @@
 #include "game/ui/main/area_title.h"
 #include "game/ui/main/main_bindings.h"
 #include "game/ui/main/ui_manager.h"
+#include "game/ui/options/game_info.h"
 #include "game/ui/options/option_bindings.h"
 #include "game/ui/options/ui_option.h"
 #include "game/ui/popups/popup_bindings.h"
@@ -98,19 +99,33 @@ public:
     }
 };
 
+QuestManager* Quests() { return QuestManager::instance(); }
+
 // A seat's arrival asks the story, quests and tutorial above the hall.
 class Visits : public VisitServices {
 public:
+    // TODO(story): story and chat chapters come with the stories: none opens.
     void Play_Story(const std::string& customer, const std::string& chapter, bool isHall, bool isChat) override {
         StoryManager::instance()->Play_Story(customer, chapter, isHall, isChat);
     }
+    void Increase_Term() override { Quests()->Increase_Term(); }
+    bool Can_Quest() override { return Quests()->Can_Quest(); }
+    std::string Get_QuestCode() override { return Quests()->Get_QuestCode(); }
+    bool Can_RepeatQuest() override { return Quests()->Can_RepeatQuest(); }
+    std::string Get_RandomQuestCode() override { return Quests()->Get_RandomQuestCode(); }
     std::string QuestOwner(const std::string& code) override {
-        auto row = QuestManager::instance()->Get_QuestData(code);
+        auto row = Quests()->Get_QuestData(code);
         return row ? row->Owner().value_or("") : std::string();
     }
-    // TODO(story): chapters, offers and the daily quest come with the stories
-    // and the quest engine: no chapter opens and no quest is offered.
-    void Increase_Term() override { engine::Debug::Log("QuestManager: Increase_Term (no quest engine yet)"); }
+    std::string QuestName(const std::string& code) override {
+        auto row = Quests()->Get_QuestData(code);
+        return row ? TextOf(row->Questname()) : code;
+    }
+    void Add_Quest(const std::string& code) override { Quests()->Add_Quest(code); }
+    void Init_MainTerm() override { Quests()->Init_MainTerm(); }
+    void Init_RepeatTerm() override { Quests()->Init_RepeatTerm(); }
+    bool CanUseHere(int feature) override { return Quests()->CanUseHere(static_cast<QuestManager::OPEN>(feature)); }
+    int Get_DailyQuestMenu() override { return Quests()->Get_DailyQuestMenu(); }
     void CustomerCome() override {
         TutorialManager::instance()->Check_Condition(TutorialManager::TUTO_CONDITION::CUSTOMER_COME, 1, true);
     }
@@ -127,17 +142,29 @@ public:
     }
 };
 
+// The game guide's shortcuts ask the quests' feature gates.
+class Guides : public GuideServices {
+public:
+    bool CanUseHere(Feature feature) override {
+        using OPEN = QuestManager::OPEN;
+        switch (feature) {
+            case Feature::Harvest: return Quests()->CanUseHere(OPEN::HARVEST);
+            case Feature::MakeDoll: return Quests()->CanUseHere(OPEN::MAKE_DOLL);
+            case Feature::FixDoll: return Quests()->CanUseHere(OPEN::FIX_DOLL);
+            case Feature::Adventure: return Quests()->CanUseHere(OPEN::ADVENTURE);
+            case Feature::Spinning: return Quests()->CanUseHere(OPEN::SPINNING);
+        }
+        return false;
+    }
+};
+
 // What serving reports upwards.
 class ServingReports : public ServingServices {
 public:
-    // TODO(story): daily quests and the doll quests come with the quest engine.
     void Increase_RequireCount_Daily(Daily type, const std::string& name, int count) override {
-        engine::Debug::Log("QuestManager: Increase_RequireCount_Daily " + std::to_string(static_cast<int>(type)) +
-                           " " + name + " " + std::to_string(count) + " (no daily quests yet)");
+        Quests()->Increase_RequireCount_Daily(static_cast<QuestManager::TYPE>(type), name, count);
     }
-    void Check_DollRandomQuest() override {
-        engine::Debug::Log("QuestManager: Check_DollRandomQuest (no doll quests yet)");
-    }
+    void Check_DollRandomQuest() override { Quests()->Check_DollRandomQuest(); }
     // TODO(online): season stars come with the season pass.
     void Get_Star(int count) override {
         engine::Debug::Log("SeasonPassManager: Get_Star " + std::to_string(count) + " (no season pass yet)");
@@ -195,11 +222,15 @@ public:
         KitchenHooks::ChangeCategory(category);
         StoreManager::instance()->ChangeCategory(category);
     }
-    // TODO(shop): the after-purchase popup; TODO(story): the daily quest;
+    // TODO(shop): the after-purchase popup;
     // TODO(tutorial): OnClick_Cooking and GotoKitchen are recorded only.
     void Open_Shop_forKitchenDisplay(int display) override {
         KitchenHooks::Open_Shop_forKitchenDisplay(display);
         StoreManager::instance()->Open_Shop_forKitchenDisplay(display);
+    }
+    void Increase_RequireCount_Daily(const std::string& variableName, int amount) override {
+        KitchenHooks::Increase_RequireCount_Daily(variableName, amount);
+        Quests()->Increase_RequireCount_Daily(QuestManager::TYPE::None, variableName, amount);
     }
     void After_Wash() override {
         KitchenHooks::After_Wash();
@@ -225,6 +256,7 @@ void BindGameServices() {
     Provided<ItemEvents>::BindStatic<ItemEventRouter>();
     Provided<HubPanelTypes>::BindStatic<Panels>();
     Provided<VisitServices>::BindStatic<Visits>();
+    Provided<GuideServices>::BindStatic<Guides>();
     Provided<ServingServices>::BindStatic<ServingReports>();
     Provided<TrayTargets>::BindStatic<TrayDrops>();
     Provided<KitchenHooks>::BindStatic<KitchenCalls>();

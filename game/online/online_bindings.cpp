@@ -1,6 +1,6 @@
-// Binds core's SeasonService and the ui's OnlineService, OnlineScreens and
-// RewardOnline to the server, daily-check and season-pass managers and the
-// online popups.
+// Binds core's SeasonService, the ui's OnlineService, OnlineScreens and
+// RewardOnline and the story's StoryAnalytics to the server, daily-check and
+// season-pass managers and the online popups.
 #include "game/online/online_bindings.h"
 
 #include "game/core/core_services.h"
@@ -9,6 +9,7 @@
 #include "game/online/online_popups.h"
 #include "game/online/season_pass_manager.h"
 #include "game/online/server_manager.h"
+#include "game/story/story_services.h"
 #include "game/ui/main/main_services.h"
 #include "game/ui/popups/reward_services.h"
 #include "game/ui/widgets/ui_services.h"
@@ -44,6 +45,13 @@ public:
     void Display_SeasonPass() override { SeasonPassManager::instance()->Display_SeasonPass(); }
 };
 
+class QuestReports : public StoryAnalytics {
+public:
+    void Analytics(const std::string& event, const std::string& name, const std::string& value) override {
+        ServerManager::instance()->Analytics(event, name, value);
+    }
+};
+
 class RewardSeason : public RewardOnline {
 public:
     void Get_Star_forPopup(int count) override { SeasonPassManager::instance()->Get_Star_forPopup(count); }
@@ -56,4 +64,5 @@ void BindOnlineServices() {
     Provided<OnlineService>::BindStatic<Online>();
     Provided<OnlineScreens>::BindStatic<OnlineMenu>();
     Provided<RewardOnline>::BindStatic<RewardSeason>();
+    Provided<StoryAnalytics>::BindStatic<QuestReports>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Achievements, analytics and the cloud archive. Stand-in: the achievement
 // report that the item registry makes.
+#include <string>
 #include <vector>
 
 #include "game/core/singleton.h"
@@ -17,6 +18,10 @@ public:
     using ACHICVE = Achievement;
 
     void Achive(ACHICVE id) { m_reported.push_back(id); }
+    // TODO(online): an analytics report; no effect in this edition, one debug line.
+    void Analytics(const std::string& event, const std::string& name, const std::string& value) {
+        engine::Debug::Log("ServerManager: Analytics " + event + " " + name + " " + value);
+    }
     // No effect in this edition.
     void Show_Achive() {}
     // No login exists in this edition.

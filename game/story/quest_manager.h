@@ -8,8 +8,11 @@
 // read as "1", for instance) reach every holder of the row. Failures are never
 // fatal: a missing table leaves the engine with nothing to do (every getter
 // tries to load it again), a code the table lacks does nothing and logs, a
-// repeated code keeps its first row (logged), and unreadable numbers in the
-// table read 0 (logged).
+// repeated code keeps its first row (logged), a table code without a saved
+// record first gets the record a first start makes, and unreadable numbers in
+// the table read 0 (logged; an unreadable "Time" gives no deadline). A quest
+// taken off without a hand-in (expired at start, dropped) is saved as not done,
+// so it comes back with the next fill.
 #include <array>
 #include <deque>
 #include <map>
@@ -21,6 +24,7 @@
 #include "game/core/singleton.h"
 #include "game/core/tables/quest_rows.h"
 #include "game/core/tables/table_row.h"
+#include "game/items/save_manager.h"
 
 class QuestManager : public Singleton<QuestManager> {
     ENGINE_COMPONENT(QuestManager, engine::Component)
@@ -61,6 +65,9 @@ public:
     bool IsCurrent(const std::string& code) const;
     // Tests: adds a row after the loaded ones (a repeated code is dropped).
     void Add_QuestData(QuestRow row);
+    // A count of the table that must be a whole number 1..9999 (rewards, items
+    // handed over): anything else reads 1; logged unless the cell is empty.
+    static int QuestCount(const std::string& text);
 
     // ---- unlocks
     bool CanUseHere(OPEN something) const;  // false outside 0..12
@@ -92,6 +99,15 @@ public:
     void Clear_Quest(const std::string& code);
     void Clear_Quest();  // the tea-tree heal report, called by no code
     void Remove_Quest(const std::string& code);
+    // The player's hand-in of a clear quest: Clear_Quest, then the needed
+    // items taken and the rewards given (s_handInItems).
+    void Hand_In(const std::string& code);
+    // The player's drop: the record saved with no deadline, slot -1 and not
+    // done, then Remove_Quest. Nothing for a code that is not active.
+    void Drop_Quest(const std::string& code);
+    // What Hand_In runs after Clear_Quest (the quest page's taking and giving);
+    // while none is set, Hand_In is Clear_Quest alone.
+    static inline void (*s_handInItems)(const std::string& code) = nullptr;
     bool Is_UnckeckQuestCode(const std::string& code);
     void Check_QuestButton(const std::string& code);
     void Init_QuestCodeQueue();
@@ -121,6 +137,10 @@ public:
     void Increase_RequireCount_Daily(TYPE type, const std::string& name, int count);
     int Get_DailyQuestMenu() const { return 0; }
 
+    // ---- names of the features ("HARVEST"), for scripts and logs
+    static const char* OpenName(int type);
+    static std::optional<OPEN> ParseOpen(const std::string& name);
+
     // ---- state: read by the quest page, the hall, scripts ("quest state") and tests
     std::deque<std::string> m_MandatoryQuests;
     std::deque<std::string> m_NormalQuests;
@@ -148,4 +168,32 @@ public:
     std::deque<std::string> m_eventQuestCodeQueue;
     bool m_isEventDay = false;
     bool m_isPolling = false;
+
+private:
+    using Record = SaveManager::QuestSaveInfo;
+    // The saved record of a table code, made as a first start makes it when
+    // missing; none (logged) for a code the table lacks.
+    std::optional<Record> Quest_Record(const std::string& code, const char* caller);
+    Record New_Record(const questData& row) const;
+    void Save(const Record& record);
+    // Quest prerequisites need a done record; other entries are tutorial
+    // categories, asked only when askTutorials.
+    bool Prerequisites_Met(const questData& row, bool askTutorials);
+    bool Counters_Met(const Record& record) const;
+    void Queue_FollowUp(const std::string& code);
+    void Fill_Kind(const std::string& kind, std::deque<std::string>* queue, std::vector<std::string>* list);
+    void Restore_Slot(int slot);
+    void Restore_Daily();
+    std::string Deadline(const std::string& code, const questData& row);
+    std::optional<int> RandomItemCount(const std::string& code) const;
+    void Load_RandomItemCodes(const std::string& code);
+    void Open(int type, bool save);  // 1..12
+    void Refresh_Hall();
+    int Kind_Count(const std::string& kind);
+    // Readers of the table's numbers: anything unreadable reads 0, logged.
+    static int ReadNumber(const std::string& text, const std::string& what);
+    static int NeedCount(const std::string& text, const std::string& code);  // "" reads 1
+    static double ReadSeconds(const std::string& text, const std::string& code);
+    static int CodeNumber(const std::string& code);  // the number after "_"
+    bool m_loggedNoTable = false;
 };

@@ -11,6 +11,10 @@ class Tutorial : public engine::Component {
 public:
     // When general "Tuto" reads True: moves between areas are allowed again.
     void Replay_Game();
+    // TODO(tutorial): ends the opening after the cut scene "FirstEncounter"
+    // (money, "Tuto", sign board, acquisition popup); one debug line until
+    // the opening's steps exist.
+    void Instantiate_Popup() { engine::Debug::Log("Tutorial: Instantiate_Popup (no opening yet)"); }
 
     engine::Handle<engine::GameObject> m_guide_Slide;
     int m_iReplayCount = 0;

@@ -1,13 +1,15 @@
 // Binds the ui's TutorialService, TutorialHooks, RewardTutorial and
-// TermsServices and the hall's BillTutorials to the tutorial manager and the
-// opening panel.
+// TermsServices, the hall's BillTutorials and the story's StoryTutorials to
+// the tutorial manager and the opening panel.
 #include "game/tutorial/tutorial_bindings.h"
 
 #include "game/core/provided.h"
 #include "game/hall/hall_bill_services.h"
+#include "game/story/story_services.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/main/main_services.h"
+#include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/info_popups.h"
 #include "game/ui/popups/reward_services.h"
 #include "game/ui/widgets/ui_services.h"
@@ -34,6 +36,17 @@ public:
     void GoBack_Hall() override { TutorialManager::instance()->GoBack_Hall(); }
 };
 
+class QuestTutorials : public StoryTutorials {
+public:
+    bool IsClear(const std::string& category) override { return TutorialManager::instance()->IsClear(category); }
+    void Instantiate_Popup() override {
+        if (auto* opening = engine::ComponentAs<Tutorial>(UIManager::instance()->UI_TUTO()))
+            opening->Instantiate_Popup();
+        else
+            engine::Debug::Log("Tutorial: Instantiate_Popup: no opening panel");
+    }
+};
+
 class RewardGuides : public RewardTutorial {
 public:
     void Check_Condition(Condition condition, int count, bool tutoRightNow) override {
@@ -51,6 +64,7 @@ void BindTutorialServices() {
     Provided<TutorialService>::BindStatic<Opening>();
     Provided<TutorialHooks>::BindStatic<Guides>();
     Provided<RewardTutorial>::BindStatic<RewardGuides>();
+    Provided<StoryTutorials>::BindStatic<QuestTutorials>();
     // TODO(tutorial): the tea bill asks the tutorials; until they exist none may start.
     Provided<BillTutorials>::BindStatic<BillTutorials>();
     // TODO(tutorial): the opening tutorial after the terms; the stand-in logs.

@@ -2,6 +2,7 @@
 // The guided tutorials. Stand-in: the start request of the opening tutorial
 // and the flag other screens test.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/core/singleton.h"
@@ -21,6 +22,12 @@ public:
 
     // False, doing nothing, while a tutorial runs; otherwise starts it: true.
     bool Start_Tutorial(STATE state, bool isSpinnArea);
+    // TODO(tutorial): whether the tutorial of that category can no longer
+    // start. No tutorial can run yet, so none waits: true, one debug line.
+    bool IsClear(const std::string& category) const {
+        engine::Debug::Log("TutorialManager: IsClear " + category + " -> True (no tutorials yet)");
+        return true;
+    }
     bool IsTuto() const { return m_isTuto; }
     // TODO(tutorial): the opening's note, menu and shop steps; each tap is
     // only written to the debug log until the tutorial's steps exist.

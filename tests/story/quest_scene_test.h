@@ -1,100 +1,98 @@
 #pragma once
-// Scene "Main" of a new game over the shipped data, with the small quest
-// table of tests/data/quests_detect in place of the shipped one and the item
-// "deco_2" in the item table, the hall closed so that no customer takes a
-// quest on its own: the quests' states are the test's alone.
+// Scene "Main" as shipped over a fresh save folder, with a quest table of
+// the test's own: the fixture tests/data/quests/JsonQuest_cn.json (a short
+// main chain from MQuest_0001, side quests, the doll-note quests, a repeated
+// code) or rows made by Row().
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "engine/core/json.h"
-#include "game/hall/area_hall.h"
-#include "game/hall/inventory.h"
-#include "game/items/item_data.h"
-#include "game/items/item_manager.h"
+#include "engine/math/random.h"
+#include "engine/text/datetime.h"
+#include "game/core/time_manager.h"
+#include "game/items/save_manager.h"
 #include "game/story/quest_manager.h"
-#include "game/ui/main/area_manager.h"
-#include "game/ui/main/ui_main.h"
-#include "game/ui/main/ui_manager.h"
 #include "tests/ui/main/main_scene_test.h"
 
-namespace story_test {
+namespace quest_test {
+
+using engine::Json;
+using Record = SaveManager::QuestSaveInfo;
+
+// A row with every key of the table; cells not given are "".
+inline Json Row(const std::string& code, const std::string& kind, const std::string& require = "",
+                const Json& cells = Json::object()) {
+    Json row = {{"Code", code},     {"Kind", kind},         {"Owner", "customer1"}, {"QuestName", ""},
+                {"Context", ""},    {"Time", ""},           {"Repeat", ""},         {"Number", ""},
+                {"Require", require}, {"HowTo", ""},        {"GiveItem", ""},       {"GiveItemCount", ""},
+                {"NeedItem", ""},   {"NeedItemCount", ""},  {"GainItem", ""},       {"GainItemCount", ""}};
+    for (const auto& [key, value] : cells.items()) row[key] = value;
+    return row;
+}
 
 class QuestScene : public ui_test::MainScene {
 protected:
     void SetUp() override {
         MainScene::SetUp();
-        UseQuestFixture();
-        NewGame();
-    }
-    // A new game, its hall closed.
-    void NewGame() {
         FreshSave();
-        Launch();
-        if (auto* hall = engine::ComponentAs<Area_Hall>(
-                AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Hall_First)))
-            hall->Set_Hall_Open(false);
+    }
+    void TearDown() override {
+        engine::Random::ClearScript();
+        MainScene::TearDown();
     }
 
-    static QuestManager& Quests() { return *QuestManager::instance(); }
-    static ItemManager::ItemInfoPtr Item(const std::string& name) { return ItemManager::instance()->Get_ItemInfo(name); }
-    static int Held(const std::string& name) { return Item(name)->m_iItemCount; }
-    // The player holds exactly n of the item.
-    static void Hold(const std::string& name, int n) {
-        const ItemManager::ItemInfoPtr info = Item(name);
-        ASSERT_NE(info, nullptr) << name;
-        ItemManager::instance()->Remove_Item(info, info->m_iItemCount);
-        if (n > 0) ItemManager::instance()->Add_Item(info, static_cast<uint32_t>(n));
-    }
-    static Inventory* Tray() {
-        return UIManager::instance()->UI_MAIN()->m_inventory.get()->GetComponent<Inventory>();
-    }
-    // n drinks of the tea on the serving tray.
-    static void OnTray(const std::string& tea, int n) {
-        for (int i = 0; i < n; ++i)
-            ASSERT_TRUE(UIManager::instance()->UI_MAIN()->Inventory_Add(
-                ItemData_Tea(Item(tea)->m_iItemCode, Item("Cup0")->m_iItemCode), ItemManager::CATEGORY::Tea));
-    }
-    // One pass of the 0.3 s poll and the frame after it.
-    void Poll() { H().Wait(0.35); }
-
-private:
-    // A data folder like the shipped one, its quest table the fixture's.
+    // The data folder is the shipped one but for the quest table.
+    void UseQuestTable(const Json& rows) { UseQuestTableText(rows.dump()); }
     void UseQuestFixture() {
+        const std::string fixture = std::string(CAFE_TEST_DATA_DIR) + "/quests/JsonQuest_cn.json";
+        std::optional<std::string> text = engine::files::ReadAll(fixture);
+        ASSERT_TRUE(text) << fixture;
+        UseQuestTableText(*text);
+    }
+    void UseQuestTableText(const std::string& text) {
         namespace fs = std::filesystem;
-        const fs::path shipped = CAFE_GAME_DATA_DIR;
-        const fs::path data = testing_support::FreshDir(testing_support::TestName() + "-quests");
-        for (const auto& entry : fs::directory_iterator(shipped))
-            if (entry.path().filename() != "MySelfJson")
-                fs::create_directory_symlink(entry.path(), data / entry.path().filename());
-        fs::create_directories(data / "MySelfJson");
-        for (const auto& entry : fs::directory_iterator(shipped / "MySelfJson")) {
-            const std::string name = entry.path().filename().string();
-            if (name != "JsonQuest_cn.json" && name != "JsonItemData_cn.json")
-                fs::create_symlink(entry.path(), data / "MySelfJson" / name);
+        if (m_questData.empty()) {
+            m_questData = testing_support::FreshDir(testing_support::TestName() + "-quests");
+            const fs::path data = m_questData;
+            fs::create_directories(data / "MySelfJson");
+            for (const auto& entry : fs::directory_iterator(CAFE_GAME_DATA_DIR))
+                if (entry.path().filename() != "MySelfJson")
+                    fs::create_directory_symlink(entry.path(), data / entry.path().filename());
+            for (const auto& entry : fs::directory_iterator(fs::path(CAFE_GAME_DATA_DIR) / "MySelfJson"))
+                if (entry.path().filename() != "JsonQuest_cn.json")
+                    fs::create_symlink(entry.path(), data / "MySelfJson" / entry.path().filename());
+            m_options.dataDir = m_questData;
         }
-        fs::copy_file(fs::path(CAFE_TEST_DATA_DIR) / "quests_detect/JsonQuest_cn.json",
-                      data / "MySelfJson/JsonQuest_cn.json");
-        ASSERT_TRUE(engine::files::WriteAllAtomic((data / "MySelfJson/JsonItemData_cn.json").string(),
-                                                  ItemsWithDeco(shipped / "MySelfJson/JsonItemData_cn.json").dump()));
-        m_options.dataDir = data.string();
+        ASSERT_TRUE(engine::files::WriteAllAtomic(m_questData + "/MySelfJson/JsonQuest_cn.json", text));
     }
-    // The shipped item table, with "deco_2" made from the first interior
-    // decoration when the table lacks it.
-    static engine::Json ItemsWithDeco(const std::filesystem::path& table) {
-        engine::Json rows = engine::Json::parse(engine::files::ReadAll(table.string()).value_or("[]"));
-        engine::Json deco;
-        for (const engine::Json& row : rows) {
-            if (row.value("VariableName", "") == "deco_2") return rows;
-            if (deco.is_null() && row.value("Category", "") == "interior" && row.value("SubCategory", "") == "deco")
-                deco = row;
-        }
-        deco["VariableName"] = "deco_2";
-        deco["ItemCode"] = 21990;
-        rows.push_back(deco);
-        return rows;
+
+    static QuestManager& Q() { return *QuestManager::instance(); }
+    // The saved record; code "<none>" when there is none.
+    static Record Saved(const std::string& code) {
+        if (std::optional<Record> saved = SaveManager::instance()->Get_QuestInfo(code)) return *saved;
+        Record none;
+        none.m_strCode = "<none>";
+        return none;
     }
+    static void Put(const std::string& code, const std::string& time, int slot, int complete) {
+        SaveManager::instance()->Save_Quest(code, time, slot, complete);
+    }
+    static std::string General(const std::string& key) { return SaveManager::instance()->Get_GeneralInfo(key); }
+    // Seconds from now until a saved stamp.
+    static double SecondsLeft(const std::string& stamp) { return TimeManager::instance()->Calculate_TimeDiff(stamp); }
+    // The game closed and started again over the same save folder and data.
+    void Restart() {
+        std::string why;
+        ASSERT_TRUE(H().Restart(&why)) << why;
+        H().Step();
+    }
+    // The active quests, handed in one after the other from the head.
+    static void HandInAll() {
+        while (!Q().m_currentQuestCodes.empty()) Q().Hand_In(Q().m_currentQuestCodes.front());
+    }
+
+    std::string m_questData;
 };
 
-}  // namespace story_test
+}  // namespace quest_test

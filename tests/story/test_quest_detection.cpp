@@ -8,13 +8,13 @@
 #include "game/items/save_manager.h"
 #include "game/ui/main/ui_main_event_widget_manager.h"
 #include "game/ui/popups/reward_services.h"
-#include "tests/story/quest_scene_test.h"
+#include "tests/story/detect_scene_test.h"
 
 namespace {
 
 using Book = UIManager::BOOK_TYPE;
 
-class Detection : public story_test::QuestScene {
+class Detection : public story_test::DetectScene {
 protected:
     static size_t Notices() { return UIManager::instance()->UI_MAIN()->EventWidgets()->Widgets().size(); }
     static void EmptyTray(const std::string& tea) {
@@ -94,7 +94,9 @@ TEST_F(Detection, ThirdDollInTheNoteBeforeTheOfferMakesTheQuestClearAtActivation
     for (int dolls = 1; dolls <= 3; ++dolls)
         Provided<RewardStory>::Get().Increase_QuestCurrentCount("MQuest_0022", {dolls});
     EXPECT_FALSE(Quests().IsQuestClear("MQuest_0022"));
-    EXPECT_EQ(SaveManager::instance()->Get_QuestInfo("MQuest_0022")->m_iCurrentCount, std::vector<int>{3});
+    const auto record = SaveManager::instance()->Get_QuestInfo("MQuest_0022");
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->m_iCurrentCount, std::vector<int>{3});
     const size_t before = Notices();
     Quests().Add_Quest("MQuest_0022");
     EXPECT_TRUE(Quests().IsQuestClear("MQuest_0022"));

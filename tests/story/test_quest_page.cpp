@@ -5,7 +5,7 @@
 
 #include "game/items/save_manager.h"
 #include "game/story/quest_book_ui.h"
-#include "tests/story/quest_scene_test.h"
+#include "tests/story/detect_scene_test.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ std::string RowPath(const std::string& code, const std::string& child = "") {
     return std::string(kPage) + "/Quest_" + code + (child.empty() ? "" : "/" + child);
 }
 
-class QuestPage : public story_test::QuestScene {
+class QuestPage : public story_test::DetectScene {
 protected:
     void OpenPage() {
         ASSERT_TRUE(H().Tap("Canvas/UI_Main/BtnNote"));

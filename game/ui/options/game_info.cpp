@@ -39,7 +39,8 @@ void CloseAndMove(Flag flag) {
 }  // namespace
 
 bool GuideServices::CanUseHere(Feature feature) {
-    engine::Debug::Log(std::string("TODO(story): CanUseHere ") + kFeatureNames[static_cast<int>(feature)] + " -> false");
+    engine::Debug::Log(std::string("GuideServices: CanUseHere ") + kFeatureNames[static_cast<int>(feature)] +
+                       " -> false (no feature gates bound)");
     return false;
 }
 void GuideServices::Open_MaterialShop() { engine::Debug::Log("TODO(shop): Open_Shop material tea_mat/all"); }

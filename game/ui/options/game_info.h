@@ -10,14 +10,15 @@
 #include "engine/ui/ui.h"
 
 // What the shortcuts need from later folders. The defaults are the least
-// behaviour: every feature locked, every call logged once per call.
+// behaviour: every feature locked, every call logged once per call. The
+// feature gates are the quests' (bound in game/main).
 class GuideServices {
 public:
     static constexpr const char* kServiceName = "GuideServices";
     virtual ~GuideServices() = default;
     enum class Feature { Harvest, MakeDoll, FixDoll, Adventure, Spinning };
     enum class Guide { TeaShop, Harvest, CreateDoll, FixDoll, Adventure, Spin };
-    // TODO(story): QuestManager::CanUseHere.
+    // QuestManager::CanUseHere of the feature.
     virtual bool CanUseHere(Feature feature);
     // TODO(shop): StoreManager::Open_Shop(material) on "tea_mat" / "all".
     virtual void Open_MaterialShop();
