@@ -49,12 +49,6 @@ void TakeNeededItems(const std::string& code, const questData& row) {
     }
 }
 
-// Until the engine's shared count lands: a whole number 1..9999, else 1.
-int QuestRewardCount(const std::string& text) {
-    int n = 0;
-    return engine::TryParseInt(text, n) && n >= 1 && n <= 9999 ? n : 1;
-}
-
 void GrantRewards(const std::string& code, const questData& row) {
     ItemManager* items = ItemManager::instance();
     for (size_t i = 0; i < row.Gainitem().size(); ++i) {
@@ -66,7 +60,7 @@ void GrantRewards(const std::string& code, const questData& row) {
             engine::Debug::LogWarning("QuestBookUI: " + code + " rewards \"" + name + "\", which is no item");
             continue;
         }
-        items->Add_Item(info, static_cast<uint32_t>(QuestRewardCount(count)));
+        items->Add_Item(info, static_cast<uint32_t>(QuestManager::QuestCount(count)));
     }
 }
 
@@ -99,6 +93,13 @@ void Fill(engine::GameObject* row, const std::string& code) {
     ShowChild(row, "Drop", data && data->Kind() == "NormalQuest" && !clear);
 }
 
+// Hidden at once: the object itself goes at the end of the frame.
+void RemoveRow(engine::GameObject* row) {
+    if (!row) return;
+    row->SetActive(false);
+    engine::Destroy(row);
+}
+
 template <class Tap>
 void OnTap(engine::GameObject* row, const char* child, Tap tap) {
     engine::Transform* t = row->transform()->Find(child);
@@ -115,14 +116,16 @@ bool QuestBookUI::Hand_In(const std::string& code) {
         engine::Debug::Log("QuestBookUI: " + code + " is not an active clear quest; nothing handed in");
         return false;
     }
-    const QuestManager::QuestRow row = quests->Get_QuestData(code);
-    quests->Clear_Quest(code);
-    if (row) {
+    quests->Hand_In(code);
+    return true;
+}
+
+void QuestBookUI::Hand_In_Items(const std::string& code) {
+    if (const QuestManager::QuestRow row = QuestManager::instance()->Get_QuestData(code)) {
         TakeNeededItems(code, *row);
         GrantRewards(code, *row);
     }
     UIManager::instance()->Refresh();
-    return true;
 }
 
 bool QuestBookUI::Drop(const std::string& code) {
@@ -131,11 +134,7 @@ bool QuestBookUI::Drop(const std::string& code) {
         engine::Debug::Log("QuestBookUI: " + code + " is not active; nothing dropped");
         return false;
     }
-    SaveManager* saves = SaveManager::instance();
-    const SaveManager::QuestSaveInfo quest = saves->Get_QuestInfo(code).value_or(SaveManager::QuestSaveInfo{});
-    // Complete count 0: a dropped quest is not done and comes back with a later fill.
-    saves->Save_Quest(code, "", -1, 0, quest.m_iRequireCount, quest.m_iCurrentCount);
-    quests->Remove_Quest(code);
+    quests->Drop_Quest(code);
     return true;
 }
 
@@ -149,10 +148,7 @@ void QuestBookUI::Refresh() {
     const std::vector<std::string>& active = QuestManager::instance()->m_currentQuestCodes;
     auto gone = [&](const auto& entry) {
         if (std::find(active.begin(), active.end(), entry.first) != active.end() && entry.second.get()) return false;
-        if (engine::GameObject* row = entry.second.get()) {
-            row->SetActive(false);
-            engine::Destroy(row);
-        }
+        RemoveRow(entry.second.get());
         return true;
     };
     std::erase_if(m_rows, gone);
@@ -189,8 +185,7 @@ engine::GameObject* QuestBookUI::MakeRow(const std::string& code) {
 }
 
 void QuestBookUI::ClearRows() {
-    for (const auto& entry : m_rows)
-        if (engine::GameObject* row = entry.second.get()) engine::Destroy(row);
+    for (const auto& entry : m_rows) RemoveRow(entry.second.get());
     m_rows.clear();
 }
 

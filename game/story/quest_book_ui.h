@@ -35,14 +35,16 @@ public:
     // The quest table's row of a code (the quest manager's), null without one.
     std::shared_ptr<questData> GetQuestData(const std::string& code);
 
-    // The hand-in of an active, clear quest: the engine's hand-in, then each
-    // needed item with a whole count is taken from the player's items when
-    // they hold that many (never from the tray or the shelves), then each
-    // reward item is granted and the money display redrawn. False when the
+    // The hand-in of an active, clear quest (the engine's Hand_In, which runs
+    // Hand_In_Items after its Clear_Quest). False, with a log line, when the
     // quest is not active or not clear.
     static bool Hand_In(const std::string& code);
-    // Drops an active quest: its record saved with no deadline, slot -1 and
-    // complete count 0 (so it can come back), then taken off the list.
+    // What a hand-in takes and gives: each needed item with a whole count is
+    // taken from the player's items when they hold that many (never from the
+    // tray or the shelves), each reward item granted, the money redrawn.
+    static void Hand_In_Items(const std::string& code);
+    // The engine's drop of an active quest (saved as not done, without
+    // deadline or slot). False, with a log line, when it is not active.
     static bool Drop(const std::string& code);
 
     // Brings the rows in line with the active list and the quests' state.

@@ -77,4 +77,6 @@ void BindStoryServices() {
     Provided<StoryScreens>::BindStatic<Stories>();
     Provided<BookStories>::BindStatic<BookChapters>();
     Provided<RewardStory>::BindStatic<RewardQuests>();
+    // Every hand-in, the page's and the scripts' "quest hand", takes and gives through the page.
+    QuestManager::s_handInItems = &QuestBookUI::Hand_In_Items;
 }

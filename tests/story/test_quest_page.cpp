@@ -3,6 +3,8 @@
 // from the player's items only and grants the rewards, and the drop.
 #include <gtest/gtest.h>
 
+#include "game/hall/bill_chat_box.h"
+#include "game/hall/hall_bill.h"
 #include "game/items/save_manager.h"
 #include "game/story/quest_book_ui.h"
 #include "tests/story/detect_scene_test.h"
@@ -118,6 +120,19 @@ TEST_F(QuestPage, DropSavesTheQuestAsNotDoneWithoutDeadlineOrSlot) {
     EXPECT_EQ(Quests().m_currentQuestCodes, std::vector<std::string>{"MQuest_0101"});
     EXPECT_EQ(Record("MQuest_0101").m_iNumber, 0);
     EXPECT_EQ(Rows(), std::vector<std::string>{"Quest_MQuest_0101"});
+}
+
+TEST_F(QuestPage, TheHallsQuestBalloonShowsTheQuestsName) {
+    AreaManager::instance()->Change_Area(AreaManager::Area_Flag::Hall_First);
+    H().Step(2);
+    auto* bill = Get<Hall_Bill>("Canvas/UI_Hall/Bill");
+    ASSERT_NE(bill, nullptr);
+    bill->Init_ChatBox_Quest("NQuest_0101", 0, {0.0f, 1200.0f, 0.0f}, 0);
+    std::vector<std::string> said;
+    for (const auto& entry : bill->m_chatBoxList)
+        if (engine::GameObject* box = entry.get(); box && !box->destroyPending())
+            if (auto* chat = box->GetComponent<BillChatBox>()) said.push_back(chat->GetContext());
+    EXPECT_EQ(said, std::vector<std::string>{"Three green teas"});
 }
 
 }  // namespace
