@@ -99,11 +99,13 @@ public:
     void Clear_Quest(const std::string& code);
     void Clear_Quest();  // the tea-tree heal report, called by no code
     void Remove_Quest(const std::string& code);
-    // The player's hand-in of a clear quest: Clear_Quest, then the needed
-    // items taken and the rewards given (s_handInItems).
+    // The player's hand-in of a clear quest (the caller checks it is clear):
+    // Clear_Quest, then the needed items taken and the rewards given
+    // (s_handInItems). Nothing for a code that is not in progress.
     void Hand_In(const std::string& code);
     // The player's drop: the record saved with no deadline, slot -1 and not
-    // done, then Remove_Quest. Nothing for a code that is not active.
+    // done (a repeat quest keeps the count of its earlier hand-ins), then
+    // Remove_Quest. Nothing for a code that is not in progress.
     void Drop_Quest(const std::string& code);
     // What Hand_In runs after Clear_Quest (the quest page's taking and giving);
     // while none is set, Hand_In is Clear_Quest alone.

@@ -42,7 +42,7 @@ Json State(const QuestManager& quests) {
 
 std::string Quest(const Args& a, std::ostream& out) {
     QuestManager* quests = Quests();
-    if (!quests) return "quest: the scene has no QuestManager";
+    if (!quests) return "the scene has no QuestManager";
     if (a.size() == 1 && a[0] == "offer") {
         const std::string code = quests->Get_QuestCode();
         out << "quest offer: " << (code.empty() ? "none" : code) << "\n";
@@ -54,7 +54,7 @@ std::string Quest(const Args& a, std::ostream& out) {
     }
     if (a.size() != 2) return kUsage;
     const std::string& code = a[1];
-    if (!quests->Get_QuestData(code)) return "quest: the quest table has no quest '" + code + "'";
+    if (!quests->Get_QuestData(code)) return "the quest table has no quest '" + code + "'";
     if (a[0] == "add")
         quests->Add_Quest(code);
     else if (a[0] == "report")

@@ -40,6 +40,7 @@ TEST_F(QuestUnlocks, TheSavedFeaturesOpenAtStart) {
         {"", {}, "4"},
         {"abc", {}, "4"},  // unreadable: nothing opens, and the next save replaces it
         {"0", {}, "4"},
+        {"2", {1}, "6"},           // INTEROIR
         {"20", {2, 4}, "20"},      // HARVEST 4 + ROASTING 16
         {"8209", {4}, "8213"},     // bits 0 and 13 name no feature
     };
@@ -54,6 +55,7 @@ TEST_F(QuestUnlocks, TheSavedFeaturesOpenAtStart) {
         const bool roasting = std::find(c.open.begin(), c.open.end(), 4) != c.open.end();
         EXPECT_EQ(AreaOpen(Flag::Tea_Harvest), !c.open.empty() && c.open.front() == 2);
         EXPECT_EQ(AreaOpen(Flag::Tea_Roasting), roasting);
+        EXPECT_EQ(UIManager::instance()->UI_MAIN()->CanOpenInterior(), c.open == std::vector<int>{1});
         Q().Open_Area_byType(static_cast<int>(OPEN::HARVEST));
         EXPECT_EQ(General("OpenArea"), c.afterHarvestSaved);
         EXPECT_TRUE(AreaOpen(Flag::Tea_Harvest));
