@@ -78,6 +78,18 @@ DollShelf* DollShelf::OfWorkshop() {
     return workshop->gameObject()->AddComponent<DollShelf>();
 }
 
+int DollShelf::Get_DollCount(int setItemCode, bool checkSpec) {
+    engine::Debug::Log("DollShelf: Get_DollCount " + std::to_string(setItemCode) + (checkSpec ? " special" : "") +
+                       " 0 (no set counting yet)");
+    return 0;
+}
+
+int DollShelf::Get_DollCount_includeLock(int setItemCode, bool checkSpec) {
+    engine::Debug::Log("DollShelf: Get_DollCount_includeLock " + std::to_string(setItemCode) +
+                       (checkSpec ? " special" : "") + " 0 (no set counting yet)");
+    return 0;
+}
+
 int DollShelf::UsableShelves() { return 1 + OwnedCount("item_adddoll1") + OwnedCount("item_adddoll2"); }
 
 void DollShelf::Load_Data() {

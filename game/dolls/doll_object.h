@@ -65,6 +65,12 @@ public:
     void Set_CantSell(const std::string& shelfKey, bool canSell);
     // Shows or hides the world shelf's doll of a cell index (0 to 8).
     void Rest_Shelf(int index, const std::optional<SaveManager::SaveDollInfo>& doll, bool exists);
+    // TODO(dolls): counting the shelves' dolls of a set ("Doll_<N>" item code)
+    // comes with the doll model; until then no doll counts (one debug line).
+    // Special dolls would count only with checkSpec; the first leaves locked
+    // dolls out, the second counts them too.
+    int Get_DollCount(int setItemCode, bool checkSpec);
+    int Get_DollCount_includeLock(int setItemCode, bool checkSpec);
 
 private:
     std::vector<std::string> m_keys, m_specialKeys;

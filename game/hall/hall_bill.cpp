@@ -12,7 +12,6 @@
 #include "game/items/item_manager.h"
 #include "game/items/item_services.h"
 #include "game/ui/main/area_manager.h"
-#include "game/ui/popups/popup_manager.h"
 
 ENGINE_REGISTER(Hall_Bill) {
     t.Field("m_chatBox", &Hall_Bill::m_chatBox);
@@ -126,9 +125,9 @@ void Hall_Bill::Init_ChatBox_Quest(const std::string& questCode, int seat, engin
     const bool isLeft = LeftSeat(seat);
     if (!Provided<VisitServices>::Get().Init_QuestChat(box, questCode, seat, isLeft, itemCode)) {
         // TODO(story): ButtonQuestChat::Init fills and runs the quest balloon;
-        // until then it shows the quest's text.
+        // until then it shows the quest's name.
         if (BillChatBox* chat = box->GetComponent<BillChatBox>())
-            chat->InitChatBox(PopupManager::instance()->GetOutputContext(questCode), isLeft, seat);
+            chat->InitChatBox(Provided<VisitServices>::Get().QuestName(questCode), isLeft, seat);
     }
     ResetChatboxPosition();
     m_chatBoxList.emplace_back(box);

@@ -16,6 +16,9 @@ class InteriorManager : public Singleton<InteriorManager> {
 public:
     // Shows or hides the placed pieces' hall look; only logged here.
     void Refresh(bool shown) { engine::Debug::Log(std::string("InteriorManager: Refresh ") + (shown ? "true" : "false")); }
+    // TODO(hall): the placed pieces of an item, counted from the saved
+    // "InteriorInfo" records in use until the interior keeps its own list.
+    int Get_InteriorCount(int itemCode);
     bool m_isInteriorMode = false;
 };
 

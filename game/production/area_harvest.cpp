@@ -6,3 +6,8 @@ void Area_Harvest::Select_Area() {
     Area::Select_Area();
     Show_Tray(true);
 }
+
+bool Area_Harvest::Is_Contain(int itemCode) const {
+    engine::Debug::Log("Area_Harvest: Is_Contain " + std::to_string(itemCode) + " false (no plant slots yet)");
+    return false;
+}

@@ -7,4 +7,7 @@ class Area_Harvest : public Area {
     ENGINE_COMPONENT(Area_Harvest, Area)
 public:
     void Select_Area() override;
+    // TODO(production): whether a plant slot holds the item; no slot is
+    // planted yet, so false (one debug line).
+    bool Is_Contain(int itemCode) const;
 };

@@ -4,6 +4,7 @@
 
 #include "game/core/provided.h"
 #include "game/items/item_services.h"
+#include "game/story/quest_book_ui.h"
 #include "game/story/quest_manager.h"
 #include "game/story/story_manager.h"
 #include "game/ui/book/book_services.h"
@@ -76,4 +77,6 @@ void BindStoryServices() {
     Provided<StoryScreens>::BindStatic<Stories>();
     Provided<BookStories>::BindStatic<BookChapters>();
     Provided<RewardStory>::BindStatic<RewardQuests>();
+    // Every hand-in, the page's and the scripts' "quest hand", takes and gives through the page.
+    QuestManager::s_handInItems = &QuestBookUI::Hand_In_Items;
 }

@@ -1,11 +1,9 @@
 #include "game/story/story_manager.h"
 
 #include "game/core/database_manager.h"
-#include "game/story/quest_manager.h"
 #include "game/ui/book/book_pages.h"
 
 ENGINE_REGISTER(StoryManager) {}
-ENGINE_REGISTER(QuestBookUI) {}
 
 void StoryManager::Play_Story(const std::string& customerName, const std::string& chapterName, bool isHall,
                               bool isChat) {
@@ -13,30 +11,6 @@ void StoryManager::Play_Story(const std::string& customerName, const std::string
     m_lastPlayed = customerName + "/" + chapterName;
     engine::Debug::Log("StoryManager: Play_Story " + m_lastPlayed + (isHall ? " in the hall" : "") +
                        (isChat ? " (chat)" : ""));
-}
-
-void QuestBookUI::Init(const std::string& code, int itemCode) {
-    m_code = code;
-    engine::Debug::Log("QuestBookUI: Init " + code + " " + std::to_string(itemCode));
-}
-
-int QuestBookUI::Get_CurrentQuestCount() {
-    engine::Debug::Log("QuestBookUI: Get_CurrentQuestCount 0 (no quest book yet)");
-    return 0;
-}
-
-int QuestBookUI::Get_QuestNumber() {
-    engine::Debug::Log("QuestBookUI: Get_QuestNumber 0");
-    return 0;
-}
-
-std::string QuestBookUI::GetQuestCode(int number) {
-    engine::Debug::Log("QuestBookUI: GetQuestCode " + std::to_string(number) + " (no quest book yet)");
-    return "";
-}
-
-std::shared_ptr<questData> QuestBookUI::GetQuestData(const std::string& code) {
-    return QuestManager::instance()->Get_QuestData(code);
 }
 
 void StoryManager::Set_HanaData(const std::string& chapter, const std::string& counter) {

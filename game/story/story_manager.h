@@ -1,12 +1,10 @@
 #pragma once
 // Customer stories and Hana's picture stories. Stand-in: the player of a
 // chapter that the notice bubbles and the note book ask for.
-#include <memory>
 #include <set>
 #include <string>
 
 #include "game/core/singleton.h"
-#include "game/core/tables/quest_rows.h"
 
 // TODO(story): the story and chat tables, chapter opening, the story mode
 // and Hana's cut scenes come with the stories. Play_Story here remembers the
@@ -33,23 +31,4 @@ private:
     std::string m_lastPlayed;
     std::set<std::string> m_openStories;  // "customer/chapter"
     std::set<std::string> m_openChats;
-};
-
-// TODO(story): the note book's QUEST page comes with the quest book. Init
-// here remembers the quest shown and writes one debug line.
-class QuestBookUI : public engine::Component {
-    ENGINE_COMPONENT(QuestBookUI, engine::Component)
-public:
-    void Init(const std::string& code, int itemCode);
-    const std::string& Shown() const { return m_code; }
-    // TODO(story): the quests in progress and the page's numbers come with
-    // the quest book; here none is in progress (one debug line each).
-    int Get_CurrentQuestCount();
-    int Get_QuestNumber();
-    std::string GetQuestCode(int number);
-    // The quest table's row of a code (the quest manager's), null without one.
-    std::shared_ptr<questData> GetQuestData(const std::string& code);
-
-private:
-    std::string m_code;
 };

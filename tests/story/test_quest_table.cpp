@@ -78,6 +78,8 @@ TEST_F(QuestTable, ASavedRecordOutlivesAChangeOfTheTable) {
     Launch();
     Q().Add_Quest("NQuest_0001");
     Q().Check_ClearQuest("NQuest_0001");
+    // The clear poll holds this quest clear only while an "item_addtea1" is owned.
+    ItemManager::instance()->Add_Item(ItemManager::instance()->Get_ItemInfo("item_addtea1"), 1);
     const Record before = Saved("NQuest_0001");
     // The next version changes the row and adds one.
     UseQuestTable(Json::array({Row("NQuest_0001", "NormalQuest", "", {{"Time", "7200"}}),

@@ -7,6 +7,7 @@
 #include "engine/math/mathf.h"
 #include "game/hall/hall_standins.h"
 #include "game/items/save_manager.h"
+#include "game/story/quest_book_ui.h"
 #include "game/story/quest_manager.h"
 #include "game/story/story_manager.h"
 #include "game/tutorial/tutorial_manager.h"
@@ -149,7 +150,7 @@ TEST_F(Bubbles, QuestBubbleTapOpensTheQuestPageOfAQuestInProgress) {
     ASSERT_TRUE(H().Tap(std::string(kLeft) + "/Bubble"));
     EXPECT_TRUE(Active("Canvas/UI_Main/Note"));
     EXPECT_EQ(Get<UI_Book>("Canvas/UI_Main/Note")->Category(), UI_Book::BOOK_TYPE::QUEST);
-    EXPECT_EQ(Get<QuestBookUI>("Canvas/UI_Main/Note")->Shown(), "MQuest_0002");
+    EXPECT_EQ(Get<QuestBookUI>("Canvas/UI_Main/Note/QuestPage")->Shown(), "MQuest_0002");
 }
 
 TEST_F(Bubbles, AreaBubbleTapClosesTheScreensAndMovesThere) {
