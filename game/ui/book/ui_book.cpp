@@ -57,6 +57,9 @@ NewIcon* UI_Book::TabNewIcon(BOOK_TYPE type) const {
 
 void UI_Book::OnEnable() {
     AreaManager::instance()->SetMOVEABLE(false);
+    // The area's own screen (the hall's balloons, a station's buttons) would
+    // draw and take taps over the book.
+    AreaManager::instance()->Active_Area_UI(false);
     if (engine::Text* title = m_titleText.get())
         title->SetText(PopupManager::instance()->GetOutputContext("system_0097"));
     if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Set_MainUI(true, false);
@@ -75,6 +78,7 @@ void UI_Book::Set_DisableBook() {
     state.kitchenEnabled = AreaEnabled(AreaManager::Area_Flag::Kitchen);
     if (!state.roastingEnabled && state.kitchenEnabled) state.kitchenRelocating = production.KitchenRelocating();
     AreaManager::instance()->SetMOVEABLE(!book::KeepsAreaMovesLocked(state));
+    AreaManager::instance()->Active_Area_UI(true);
     // TODO(tutorial): Tutorial::TurnBack_Tutorial for a tutorial under the book's parent.
     if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Set_MainUI(true, true);
 }
