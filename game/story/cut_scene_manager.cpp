@@ -15,6 +15,7 @@
 #include "game/hall/area_hall.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
+#include "game/story/story_counts.h"
 #include "game/story/story_services.h"
 #include "game/ui/main/area_manager.h"
 #include "game/ui/main/ui_manager.h"
@@ -134,16 +135,9 @@ CutSceneTexts TextsOf(const webtoonData& row) {
     return {TextOf(row.Script1kor()), TextOf(row.Script2kor()), TextOf(row.Script3kor()), TextOf(row.Script4kor())};
 }
 
-// A reward's count: the part after ","; 1 when it is missing, empty or not a
-// whole number from 1 to the cap (a table typo must not grant thousands).
+// A reward's count: the part after ","; see StoryCount.
 uint32_t RewardCount(const std::string& code, const std::string& text) {
-    if (text.empty()) return 1;
-    int count = 0;
-    if (engine::TryParseInt(text, count) && count >= 1 && count <= CutSceneManager::kMaxRewardCount)
-        return static_cast<uint32_t>(count);
-    engine::Debug::Log("CutSceneManager: the reward count \"" + text + "\" of \"" + code +
-                       "\" is not a whole number from 1 to 9999; 1 is given");
-    return 1;
+    return static_cast<uint32_t>(StoryCount(text, "CutSceneManager: the reward of \"" + code + "\""));
 }
 
 Area_Hall* FirstHall() {

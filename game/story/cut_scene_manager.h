@@ -31,8 +31,6 @@ public:
     using TextPosition = CutSceneTextPosition;
     using TextPositions = std::map<std::string, std::vector<TextPosition>>;  // page key -> rows in file order
 
-    static constexpr int kMaxRewardCount = 9999;
-
     void Awake() override;
 
     void Initiate_CutScene(const std::string& code);

@@ -7,6 +7,7 @@
 #include "game/core/json_manager.h"
 #include "game/core/tables/table_fill.h"
 #include "game/story/quest_manager.h"
+#include "game/story/story_counts.h"
 
 ENGINE_REGISTER(QuestManager) {
     t.Field("m_MandatoryQuests", &QuestManager::m_MandatoryQuests, false);
@@ -38,7 +39,6 @@ ENGINE_REGISTER(QuestManager) {
 namespace {
 
 constexpr const char* kTable = "JsonQuest.json";
-constexpr int kMaxCount = 9999;
 constexpr double kMaxSeconds = 1e9;  // some thirty years: any more is no deadline anyone meant
 
 // The doll-note quests count dolls kept in the note book toward one target.
@@ -148,14 +148,7 @@ void QuestManager::Save(const Record& record) {
 
 // ---- numbers of the table -----------------------------------------------------------
 
-int QuestManager::QuestCount(const std::string& text) {
-    if (text.empty()) return 1;
-    int count = 0;
-    if (engine::TryParseInt(text, count) && count >= 1 && count <= kMaxCount) return count;
-    engine::Debug::LogWarning("QuestManager: the count \"" + text + "\" is no whole number from 1 to " +
-                              std::to_string(kMaxCount) + "; read as 1");
-    return 1;
-}
+int QuestManager::QuestCount(const std::string& text) { return StoryCount(text, "QuestManager"); }
 
 int QuestManager::ReadNumber(const std::string& text, const std::string& what) {
     int value = 0;

@@ -18,22 +18,15 @@
 #include "engine/text/format.h"
 #include "engine/text/text.h"
 #include "game/core/json_manager.h"
+#include "tests/support/shipped_tables.h"
 #include "tests/support/test_support.h"
 
 using engine::Json;
 
 namespace {
 
-Json Table(const std::string& path) {
-    const std::optional<std::string> text = engine::files::ReadAll(std::string(CAFE_GAME_DATA_DIR) + "/" + path);
-    EXPECT_TRUE(text.has_value()) << path;
-    return Json::parse(text.value_or("null"), nullptr, false);
-}
-
-std::string Cell(const Json& row, const char* key) {
-    const Json& v = row.at(key);
-    return v.is_string() ? v.get<std::string>() : v.dump();
-}
+Json Table(const std::string& path) { return testing_support::ShippedTable(path); }
+std::string Cell(const Json& row, const char* key) { return testing_support::CellText(row, key); }
 // A list cell as the quest engine cuts it: at every ",", empty parts kept.
 std::vector<std::string> List(const Json& row, const char* key) { return engine::Split(Cell(row, key), ','); }
 bool IsWholeCount(const std::string& text) {

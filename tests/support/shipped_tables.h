@@ -1,0 +1,26 @@
+#pragma once
+// The shipped data tables as plain JSON, for the tests that check the data
+// itself: a missing file fails the test and reads as null.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/core/engine.h"
+
+namespace testing_support {
+
+// A file under the game's data folder ("MySelfJson/JsonQuest_cn.json").
+inline engine::Json ShippedTable(const std::string& path) {
+    const std::optional<std::string> text = engine::files::ReadAll(std::string(CAFE_GAME_DATA_DIR) + "/" + path);
+    EXPECT_TRUE(text.has_value()) << path;
+    return engine::Json::parse(text.value_or("null"), nullptr, false);
+}
+
+// A cell as text: a text cell as it stands, anything else as JSON.
+inline std::string CellText(const engine::Json& row, const char* key) {
+    const engine::Json& v = row.at(key);
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
+
+}  // namespace testing_support
