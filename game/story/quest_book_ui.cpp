@@ -24,28 +24,21 @@ const std::string& Entry(const TableList& list, size_t i) {
     return i < list.size() ? list[i] : kEmpty;
 }
 
-// A needed amount: empty reads 1; anything but a whole number above 0 is no count.
-std::optional<int> NeedAmount(const std::string& entry) {
-    if (entry.empty()) return 1;
-    int n = 0;
-    if (engine::TryParseInt(entry, n) && n > 0) return n;
-    return std::nullopt;
-}
-
 // From the player's items only, and only when they hold the whole amount.
 void TakeNeededItems(const std::string& code, const questData& row) {
     ItemManager* items = ItemManager::instance();
     for (size_t i = 0; i < row.Needitem().size(); ++i) {
         const ItemManager::ItemInfoPtr info = items->Get_ItemInfo(row.Needitem()[i]);
-        const std::optional<int> amount = NeedAmount(Entry(row.Needitemcount(), i));
-        // Dolls stay on their shelves.
-        if (!info || !amount || info->m_strSubInfo == "spine") continue;
-        if (info->m_iItemCount < *amount) {
+        // Dolls stay on their shelves; an amount that does not read takes nothing.
+        if (!info || info->m_strSubInfo == "spine") continue;
+        const int amount = QuestManager::NeedCount(Entry(row.Needitemcount(), i), code);
+        if (amount <= 0) continue;
+        if (info->m_iItemCount < amount) {
             engine::Debug::Log("QuestBookUI: " + code + " hand-in takes no " + info->m_strVariableName + " (" +
-                               std::to_string(info->m_iItemCount) + " held of " + std::to_string(*amount) + ")");
+                               std::to_string(info->m_iItemCount) + " held of " + std::to_string(amount) + ")");
             continue;
         }
-        items->Remove_Item(info, *amount);
+        items->Remove_Item(info, amount);
     }
 }
 

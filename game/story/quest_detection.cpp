@@ -32,8 +32,8 @@ constexpr std::array<const char*, 9> kDollQuests = {"RQuest_0020", "RQuest_0008"
                                                     "RQuest_0010", "RQuest_0011", "MQuest_0020",
                                                     "MQuest_0029", "MQuest_0032", "MQuest_0033"};
 // The doll quests by set, special dolls not counted, then counted.
-constexpr std::array<const char*, 5> kOrdinaryDollQuests = {"RQuest_0008", "RQuest_0009", "RQuest_0010",
-                                                            "RQuest_0011", "MQuest_0020"};
+constexpr std::array<const char*, 5> kOrdinaryDollQuests = {"RQuest_0008", "RQuest_0009", "RQuest_0010", "RQuest_0011",
+                                                            "MQuest_0020"};
 constexpr std::array<const char*, 3> kSpecialDollQuests = {"MQuest_0029", "MQuest_0033", "MQuest_0032"};
 constexpr std::array<const char*, 3> kDollNoteQuests = {"MQuest_0022", "NQuest_0010", "NQuest_0011"};
 
@@ -61,15 +61,6 @@ constexpr std::array<const char*, 3> kSouls = {"Soul_Nightmare", "Soul_Saddy", "
 template <size_t N>
 bool Among(const std::array<const char*, N>& codes, const std::string& code) {
     return std::any_of(codes.begin(), codes.end(), [&](const char* c) { return code == c; });
-}
-
-// An amount the table asks for: empty reads 1, an unreadable one 0 (logged).
-int NeedCount(const std::string& entry, const std::string& code) {
-    if (entry.empty()) return 1;
-    int n = 0;
-    if (!engine::TryParseInt(entry, n))
-        engine::Debug::LogWarning("QuestManager: " + code + " asks for \"" + entry + "\", read as 0");
-    return n;
 }
 
 // The row keeps the "1" an empty amount reads as, so every holder of the row sees it.
@@ -148,7 +139,8 @@ std::optional<bool> JudgeNeed(QuestManager& quests, const QuestManager::QuestRow
     }
     const std::optional<RandomItems> random = StoredRandomItems(quests, code);
     if (!random || random->codes.empty() || random->counts.empty()) return std::nullopt;
-    const int amount = entry.find('{') != std::string::npos ? random->counts.front() : NeedCount(entry, code);
+    const int amount =
+        entry.find('{') != std::string::npos ? random->counts.front() : QuestManager::NeedCount(entry, code);
     const int itemCode = random->codes.front();
     return HoldsOrTrays(itemCode, HeldCount(ItemManager::instance()->Get_ItemInfo(itemCode)), amount);
 }
@@ -166,13 +158,13 @@ int SatisfiedDollEntries(const std::vector<int>& itemCodes, const std::vector<in
 // The named items' codes and the amounts, an empty amount as 1; a name that
 // is no item gets code 0, which no set carries.
 std::pair<std::vector<int>, std::vector<int>> DollNeeds(const std::string& code, const TableList& itemNames,
-                                                       const TableList& itemCounts) {
+                                                        const TableList& itemCounts) {
     std::vector<int> codes, counts;
     for (size_t i = 0; i < itemCounts.size(); ++i) {
         const ItemManager::ItemInfoPtr info =
             i < itemNames.size() ? ItemManager::instance()->Get_ItemInfo(itemNames[i]) : nullptr;
         codes.push_back(info ? info->m_iItemCode : 0);
-        counts.push_back(NeedCount(itemCounts[i], code));
+        counts.push_back(QuestManager::NeedCount(itemCounts[i], code));
     }
     return {codes, counts};
 }
@@ -217,9 +209,12 @@ void QueueWhenReady(QuestManager& quests, const std::string& code, const SaveMan
     auto queue = [&](std::deque<std::string>& q) {
         if (std::find(q.begin(), q.end(), code) == q.end() && !quests.IsCurrent(code)) q.push_back(code);
     };
-    if (kind == "MandatoryQuest") queue(quests.m_MandatoryQuests);
-    else if (kind == "NormalQuest") queue(quests.m_NormalQuests);
-    else if (std::find(quests.m_RepeatQuests.begin(), quests.m_RepeatQuests.end(), code) == quests.m_RepeatQuests.end() &&
+    if (kind == "MandatoryQuest")
+        queue(quests.m_MandatoryQuests);
+    else if (kind == "NormalQuest")
+        queue(quests.m_NormalQuests);
+    else if (std::find(quests.m_RepeatQuests.begin(), quests.m_RepeatQuests.end(), code) ==
+                 quests.m_RepeatQuests.end() &&
              !quests.IsCurrent(code))
         quests.m_RepeatQuests.push_back(code);
     quests.Sort_Queue();
@@ -285,7 +280,8 @@ bool QuestManager::Is_ClearQuest(const TableList& itemNames, const TableList& it
             i < itemNames.size() ? ItemManager::instance()->Get_ItemInfo(itemNames[i]) : nullptr;
         // Dolls are counted on the shelves by the doll checks, never here.
         if (!info || info->m_strSubInfo == "spine") continue;
-        if (HoldsOrTrays(info->m_iItemCode, HeldCount(info), NeedCount(itemCounts[i], info->m_strVariableName)))
+        if (HoldsOrTrays(info->m_iItemCode, HeldCount(info),
+                         QuestManager::NeedCount(itemCounts[i], info->m_strVariableName)))
             ++satisfied;
     }
     return satisfied >= itemCounts.size();
@@ -311,7 +307,7 @@ int QuestManager::Check_SpecialQuest(const std::string& code) {
         for (const char* soul : kSouls) souls += HeldCount(soul);
         const QuestRow row = Get_QuestData(code);
         const std::string first = row && !row->Needitemcount().empty() ? row->Needitemcount().front() : "";
-        return souls >= NeedCount(first, code) ? SetClear(*this, code) : Unset(*this, code);
+        return souls >= QuestManager::NeedCount(first, code) ? SetClear(*this, code) : Unset(*this, code);
     }
     return 0;
 }
@@ -343,8 +339,8 @@ bool QuestManager::Is_ClearQuest(const std::vector<int>& itemCodes, const std::v
     return satisfied >= static_cast<int>(itemCounts.size());
 }
 
-bool QuestManager::Is_ClearQuest_Doll(const std::string& code, const TableList& itemNames,
-                                      const TableList& itemCounts, bool checkSpec) {
+bool QuestManager::Is_ClearQuest_Doll(const std::string& code, const TableList& itemNames, const TableList& itemCounts,
+                                      bool checkSpec) {
     const auto [codes, counts] = DollNeeds(code, itemNames, itemCounts);
     const int satisfied = SatisfiedDollEntries(
         codes, counts, [checkSpec](DollShelf& shelf, int set) { return shelf.Get_DollCount(set, checkSpec); });
@@ -387,7 +383,8 @@ bool QuestManager::IsClearQuest_butCantClear(const std::string& code) {
 
 void QuestManager::Check_HarvestQuest(const std::string& code) {
     if (code != kHarvestQuest || !IsCurrent(code)) return;
-    auto* garden = engine::ComponentAs<Area_Harvest>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Tea_Harvest));
+    auto* garden =
+        engine::ComponentAs<Area_Harvest>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Tea_Harvest));
     const ItemManager::ItemInfoPtr seed = ItemManager::instance()->Get_ItemInfo(kHarvestSeed);
     if (garden && seed && garden->Is_Contain(seed->m_iItemCode)) Check_ClearQuest(code);
 }

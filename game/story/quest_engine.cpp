@@ -197,8 +197,7 @@ bool QuestManager::Prerequisites_Met(const questData& row, bool askTutorials) {
     return true;
 }
 
-void QuestManager::Fill_Kind(const std::string& kind, std::deque<std::string>* queue,
-                             std::vector<std::string>* list) {
+void QuestManager::Fill_Kind(const std::string& kind, std::deque<std::string>* queue, std::vector<std::string>* list) {
     const bool repeat = list != nullptr;
     for (const auto& [code, row] : QuestDataDic()) {
         if (row->Kind() != kind) continue;
@@ -378,8 +377,7 @@ void QuestManager::Check_ClearQuest(const std::string& code) {
 void QuestManager::Clear_Quest() { Check_ClearQuest(kHealQuest); }
 
 bool QuestManager::IsQuestClear(const std::string& code) const {
-    if (auto it = m_clearDatas.find(code); it != m_clearDatas.end() && m_questDataDic.Contains(code))
-        return it->second;
+    if (auto it = m_clearDatas.find(code); it != m_clearDatas.end() && m_questDataDic.Contains(code)) return it->second;
     std::optional<Record> saved = SaveManager::instance()->Get_QuestInfo(code);
     return saved && saved->m_iCompleteCount > 0;
 }

@@ -68,6 +68,8 @@ public:
     // A count of the table that must be a whole number 1..9999 (rewards, items
     // handed over): anything else reads 1; logged unless the cell is empty.
     static int QuestCount(const std::string& text);
+    // An amount the table asks for: "" reads 1, an unreadable one 0 (logged).
+    static int NeedCount(const std::string& text, const std::string& code);
 
     // ---- unlocks
     bool CanUseHere(OPEN something) const;  // false outside 0..12
@@ -194,7 +196,6 @@ private:
     int Kind_Count(const std::string& kind);
     // Readers of the table's numbers: anything unreadable reads 0, logged.
     static int ReadNumber(const std::string& text, const std::string& what);
-    static int NeedCount(const std::string& text, const std::string& code);  // "" reads 1
     static double ReadSeconds(const std::string& text, const std::string& code);
     static int CodeNumber(const std::string& code);  // the number after "_"
     bool m_loggedNoTable = false;

@@ -18,17 +18,26 @@ using Flag = AreaManager::Area_Flag;
 constexpr const char* kOpenKey = "OpenArea";
 constexpr int kFirst = 1, kLast = 12;
 
-constexpr std::array<const char*, 14> kOpenNames = {
-    "",    "INTEROIR", "HARVEST", "SPECIAL_SHOP", "ROASTING", "SPINNING",  "MAKE_DOLL",
-    "GIVE_DOLL", "GIVE_TEA", "OOL", "ADVENTURE", "FIX_DOLL", "DOLL_DECO", "END"};
+constexpr std::array<const char*, 14> kOpenNames = {"",          "INTEROIR",  "HARVEST",   "SPECIAL_SHOP", "ROASTING",
+                                                    "SPINNING",  "MAKE_DOLL", "GIVE_DOLL", "GIVE_TEA",     "OOL",
+                                                    "ADVENTURE", "FIX_DOLL",  "DOLL_DECO", "END"};
 
 // The quests whose activation opens a feature.
 constexpr std::array<std::pair<const char*, OPEN>, 14> kQuestOpens = {{
-    {"MQuest_0006", OPEN::INTEROIR},   {"MQuest_0008", OPEN::HARVEST},   {"MQuest_0021", OPEN::SPECIAL_SHOP},
-    {"MQuest_0019", OPEN::ROASTING},   {"MQuest_0028", OPEN::SPINNING},  {"MQuest_0020", OPEN::MAKE_DOLL},
-    {"MQuest_0024", OPEN::GIVE_DOLL},  {"NQuest_0014", OPEN::GIVE_DOLL}, {"MQuest_0025", OPEN::GIVE_TEA},
-    {"NQuest_0015", OPEN::GIVE_TEA},   {"NQuest_0016", OPEN::GIVE_TEA},  {"NQuest_0017", OPEN::GIVE_TEA},
-    {"MQuest_0030", OPEN::ADVENTURE},  {"MQuest_0032", OPEN::FIX_DOLL},
+    {"MQuest_0006", OPEN::INTEROIR},
+    {"MQuest_0008", OPEN::HARVEST},
+    {"MQuest_0021", OPEN::SPECIAL_SHOP},
+    {"MQuest_0019", OPEN::ROASTING},
+    {"MQuest_0028", OPEN::SPINNING},
+    {"MQuest_0020", OPEN::MAKE_DOLL},
+    {"MQuest_0024", OPEN::GIVE_DOLL},
+    {"NQuest_0014", OPEN::GIVE_DOLL},
+    {"MQuest_0025", OPEN::GIVE_TEA},
+    {"NQuest_0015", OPEN::GIVE_TEA},
+    {"NQuest_0016", OPEN::GIVE_TEA},
+    {"NQuest_0017", OPEN::GIVE_TEA},
+    {"MQuest_0030", OPEN::ADVENTURE},
+    {"MQuest_0032", OPEN::FIX_DOLL},
 }};
 
 // The features that are areas locked on the strip.

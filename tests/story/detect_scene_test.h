@@ -32,13 +32,15 @@ protected:
     void NewGame() {
         FreshSave();
         Launch();
-        if (auto* hall = engine::ComponentAs<Area_Hall>(
-                AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Hall_First)))
+        if (auto* hall =
+                engine::ComponentAs<Area_Hall>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Hall_First)))
             hall->Set_Hall_Open(false);
     }
 
     static QuestManager& Quests() { return *QuestManager::instance(); }
-    static ItemManager::ItemInfoPtr Item(const std::string& name) { return ItemManager::instance()->Get_ItemInfo(name); }
+    static ItemManager::ItemInfoPtr Item(const std::string& name) {
+        return ItemManager::instance()->Get_ItemInfo(name);
+    }
     static int Held(const std::string& name) { return Item(name)->m_iItemCount; }
     // The player holds exactly n of the item.
     static void Hold(const std::string& name, int n) {
@@ -47,9 +49,7 @@ protected:
         ItemManager::instance()->Remove_Item(info, info->m_iItemCount);
         if (n > 0) ItemManager::instance()->Add_Item(info, static_cast<uint32_t>(n));
     }
-    static Inventory* Tray() {
-        return UIManager::instance()->UI_MAIN()->m_inventory.get()->GetComponent<Inventory>();
-    }
+    static Inventory* Tray() { return UIManager::instance()->UI_MAIN()->m_inventory.get()->GetComponent<Inventory>(); }
     // n drinks of the tea on the serving tray.
     static void OnTray(const std::string& tea, int n) {
         for (int i = 0; i < n; ++i)

@@ -23,10 +23,10 @@ using Record = SaveManager::QuestSaveInfo;
 // A row with every key of the table; cells not given are "".
 inline Json Row(const std::string& code, const std::string& kind, const std::string& require = "",
                 const Json& cells = Json::object()) {
-    Json row = {{"Code", code},     {"Kind", kind},         {"Owner", "customer1"}, {"QuestName", ""},
-                {"Context", ""},    {"Time", ""},           {"Repeat", ""},         {"Number", ""},
-                {"Require", require}, {"HowTo", ""},        {"GiveItem", ""},       {"GiveItemCount", ""},
-                {"NeedItem", ""},   {"NeedItemCount", ""},  {"GainItem", ""},       {"GainItemCount", ""}};
+    Json row = {{"Code", code},       {"Kind", kind},        {"Owner", "customer1"}, {"QuestName", ""},
+                {"Context", ""},      {"Time", ""},          {"Repeat", ""},         {"Number", ""},
+                {"Require", require}, {"HowTo", ""},         {"GiveItem", ""},       {"GiveItemCount", ""},
+                {"NeedItem", ""},     {"NeedItemCount", ""}, {"GainItem", ""},       {"GainItemCount", ""}};
     for (const auto& [key, value] : cells.items()) row[key] = value;
     return row;
 }

@@ -310,6 +310,12 @@ TEST_F(CutScenes, ShippedPagesHaveLayoutsAndPictures) {
                 &found);
             EXPECT_TRUE(found) << TextOf(page->Image());
             if (key.rfind("Ending_", 0) == 0) endingSets.insert(CutScene::PictureSet(TextOf(page->Image())));
+            // A title page makes its code a diary cut scene, whose reward is
+            // kept under the bare code: only the diary's chapters have one.
+            if (key.size() > 6 && key.compare(key.size() - 6, 6, "_title") == 0) {
+                EXPECT_TRUE(isHana);
+                EXPECT_EQ(key.rfind("HanaStory_", 0), 0u);
+            }
         }
     EXPECT_EQ(endingSets, (std::set<std::string>{"EndingA", "EndingB"}));
 }

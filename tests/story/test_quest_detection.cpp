@@ -31,7 +31,7 @@ TEST_F(Detection, ItemQuestsCountThePlayersItemsOrElseTheTrayAndNeverDollItems) 
     const Case cases[] = {{"NQuest_0101", "Greentea_1", 1, 3, true},   // the tray alone is enough
                           {"NQuest_0101", "Greentea_1", 2, 2, false},  // never added together
                           {"NQuest_0101", "Greentea_1", 3, 0, true},
-                          {"NQuest_0102", "Doll_1", 5, 0, false}};     // a doll item ("spine")
+                          {"NQuest_0102", "Doll_1", 5, 0, false}};  // a doll item ("spine")
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " held " + std::to_string(c.held) + " tray " + std::to_string(c.tray));
         Quests().Add_Quest(c.code);

@@ -25,8 +25,8 @@ const char* const kN = "NormalQuest";
 
 // Three main and three side quests, none waiting on another.
 Json Free() {
-    return Json::array({Row("MQuest_0001", kM), Row("MQuest_0002", kM), Row("MQuest_0003", kM),
-                        Row("NQuest_0001", kN), Row("NQuest_0002", kN), Row("NQuest_0003", kN)});
+    return Json::array({Row("MQuest_0001", kM), Row("MQuest_0002", kM), Row("MQuest_0003", kM), Row("NQuest_0001", kN),
+                        Row("NQuest_0002", kN), Row("NQuest_0003", kN)});
 }
 
 using QuestEngine = QuestScene;

@@ -36,8 +36,11 @@ TEST_F(QuestTable, CellsReadAsTheTableSaysAndAFirstStartSavesEveryRecord) {
         const char* time;
         std::vector<int> targets;
     };
-    const Case records[] = {{"MQuest_0002", "300*{", {}}, {"MQuest_0022", "", {3}}, {"NQuest_0001", "60", {}},
-                            {"NQuest_0010", "", {10}},    {"NQuest_0011", "", {15}}};
+    const Case records[] = {{"MQuest_0002", "300*{", {}},
+                            {"MQuest_0022", "", {3}},
+                            {"NQuest_0001", "60", {}},
+                            {"NQuest_0010", "", {10}},
+                            {"NQuest_0011", "", {15}}};
     for (const Case& c : records) {
         SCOPED_TRACE(c.code);
         const Record r = Saved(c.code);
@@ -96,8 +99,8 @@ TEST_F(QuestTable, ASavedRecordOutlivesAChangeOfTheTable) {
 
 TEST_F(QuestTable, ValuesThatAreNoNumbersReadZeroOrOneAndNeverThrow) {
     UseQuestTable(Json::array({
-        Row("MQuest_0001", "MandatoryQuest", "", {{"Time", "abc"}, {"GiveItem", "Pot_S_8,Dirt1"},
-                                                  {"GiveItemCount", "abc,0"}}),
+        Row("MQuest_0001", "MandatoryQuest", "",
+            {{"Time", "abc"}, {"GiveItem", "Pot_S_8,Dirt1"}, {"GiveItemCount", "abc,0"}}),
         Row("MQuest_0002", "MandatoryQuest", "", {{"Time", "abc*{"}, {"NeedItemCount", "3"}}),
         Row("MQuest_0003", "MandatoryQuest", "", {{"Time", "300*{"}, {"NeedItemCount", "x"}}),
         Row("MQuest_0004", "MandatoryQuest", "", {{"Time", "-5"}}),
@@ -107,7 +110,7 @@ TEST_F(QuestTable, ValuesThatAreNoNumbersReadZeroOrOneAndNeverThrow) {
     Launch();
     // The pass reads "bad" as 0, so it moves one place forward.
     EXPECT_EQ(Q().m_MandatoryQuests, (std::deque<std::string>{"MQuest_0001", "MQuest_0002", "MQuest_0003",
-                                                               "MQuest_0004", "MQuest_bad", "MQuest_0005"}));
+                                                              "MQuest_0004", "MQuest_bad", "MQuest_0005"}));
     EXPECT_GT(LogCount("the number of MQuest_bad \"bad\" is no whole number; read as 0"), 0);
     const int pots = Owned("Pot_S_8"), dirt = Owned("Dirt1");
     for (const char* code : {"MQuest_0001", "MQuest_0002", "MQuest_0003", "MQuest_0004", "MQuest_0005"}) {
@@ -126,8 +129,8 @@ TEST_F(QuestTable, ValuesThatAreNoNumbersReadZeroOrOneAndNeverThrow) {
         const char* text;
         int count;
     };
-    const Case counts[] = {{"", 1},     {"7", 7},     {"9999", 9999}, {"0", 1},
-                           {"10000", 1}, {"2.5", 1},  {"abc", 1},     {"-3", 1}};
+    const Case counts[] = {{"", 1},      {"7", 7},   {"9999", 9999}, {"0", 1},
+                           {"10000", 1}, {"2.5", 1}, {"abc", 1},     {"-3", 1}};
     for (const Case& c : counts) EXPECT_EQ(QuestManager::QuestCount(c.text), c.count) << c.text;
 }
 

@@ -37,12 +37,10 @@ TEST_F(QuestUnlocks, TheSavedFeaturesOpenAtStart) {
         const char* afterHarvestSaved;  // "OpenArea" once HARVEST is opened and saved
     };
     const Case cases[] = {
-        {"", {}, "4"},
-        {"abc", {}, "4"},  // unreadable: nothing opens, and the next save replaces it
-        {"0", {}, "4"},
-        {"2", {1}, "6"},           // INTEROIR
-        {"20", {2, 4}, "20"},      // HARVEST 4 + ROASTING 16
-        {"8209", {4}, "8213"},     // bits 0 and 13 name no feature
+        {"", {}, "4"},         {"abc", {}, "4"},  // unreadable: nothing opens, and the next save replaces it
+        {"0", {}, "4"},        {"2", {1}, "6"},   // INTEROIR
+        {"20", {2, 4}, "20"},                     // HARVEST 4 + ROASTING 16
+        {"8209", {4}, "8213"},                    // bits 0 and 13 name no feature
     };
     UseQuestFixture();
     for (const Case& c : cases) {
