@@ -1,7 +1,6 @@
 #include "game/story/cut_scene_manager.h"
 
 #include <cmath>
-#include <type_traits>
 #include <utility>
 
 #include "engine/text/format.h"
@@ -20,6 +19,7 @@
 #include "game/ui/main/area_manager.h"
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/object_shown.h"
 
 // The layout rows as scene fields, so scripts can print them.
 namespace engine {
@@ -101,16 +101,6 @@ namespace {
 
 constexpr const char* kOpening = "Opening";
 constexpr const char* kFirstEncounter = "FirstEncounter";
-
-template <class T>
-void SetShown(const engine::Handle<T>& h, bool shown) {
-    T* p = h.get();
-    if (!p) return;
-    if constexpr (std::is_same_v<T, engine::GameObject>)
-        p->SetActive(shown);
-    else
-        p->gameObject()->SetActive(shown);
-}
 
 float NumberOr0(const std::string& text) {
     float v = 0.0f;

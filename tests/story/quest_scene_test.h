@@ -44,8 +44,9 @@ protected:
 
     // The data folder is the shipped one but for the quest table.
     void UseQuestTable(const Json& rows) { UseQuestTableText(rows.dump()); }
-    void UseQuestFixture() {
-        const std::string fixture = std::string(CAFE_TEST_DATA_DIR) + "/quests/JsonQuest_cn.json";
+    // The table of a fixture folder under tests/data.
+    void UseQuestFixture(const std::string& folder = "quests") {
+        const std::string fixture = std::string(CAFE_TEST_DATA_DIR) + "/" + folder + "/JsonQuest_cn.json";
         std::optional<std::string> text = engine::files::ReadAll(fixture);
         ASSERT_TRUE(text) << fixture;
         UseQuestTableText(*text);
