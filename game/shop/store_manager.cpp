@@ -33,8 +33,7 @@ constexpr const char* kSeasonPrice = "sesson";
 
 // A missing table keeps what `into` held (empty after construction).
 template <class Row>
-void ReadShopTable(const char* name, RowMap<int, Row>& into,
-                   const TableText& (Row::*key)() const = &Row::Itemcode) {
+void ReadShopTable(const char* name, RowMap<int, Row>& into, const TableText& (Row::*key)() const = &Row::Itemcode) {
     std::optional<engine::Json> doc = JsonManager::instance()->Get_JsonData(name, true);
     if (!doc) {
         engine::Debug::LogWarning(std::string("StoreManager: no table ") + name + "; its shop lists nothing");
@@ -116,9 +115,7 @@ void StoreManager::Load_JsonData_Interior() { ReadShopTable(kInteriorTable, m_in
 void StoreManager::Load_JsonData_CurrencyShop() { ReadShopTable(kCurrencyTable, m_currencyShopDataDict); }
 void StoreManager::Load_JsonData_SpecialShop() { ReadShopTable(kSpecialTable, m_specialShopDataDict); }
 void StoreManager::Load_JsonData_SpecialShop_free() { ReadShopTable(kSpecialFreeTable, m_specialShop_freeDataDict); }
-void StoreManager::Load_JsonData_PackageData() {
-    ReadShopTable(kPackageTable, m_packageDataDict, &PackageData::Code);
-}
+void StoreManager::Load_JsonData_PackageData() { ReadShopTable(kPackageTable, m_packageDataDict, &PackageData::Code); }
 
 void StoreManager::Init_MateriorShopData() {
     EnsureLoaded();
@@ -315,11 +312,10 @@ std::vector<std::string> StoreManager::Get_CurrencyShop_Category() {
 std::vector<std::string> StoreManager::Get_CurrencyShop_SubCategory(const std::string& category) {
     EnsureLoaded();
     const bool seasonRuns = !Provided<SeasonService>::Get().CurrentSeasonCode().empty();
-    return DistinctWhere(m_currencyShopDataDict, &CurrencyShopData::Subcategoryoutput, {kAll},
-                         [&](const CurrencyShopData& row) {
-                             return TextOf(row.Categoryoutput()) == category &&
-                                    (seasonRuns || row.Subcategoryoutput() != kSeasonPass);
-                         });
+    return DistinctWhere(
+        m_currencyShopDataDict, &CurrencyShopData::Subcategoryoutput, {kAll}, [&](const CurrencyShopData& row) {
+            return TextOf(row.Categoryoutput()) == category && (seasonRuns || row.Subcategoryoutput() != kSeasonPass);
+        });
 }
 
 bool StoreManager::IsTurnOff_All() const {

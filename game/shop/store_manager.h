@@ -1,7 +1,7 @@
 #pragma once
-// The shops. Stand-in: the shop screen's object, whose being shown the back
-// key and the game clock's pause ask about, and the few answers the popups
-// need (interior prices, the game day, packs, closing the shop screens).
+// The shops: the catalogue every station reads prices and lists from, and
+// (stand-in) the shop screen's object, whose being shown the back key and the
+// game clock's pause ask about, the game day, packs and closing the screens.
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,14 +20,13 @@
 // a reload. A season item of a past season is sold for hearts: the row is
 // changed in place when it is fetched.
 //
-// TODO(shop): the shop screens' lists and the special shop come with the shops.
-// Open_Shop here shows the one shop screen (pausing
-// the game clock, money box only) and remembers the type; ChangeCategory,
-// ChangeSubCategory, Refresh and Close_SpecialShop only remember and log.
-// The real answer of IsTurnOff_All is false
-// while the shop screen is shown together with one of its lists (special
-// shop, interior list, doll decoration, long list, bag); here the shop screen
-// alone counts.
+// TODO(shop): the shop screens' lists and the special shop come with the
+// shops. Open_Shop here shows the one shop screen (pausing the game clock,
+// money box only) and remembers the type; ChangeCategory, ChangeSubCategory,
+// Refresh and Close_SpecialShop only remember and log. The real answer of
+// IsTurnOff_All is false while the shop screen is shown together with one of
+// its lists (special shop, interior list, doll decoration, long list, bag);
+// here the shop screen alone counts.
 class InventoryScroll;
 
 class StoreManager : public Singleton<StoreManager> {

@@ -59,15 +59,18 @@ Json Of(const R& value) {
 
 const std::map<std::string, Query>& Queries() {
     static const std::map<std::string, Query> kQueries = {
-        {"Get_MateriorShopData", {1, [](SM& s, const Args& a) { return Cells(s.Get_MateriorShopData(Code(a[1])), kItemCells); }}},
+        {"Get_MateriorShopData",
+         {1, [](SM& s, const Args& a) { return Cells(s.Get_MateriorShopData(Code(a[1])), kItemCells); }}},
         {"Get_InteriorShopData",
          {1, [](SM& s, const Args& a) { return Cells(s.Get_InteriorShopData(Code(a[1])), kInteriorCells); }}},
-        {"Get_CurrencyShopData", {1, [](SM& s, const Args& a) { return Cells(s.Get_CurrencyShopData(Code(a[1])), kItemCells); }}},
+        {"Get_CurrencyShopData",
+         {1, [](SM& s, const Args& a) { return Cells(s.Get_CurrencyShopData(Code(a[1])), kItemCells); }}},
         {"Get_SpecialShopData",
          {1, [](SM& s, const Args& a) { return Cells(s.Get_SpecialShopData(Code(a[1])), kSpecialCells); }}},
         {"Get_SpecialShop_freeData",
          {1, [](SM& s, const Args& a) { return Cells(s.Get_SpecialShop_freeData(Code(a[1])), kSpecialCells); }}},
-        {"Get_PackageData", {1, [](SM& s, const Args& a) { return Cells(s.Get_PackageData(Code(a[1])), kPackageCells); }}},
+        {"Get_PackageData",
+         {1, [](SM& s, const Args& a) { return Cells(s.Get_PackageData(Code(a[1])), kPackageCells); }}},
         {"Get_MateriorShopItemCodeData", {0, [](SM& s, const Args&) { return Of(s.Get_MateriorShopItemCodeData()); }}},
         {"Get_MateriorShopItemCodes", {0, [](SM& s, const Args&) { return Of(s.Get_MateriorShopItemCodes()); }}},
         {"Get_MateriorShopItemCodeData_Category",
@@ -76,13 +79,15 @@ const std::map<std::string, Query>& Queries() {
          {1, [](SM& s, const Args& a) { return Of(s.Get_MateriorShopItemCode_Category(a[1])); }}},
         {"Get_MateriorShopItemCode_SubCategory",
          {1, [](SM& s, const Args& a) { return Of(s.Get_MateriorShopItemCode_SubCategory(a[1])); }}},
-        {"Get_InteriorShopItemCodesData", {0, [](SM& s, const Args&) { return Of(s.Get_InteriorShopItemCodesData()); }}},
+        {"Get_InteriorShopItemCodesData",
+         {0, [](SM& s, const Args&) { return Of(s.Get_InteriorShopItemCodesData()); }}},
         {"Get_InteriorShopItemCodes", {0, [](SM& s, const Args&) { return Of(s.Get_InteriorShopItemCodes()); }}},
         {"Get_InteriorShopItemCodesData_Category",
          {1, [](SM& s, const Args& a) { return Of(s.Get_InteriorShopItemCodesData_Category(a[1])); }}},
         {"Get_InteriorShopItemCodes_Category",
          {1, [](SM& s, const Args& a) { return Of(s.Get_InteriorShopItemCodes_Category(a[1])); }}},
-        {"Get_InteriorShopItemCodes_Type", {1, [](SM& s, const Args& a) { return Of(s.Get_InteriorShopItemCodes_Type(a[1])); }}},
+        {"Get_InteriorShopItemCodes_Type",
+         {1, [](SM& s, const Args& a) { return Of(s.Get_InteriorShopItemCodes_Type(a[1])); }}},
         {"Get_CurrencyShopItemCodes", {0, [](SM& s, const Args&) { return Of(s.Get_CurrencyShopItemCodes()); }}},
         {"Get_CurrencyShopItemCode_Category",
          {1, [](SM& s, const Args& a) { return Of(s.Get_CurrencyShopItemCode_Category(a[1])); }}},
@@ -91,14 +96,17 @@ const std::map<std::string, Query>& Queries() {
         {"Get_CurrencyShopItemCode_SubInfo",
          {1, [](SM& s, const Args& a) { return Of(s.Get_CurrencyShopItemCode_SubInfo(a[1])); }}},
         {"Get_SpecialShopItemCodes", {0, [](SM& s, const Args&) { return Of(s.Get_SpecialShopItemCodes()); }}},
-        {"Get_SpecialShop_freeItemCodes", {0, [](SM& s, const Args&) { return Of(s.Get_SpecialShop_freeItemCodes()); }}},
+        {"Get_SpecialShop_freeItemCodes",
+         {0, [](SM& s, const Args&) { return Of(s.Get_SpecialShop_freeItemCodes()); }}},
         {"Get_SpecialShopItemCodes_Category",
          {1, [](SM& s, const Args& a) { return Of(s.Get_SpecialShopItemCodes_Category(a[1])); }}},
         {"Get_MateriorShop_Category", {0, [](SM& s, const Args&) { return Of(s.Get_MateriorShop_Category()); }}},
-        {"Get_MateriorShop_SubCategory", {1, [](SM& s, const Args& a) { return Of(s.Get_MateriorShop_SubCategory(a[1])); }}},
+        {"Get_MateriorShop_SubCategory",
+         {1, [](SM& s, const Args& a) { return Of(s.Get_MateriorShop_SubCategory(a[1])); }}},
         {"Get_InteriorShop_Category", {1, [](SM& s, const Args& a) { return Of(s.Get_InteriorShop_Category(a[1])); }}},
         {"Get_CurrencyShop_Category", {0, [](SM& s, const Args&) { return Of(s.Get_CurrencyShop_Category()); }}},
-        {"Get_CurrencyShop_SubCategory", {1, [](SM& s, const Args& a) { return Of(s.Get_CurrencyShop_SubCategory(a[1])); }}},
+        {"Get_CurrencyShop_SubCategory",
+         {1, [](SM& s, const Args& a) { return Of(s.Get_CurrencyShop_SubCategory(a[1])); }}},
         {"Parse_Date", {1, [](SM&, const Args& a) { return Of(StoreManager::Parse_Date(a[1])); }}},
     };
     return kQueries;
@@ -135,8 +143,7 @@ const bool kRegistered = [] {
                               out << result->dump() << "\n";
                               return "";
                           });
-        runner.AddExpectation("store",
-                              {"expect store QUERY ARG... VALUE", "a shop-catalogue query gives VALUE"},
+        runner.AddExpectation("store", {"expect store QUERY ARG... VALUE", "a shop-catalogue query gives VALUE"},
                               [](const Args& a) -> std::optional<std::string> {
                                   if (a.size() < 2) return "usage: expect store QUERY ARG... VALUE";
                                   std::string error;

@@ -175,9 +175,9 @@ ShippedItems Items() {
 
 TEST(ShippedShop, EveryRowNamesAnItemOfTheItemTable) {
     const ShippedItems items = Items();
-    for (const char* table : {"JsonShopData_Materior_cn.json", "JsonShopData_Interior_cn.json",
-                              "JsonShopData_CurrencyShop_cn.json", "JsonShopData_SpecialShop_cn.json",
-                              "JsonShopData_SpecialShop_free_cn.json"})
+    for (const char* table :
+         {"JsonShopData_Materior_cn.json", "JsonShopData_Interior_cn.json", "JsonShopData_CurrencyShop_cn.json",
+          "JsonShopData_SpecialShop_cn.json", "JsonShopData_SpecialShop_free_cn.json"})
         for (const engine::Json& row : ShippedTable(std::string("MySelfJson/") + table))
             EXPECT_TRUE(items.codes.count(CellText(row, "ItemCode"))) << table << " " << row.dump();
     for (const engine::Json& row : ShippedTable("MySelfJson/Json_ShopPackage_cn.json")) {
@@ -197,8 +197,7 @@ TEST(ShippedShop, MaterialRowsCostWhatTheirItemCosts) {
         const auto item = items.byCode.find(CellText(row, "ItemCode"));
         if (!column || item == items.byCode.end()) continue;
         const std::string price = CellText(row, "Price");
-        EXPECT_EQ(price.substr(0, price.find(',')), CellText(item->second, column))
-            << row.dump();
+        EXPECT_EQ(price.substr(0, price.find(',')), CellText(item->second, column)) << row.dump();
     }
 }
 
