@@ -135,13 +135,15 @@ void StoreManager::Init_InteriorShopData() {
 // ---- rows ---------------------------------------------------------------------------------
 
 // A row of a past season stops being a season item: it is sold for hearts
-// at its listed price from then on (the loaded row itself changes).
+// at its listed price from then on (the loaded row itself changes). A row
+// without a price stays a season item too, or it would be sold for nothing.
 template <class Row>
 std::shared_ptr<Row> StoreManager::SeasonRewritten(const std::shared_ptr<Row>& row, const std::string& price) {
     if (!row) return row;
     const std::string& note = TextOf(row->Note());
     if (note.empty() || note == Provided<SeasonService>::Get().CurrentSeasonCode()) return row;
-    if (Provided<StoreSeasons>::Get().Is_PrevSeasonItem(note) && row->Pricetype() == kSeasonPrice && price != "0")
+    if (Provided<StoreSeasons>::Get().Is_PrevSeasonItem(note) && row->Pricetype() == kSeasonPrice && price != "0" &&
+        !price.empty())
         row->Pricetype("heart");
     return row;
 }

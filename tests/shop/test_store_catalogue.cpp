@@ -58,8 +58,8 @@ private:
 };
 
 TEST_F(Catalogue, FirstRowOfACodeStaysAndListsKeepTableOrder) {
-    EXPECT_EQ(Store().Get_MateriorShopItemCodes(), (Codes{1001, 1101, 5001, 9001, 7001, 7002, 7003, 7004, 7005}));
-    EXPECT_EQ(Store().Get_MateriorShopItemCode_Category("doll"), (Codes{5001, 7001, 7002, 7003, 7004, 7005}));
+    EXPECT_EQ(Store().Get_MateriorShopItemCodes(), (Codes{1001, 1101, 5001, 9001, 7001, 7002, 7003, 7004, 7005, 7006}));
+    EXPECT_EQ(Store().Get_MateriorShopItemCode_Category("doll"), (Codes{5001, 7001, 7002, 7003, 7004, 7005, 7006}));
     EXPECT_EQ(Store().Get_MateriorShopItemCode_Category("tea_mat"), (Codes{1001, 1101}));
     EXPECT_EQ(Store().Get_MateriorShopItemCode_SubCategory("cotton"), Codes{5001});
     EXPECT_EQ(TextOf(Store().Get_MateriorShopData(1001)->Pricetype()), "dollar");
@@ -121,6 +121,7 @@ TEST_F(Catalogue, APastSeasonsItemIsSoldForHeartsFromItsFirstFetch) {
         {"SP_2107", 7003, "sesson"},  // its own season
         {"", 7004, "heart"},          // SP_2104 has begun before any season
         {"", 7005, "sesson"},         // SP_2105 has not
+        {"", 7006, "sesson"},         // SP_2104 without a price: never sold for nothing
         {"SP_2107", 1001, "dollar"},  // no note
     };
     for (const Case& c : cases) {
