@@ -1,4 +1,4 @@
-// Binds core's SeasonService, the ui's OnlineService, OnlineScreens and
+// Binds core's SeasonService, the shop's StoreSeasons, the ui's OnlineService, OnlineScreens and
 // RewardOnline and the story's StoryAnalytics to the server, daily-check and
 // season-pass managers and the online popups.
 #include "game/online/online_bindings.h"
@@ -9,6 +9,7 @@
 #include "game/online/online_popups.h"
 #include "game/online/season_pass_manager.h"
 #include "game/online/server_manager.h"
+#include "game/shop/store_services.h"
 #include "game/story/story_services.h"
 #include "game/ui/main/main_services.h"
 #include "game/ui/popups/reward_services.h"
@@ -19,6 +20,13 @@ namespace {
 class RunningSeason : public SeasonService {
 public:
     std::string CurrentSeasonCode() override { return SeasonPassManager::instance()->m_currentSeasonCode; }
+};
+
+class SeasonPrices : public StoreSeasons {
+public:
+    bool Is_PrevSeasonItem(const std::string& seasonCode) override {
+        return SeasonPassManager::instance()->Is_PrevSeasonItem(seasonCode);
+    }
 };
 
 class Online : public OnlineService {
@@ -61,6 +69,7 @@ public:
 
 void BindOnlineServices() {
     Provided<SeasonService>::BindStatic<RunningSeason>();
+    Provided<StoreSeasons>::BindStatic<SeasonPrices>();
     Provided<OnlineService>::BindStatic<Online>();
     Provided<OnlineScreens>::BindStatic<OnlineMenu>();
     Provided<RewardOnline>::BindStatic<RewardSeason>();

@@ -1,5 +1,8 @@
 #include "game/online/season_pass_manager.h"
 
+#include <optional>
+
+#include "engine/text/text.h"
 #include "game/core/provided.h"
 #include "game/items/item_manager.h"
 #include "game/ui/main/main_services.h"
@@ -12,6 +15,26 @@ ENGINE_REGISTER(SeasonPassManager) {
 void SeasonPassManager::Display_SeasonPass() {
     if (Provided<TutorialHooks>::Get().IsTuto() || m_currentSeasonCode.empty()) return;
     if (engine::GameObject* screen = m_seasonPass.get()) screen->SetActive(true);
+}
+
+namespace {
+constexpr const char* kSeasonBeforeAny = "SP_2104";
+
+// The number after the first "_" of a season code.
+std::optional<int> SeasonNumber(const std::string& code) {
+    const size_t cut = code.find('_');
+    int number = 0;
+    if (cut == std::string::npos || !engine::TryParseInt(code.substr(cut + 1), number)) return std::nullopt;
+    return number;
+}
+}  // namespace
+
+bool SeasonPassManager::Is_PrevSeasonItem(const std::string& seasonCode) const {
+    const std::string current = m_currentSeasonCode.empty() ? kSeasonBeforeAny : m_currentSeasonCode;
+    const std::optional<int> now = SeasonNumber(current);
+    const std::optional<int> asked = SeasonNumber(seasonCode);
+    engine::Debug::Log("SeasonPassManager: Is_PrevSeasonItem " + seasonCode + " in " + current);
+    return now && asked && *now >= *asked;
 }
 
 void SeasonPassManager::Get_Star_forPopup(int count) {

@@ -13,6 +13,11 @@ public:
     // While a season runs, adds count "Starpowder"; nothing otherwise.
     // TODO(online): the star collect effect towards the shop button.
     void Get_Star_forPopup(int count);
+    // Whether the season of a code ("SP_2105") has begun: the number after
+    // "_" of the running season ("SP_2104" while none runs) is at least the
+    // code's. False when either has no number after "_".
+    // TODO(online): the season table decides which seasons there were.
+    bool Is_PrevSeasonItem(const std::string& seasonCode) const;
     engine::Handle<engine::GameObject> m_seasonPass;
     // The running season's code ("SP_2112"), set on the scene object; "" while
     // no season runs.

@@ -9,6 +9,7 @@
 #include "game/core/time_manager.h"
 #include "game/items/item_manager.h"
 #include "game/shop/inventory_scroll.h"
+#include "game/shop/store_services.h"
 #include "game/ui/main/ui_main.h"
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/popup_manager.h"
@@ -20,111 +21,303 @@ ENGINE_REGISTER(StoreManager) {
 
 namespace {
 constexpr const char* kMateriorTable = "JsonShopData_Materior.json";
+constexpr const char* kInteriorTable = "JsonShopData_Interior.json";
 constexpr const char* kCurrencyTable = "JsonShopData_CurrencyShop.json";
+constexpr const char* kSpecialTable = "JsonShopData_SpecialShop.json";
+constexpr const char* kSpecialFreeTable = "JsonShopData_SpecialShop_free.json";
+constexpr const char* kPackageTable = "Json_ShopPackage.json";
 constexpr const char* kAll = "all";
+constexpr const char* kNoCategory = "All";
+constexpr const char* kSeasonPass = "SeasonPass";
+constexpr const char* kSeasonPrice = "sesson";
 
+// A missing table keeps what `into` held (empty after construction).
 template <class Row>
-void ReadShopTable(const char* name, RowMap<int, Row>& into) {
+void ReadShopTable(const char* name, RowMap<int, Row>& into, const TableText& (Row::*key)() const = &Row::Itemcode) {
     std::optional<engine::Json> doc = JsonManager::instance()->Get_JsonData(name, true);
     if (!doc) {
-        engine::Debug::LogWarning(std::string("StoreManager: no table ") + name + "; its shop and the bag list nothing");
+        engine::Debug::LogWarning(std::string("StoreManager: no table ") + name + "; its shop lists nothing");
         return;
     }
-    LoadShopTable(&*doc, name, into);
+    LoadShopTable(&*doc, name, into, key);
+}
+
+template <class Row>
+std::shared_ptr<Row> RowOf(const RowMap<int, Row>& rows, int code) {
+    const auto* row = rows.Find(code);
+    return row ? *row : nullptr;
+}
+
+template <class Row>
+std::vector<int> AllCodes(const RowMap<int, Row>& rows) {
+    return rows.Keys();
 }
 
 template <class Row, class Pred>
 std::vector<int> CodesWhere(const RowMap<int, Row>& rows, Pred pred) {
     std::vector<int> codes;
     for (const auto& [code, row] : rows)
-        if (pred(*row)) codes.push_back(code);
+        if (pred(code, *row)) codes.push_back(code);
     return codes;
 }
 
-// "all" first, then each sub-category of the category once, in table order.
+// The codes of the rows whose text field equals `value`.
 template <class Row>
-std::vector<std::string> SubCategoriesOf(const RowMap<int, Row>& rows, const std::string& category) {
-    std::vector<std::string> subs{kAll};
-    for (const auto& [code, row] : rows) {
-        if (TextOf(row->Categoryoutput()) != category) continue;
-        const std::string& sub = TextOf(row->Subcategoryoutput());
-        if (std::find(subs.begin(), subs.end(), sub) == subs.end()) subs.push_back(sub);
-    }
-    return subs;
+std::vector<int> CodesWith(const RowMap<int, Row>& rows, const TableText& (Row::*field)() const,
+                           const std::string& value) {
+    return CodesWhere(rows, [&](int, const Row& row) { return TextOf((row.*field)()) == value; });
 }
 
-void LogQuery(const std::string& what, const std::string& argument, size_t found) {
-    engine::Debug::Log("StoreManager: " + what + " " + argument + " -> " + std::to_string(found));
+void AddOnce(std::vector<std::string>& texts, const std::string& text) {
+    if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+}
+
+// Each value of `field` once, in table order, over the rows `pred` takes.
+template <class Row, class Pred>
+std::vector<std::string> DistinctWhere(const RowMap<int, Row>& rows, const TableText& (Row::*field)() const,
+                                       std::vector<std::string> texts, Pred pred) {
+    for (const auto& [code, row] : rows)
+        if (pred(*row)) AddOnce(texts, TextOf(((*row).*field)()));
+    return texts;
+}
+
+const std::vector<int>& EmptyCodes() {
+    static const std::vector<int> kNone;
+    return kNone;
+}
+
+const std::string& FirstPrice(const MateriorShopData& row) {
+    static const std::string kNone;
+    return row.Price().empty() ? kNone : row.Price().front();
 }
 }  // namespace
 
-void StoreManager::Awake() {
-    Materior();
-    Currency();
+void StoreManager::Awake() { EnsureLoaded(); }
+
+void StoreManager::Start() {
+    Init_MateriorShopData();
+    Init_InteriorShopData();
 }
 
-const RowMap<int, MateriorShopData>& StoreManager::Materior() {
-    if (!m_materiorRead) ReadShopTable(kMateriorTable, m_materiorShop);
-    m_materiorRead = true;
-    return m_materiorShop;
+void StoreManager::EnsureLoaded() {
+    if (m_loaded) return;
+    m_loaded = true;
+    Load_JsonData_Materior();
+    Load_JsonData_Interior();
+    Load_JsonData_CurrencyShop();
+    Load_JsonData_SpecialShop();
+    Load_JsonData_SpecialShop_free();
+    Load_JsonData_PackageData();
 }
 
-const RowMap<int, CurrencyShopData>& StoreManager::Currency() {
-    if (!m_currencyRead) ReadShopTable(kCurrencyTable, m_currencyShop);
-    m_currencyRead = true;
-    return m_currencyShop;
+void StoreManager::Load_JsonData_Materior() { ReadShopTable(kMateriorTable, m_materiorShopDataDict); }
+void StoreManager::Load_JsonData_Interior() { ReadShopTable(kInteriorTable, m_interiorShopDataDict); }
+void StoreManager::Load_JsonData_CurrencyShop() { ReadShopTable(kCurrencyTable, m_currencyShopDataDict); }
+void StoreManager::Load_JsonData_SpecialShop() { ReadShopTable(kSpecialTable, m_specialShopDataDict); }
+void StoreManager::Load_JsonData_SpecialShop_free() { ReadShopTable(kSpecialFreeTable, m_specialShop_freeDataDict); }
+void StoreManager::Load_JsonData_PackageData() { ReadShopTable(kPackageTable, m_packageDataDict, &PackageData::Code); }
+
+void StoreManager::Init_MateriorShopData() {
+    EnsureLoaded();
+    m_matItemCodeList = Get_MateriorShopItemCodeData();
+    for (const std::string& category : Get_MateriorShop_Category())
+        m_matCategoryItemCodes.GetOrAdd(category) = Get_MateriorShopItemCodeData_Category(category);
+}
+
+void StoreManager::Init_InteriorShopData() {
+    EnsureLoaded();
+    m_interiorItemCodeList = Get_InteriorShopItemCodesData();
+    for (const char* type : {"interior", "interior_deco"})
+        for (const std::string& category : Get_InteriorShop_Category(type))
+            m_interiorCategoryItemCodes.GetOrAdd(category) = Get_InteriorShopItemCodesData_Category(category);
+}
+
+// ---- rows ---------------------------------------------------------------------------------
+
+// A row of a past season stops being a season item: it is sold for hearts
+// at its listed price from then on (the loaded row itself changes). A row
+// without a price stays a season item too, or it would be sold for nothing.
+template <class Row>
+std::shared_ptr<Row> StoreManager::SeasonRewritten(const std::shared_ptr<Row>& row, const std::string& price) {
+    if (!row) return row;
+    const std::string& note = TextOf(row->Note());
+    if (note.empty() || note == Provided<SeasonService>::Get().CurrentSeasonCode()) return row;
+    if (Provided<StoreSeasons>::Get().Is_PrevSeasonItem(note) && row->Pricetype() == kSeasonPrice && price != "0" &&
+        !price.empty())
+        row->Pricetype("heart");
+    return row;
 }
 
 std::shared_ptr<const MateriorShopData> StoreManager::Get_MateriorShopData(int itemCode) {
-    const auto* row = Materior().Find(itemCode);
-    return row ? *row : nullptr;
+    EnsureLoaded();
+    std::shared_ptr<MateriorShopData> row = RowOf(m_materiorShopDataDict, itemCode);
+    return SeasonRewritten(row, row ? FirstPrice(*row) : std::string());
+}
+
+std::shared_ptr<InteriorShopData> StoreManager::Get_InteriorShopData(int itemCode) {
+    EnsureLoaded();
+    std::shared_ptr<InteriorShopData> row = RowOf(m_interiorShopDataDict, itemCode);
+    return SeasonRewritten(row, row ? TextOf(row->Price()) : std::string());
 }
 
 std::shared_ptr<const CurrencyShopData> StoreManager::Get_CurrencyShopData(int itemCode) {
-    const auto* row = Currency().Find(itemCode);
-    return row ? *row : nullptr;
+    EnsureLoaded();
+    return RowOf(m_currencyShopDataDict, itemCode);
 }
 
-// ---- shop lists -----------------------------------------------------------------------
-
-std::vector<int> StoreManager::Get_MateriorShopItemCode_Category(const std::string& category) {
-    auto codes = CodesWhere(Materior(), [&](const auto& row) { return TextOf(row.Categoryoutput()) == category; });
-    LogQuery("Get_MateriorShopItemCode_Category", category, codes.size());
-    return codes;
+std::shared_ptr<const SpecialShopData> StoreManager::Get_SpecialShopData(int itemCode) {
+    EnsureLoaded();
+    if (m_specialShopDataDict.empty()) Load_JsonData_SpecialShop();
+    return RowOf(m_specialShopDataDict, itemCode);
 }
 
-std::vector<std::string> StoreManager::Get_MateriorShop_SubCategory(const std::string& category) {
-    auto subs = SubCategoriesOf(Materior(), category);
-    LogQuery("Get_MateriorShop_SubCategory", category, subs.size());
-    return subs;
+std::shared_ptr<const SpecialShopData> StoreManager::Get_SpecialShop_freeData(int itemCode) {
+    EnsureLoaded();
+    if (m_specialShop_freeDataDict.empty()) Load_JsonData_SpecialShop_free();
+    return RowOf(m_specialShop_freeDataDict, itemCode);
+}
+
+std::shared_ptr<const PackageData> StoreManager::Get_PackageData(int itemCode) {
+    EnsureLoaded();
+    return RowOf(m_packageDataDict, itemCode);
+}
+
+// ---- code lists ---------------------------------------------------------------------------
+
+std::vector<int> StoreManager::Get_MateriorShopItemCodeData() {
+    EnsureLoaded();
+    return AllCodes(m_materiorShopDataDict);
+}
+
+const std::vector<int>& StoreManager::Get_MateriorShopItemCodes() {
+    if (m_matItemCodeList.empty()) m_matItemCodeList = Get_MateriorShopItemCodeData();
+    return m_matItemCodeList;
+}
+
+std::vector<int> StoreManager::Get_MateriorShopItemCodeData_Category(const std::string& category) {
+    EnsureLoaded();
+    return CodesWith(m_materiorShopDataDict, &MateriorShopData::Categoryoutput, category);
+}
+
+const std::vector<int>& StoreManager::Get_MateriorShopItemCode_Category(const std::string& category) {
+    const std::vector<int>* codes = m_matCategoryItemCodes.Find(category);
+    if (!codes || codes->empty()) {
+        Init_MateriorShopData();
+        codes = m_matCategoryItemCodes.Find(category);
+    }
+    return codes ? *codes : EmptyCodes();
 }
 
 std::vector<int> StoreManager::Get_MateriorShopItemCode_SubCategory(const std::string& subCategory) {
-    auto codes =
-        CodesWhere(Materior(), [&](const auto& row) { return TextOf(row.Subcategoryoutput()) == subCategory; });
-    LogQuery("Get_MateriorShopItemCode_SubCategory", subCategory, codes.size());
-    return codes;
+    if (subCategory == kAll) return Get_MateriorShopItemCodes();
+    EnsureLoaded();
+    return CodesWith(m_materiorShopDataDict, &MateriorShopData::Subcategoryoutput, subCategory);
 }
 
-std::vector<std::string> StoreManager::Get_CurrencyShop_SubCategory(const std::string& category) {
-    auto subs = SubCategoriesOf(Currency(), category);
-    if (Provided<SeasonService>::Get().CurrentSeasonCode().empty())
-        std::erase(subs, std::string("SeasonPass"));
-    LogQuery("Get_CurrencyShop_SubCategory", category, subs.size());
-    return subs;
+std::vector<int> StoreManager::Get_InteriorShopItemCodesData() {
+    EnsureLoaded();
+    return AllCodes(m_interiorShopDataDict);
+}
+
+const std::vector<int>& StoreManager::Get_InteriorShopItemCodes() {
+    if (m_interiorItemCodeList.empty()) m_interiorItemCodeList = Get_InteriorShopItemCodesData();
+    return m_interiorItemCodeList;
+}
+
+std::vector<int> StoreManager::Get_InteriorShopItemCodesData_Category(const std::string& category) {
+    if (category == kAll) return Get_InteriorShopItemCodes();
+    EnsureLoaded();
+    return CodesWith(m_interiorShopDataDict, &InteriorShopData::Categoryoutput, category);
+}
+
+const std::vector<int>& StoreManager::Get_InteriorShopItemCodes_Category(const std::string& category) {
+    const std::vector<int>* codes = m_interiorCategoryItemCodes.Find(category);
+    if (!codes || codes->empty()) {
+        Init_InteriorShopData();
+        codes = m_interiorCategoryItemCodes.Find(category);
+    }
+    return codes ? *codes : EmptyCodes();
+}
+
+std::vector<int> StoreManager::Get_InteriorShopItemCodes_Type(const std::string& type) {
+    EnsureLoaded();
+    return CodesWith(m_interiorShopDataDict, &InteriorShopData::Type, type);
+}
+
+std::vector<int> StoreManager::Get_CurrencyShopItemCodes() {
+    EnsureLoaded();
+    return AllCodes(m_currencyShopDataDict);
+}
+
+std::vector<int> StoreManager::Get_CurrencyShopItemCode_Category(const std::string& category) {
+    EnsureLoaded();
+    return CodesWhere(m_currencyShopDataDict, [&](int code, const CurrencyShopData& row) {
+        return code >= 1 && TextOf(row.Categoryoutput()) == category;
+    });
 }
 
 std::vector<int> StoreManager::Get_CurrencyShopItemCode_SubCategory(const std::string& subCategory) {
-    auto codes =
-        CodesWhere(Currency(), [&](const auto& row) { return TextOf(row.Subcategoryoutput()) == subCategory; });
-    LogQuery("Get_CurrencyShopItemCode_SubCategory", subCategory, codes.size());
-    return codes;
+    if (subCategory == kAll) return Get_CurrencyShopItemCodes();
+    EnsureLoaded();
+    return CodesWith(m_currencyShopDataDict, &CurrencyShopData::Subcategoryoutput, subCategory);
 }
 
 std::vector<int> StoreManager::Get_CurrencyShopItemCode_SubInfo(const std::string& subInfo) {
-    auto codes = CodesWhere(Currency(), [&](const auto& row) { return TextOf(row.Subinfo()) == subInfo; });
-    LogQuery("Get_CurrencyShopItemCode_SubInfo", subInfo, codes.size());
-    return codes;
+    EnsureLoaded();
+    return CodesWith(m_currencyShopDataDict, &CurrencyShopData::Subinfo, subInfo);
+}
+
+std::vector<int> StoreManager::Get_SpecialShopItemCodes() {
+    EnsureLoaded();
+    if (m_specialShopDataDict.empty()) Load_JsonData_SpecialShop();
+    return AllCodes(m_specialShopDataDict);
+}
+
+std::vector<int> StoreManager::Get_SpecialShop_freeItemCodes() {
+    EnsureLoaded();
+    if (m_specialShop_freeDataDict.empty()) Load_JsonData_SpecialShop_free();
+    return AllCodes(m_specialShop_freeDataDict);
+}
+
+std::vector<int> StoreManager::Get_SpecialShopItemCodes_Category(const std::string& category) {
+    EnsureLoaded();
+    if (m_specialShopDataDict.empty()) Load_JsonData_SpecialShop();
+    return CodesWith(m_specialShopDataDict, &SpecialShopData::Category, category);
+}
+
+// ---- category lists -----------------------------------------------------------------------
+
+std::vector<std::string> StoreManager::Get_MateriorShop_Category() {
+    EnsureLoaded();
+    return DistinctWhere(m_materiorShopDataDict, &MateriorShopData::Categoryoutput, {},
+                         [](const MateriorShopData& row) { return row.Categoryoutput() != kNoCategory; });
+}
+
+std::vector<std::string> StoreManager::Get_MateriorShop_SubCategory(const std::string& category) {
+    EnsureLoaded();
+    return DistinctWhere(m_materiorShopDataDict, &MateriorShopData::Subcategoryoutput, {kAll},
+                         [&](const MateriorShopData& row) { return TextOf(row.Categoryoutput()) == category; });
+}
+
+std::vector<std::string> StoreManager::Get_InteriorShop_Category(const std::string& type) {
+    EnsureLoaded();
+    return DistinctWhere(m_interiorShopDataDict, &InteriorShopData::Categoryoutput, {kAll},
+                         [&](const InteriorShopData& row) { return TextOf(row.Type()) == type; });
+}
+
+std::vector<std::string> StoreManager::Get_CurrencyShop_Category() {
+    EnsureLoaded();
+    return DistinctWhere(m_currencyShopDataDict, &CurrencyShopData::Categoryoutput, {},
+                         [](const CurrencyShopData&) { return true; });
+}
+
+std::vector<std::string> StoreManager::Get_CurrencyShop_SubCategory(const std::string& category) {
+    EnsureLoaded();
+    const bool seasonRuns = !Provided<SeasonService>::Get().CurrentSeasonCode().empty();
+    return DistinctWhere(
+        m_currencyShopDataDict, &CurrencyShopData::Subcategoryoutput, {kAll}, [&](const CurrencyShopData& row) {
+            return TextOf(row.Categoryoutput()) == category && (seasonRuns || row.Subcategoryoutput() != kSeasonPass);
+        });
 }
 
 bool StoreManager::IsTurnOff_All() const {
@@ -142,17 +335,6 @@ int StoreManager::Parse_Date(const std::string& stamp) {
         return -1;
     }
     return date;
-}
-
-std::shared_ptr<InteriorShopData> StoreManager::Get_InteriorShopData(int itemCode) {
-    ItemManager::ItemInfoPtr item = ItemManager::instance()->Get_ItemInfo(itemCode);
-    if (!item || item->m_strCategory != "interior") return nullptr;
-    auto row = std::make_shared<InteriorShopData>();
-    row->Itemcode(std::to_string(itemCode));
-    const bool dollars = item->m_iPriceDollar > 0;
-    row->Pricetype(dollars ? "dollar" : "heart");
-    row->Price(std::to_string(dollars ? item->m_iPriceDollar : item->m_iPriceHeart));
-    return row;
 }
 
 bool StoreManager::Pack_Item(int itemCode) {

@@ -1,0 +1,159 @@
+// Script commands that read the shop catalogue:
+//   store QUERY ARG...                 prints a StoreManager catalogue query as compact JSON
+//   expect store QUERY ARG... VALUE    e.g. expect store Get_MateriorShop_Category ["tea_mat","harvest","doll"]
+// Code lists and text lists print as arrays, a row as an object of the cells
+// its table's loader reads (under the table's column names), a row the table
+// lacks as null. VALUE follows the comparison rule of every expectation
+// (ScriptRunner::Matches).
+#include <functional>
+#include <map>
+#include <ostream>
+
+#include "engine/core/harness.h"
+#include "engine/text/text.h"
+#include "game/shop/store_manager.h"
+
+using engine::Json;
+
+namespace {
+
+using Args = engine::ScriptRunner::Args;
+
+// Property name -> column name of the read columns, from the sheet's field list.
+#define STORE_FIRST_ARG(first, ...) first
+#define STORE_CELL_NAME(field, Property, ...) __VA_OPT__({#Property, STORE_FIRST_ARG(__VA_ARGS__)}, )
+using CellNames = std::vector<std::pair<std::string_view, std::string_view>>;
+const CellNames kItemCells = {SHOP_ITEM_FIELDS(STORE_CELL_NAME, STORE_CELL_NAME)};
+const CellNames kInteriorCells = {INTERIOR_SHOP_FIELDS(STORE_CELL_NAME, STORE_CELL_NAME)};
+const CellNames kSpecialCells = {SPECIAL_SHOP_FIELDS(STORE_CELL_NAME, STORE_CELL_NAME)};
+const CellNames kPackageCells = {PACKAGE_FIELDS(STORE_CELL_NAME, STORE_CELL_NAME)};
+
+void Put(Json& out, std::string_view column, const TableText& text) {
+    if (text) out[std::string(column)] = *text;  // a cell the loader does not read is left out
+}
+void Put(Json& out, std::string_view column, const TableList& list) { out[std::string(column)] = list; }
+
+template <class Row>
+Json Cells(const std::shared_ptr<Row>& row, const CellNames& names) {
+    if (!row) return nullptr;
+    Json out = Json::object();
+    row->VisitFields([&](std::string_view property, const auto& value) {
+        for (const auto& [name, column] : names)
+            if (name == property) Put(out, column, value);
+    });
+    return out;
+}
+
+int Code(const std::string& text) { return engine::ParseIntOr(text, 0); }
+
+struct Query {
+    std::size_t args;  // after the query's name
+    std::function<Json(StoreManager&, const Args&)> run;
+};
+
+using SM = StoreManager;
+template <class R>
+Json Of(const R& value) {
+    return Json(value);
+}
+
+const std::map<std::string, Query>& Queries() {
+    static const std::map<std::string, Query> kQueries = {
+        {"Get_MateriorShopData",
+         {1, [](SM& s, const Args& a) { return Cells(s.Get_MateriorShopData(Code(a[1])), kItemCells); }}},
+        {"Get_InteriorShopData",
+         {1, [](SM& s, const Args& a) { return Cells(s.Get_InteriorShopData(Code(a[1])), kInteriorCells); }}},
+        {"Get_CurrencyShopData",
+         {1, [](SM& s, const Args& a) { return Cells(s.Get_CurrencyShopData(Code(a[1])), kItemCells); }}},
+        {"Get_SpecialShopData",
+         {1, [](SM& s, const Args& a) { return Cells(s.Get_SpecialShopData(Code(a[1])), kSpecialCells); }}},
+        {"Get_SpecialShop_freeData",
+         {1, [](SM& s, const Args& a) { return Cells(s.Get_SpecialShop_freeData(Code(a[1])), kSpecialCells); }}},
+        {"Get_PackageData",
+         {1, [](SM& s, const Args& a) { return Cells(s.Get_PackageData(Code(a[1])), kPackageCells); }}},
+        {"Get_MateriorShopItemCodeData", {0, [](SM& s, const Args&) { return Of(s.Get_MateriorShopItemCodeData()); }}},
+        {"Get_MateriorShopItemCodes", {0, [](SM& s, const Args&) { return Of(s.Get_MateriorShopItemCodes()); }}},
+        {"Get_MateriorShopItemCodeData_Category",
+         {1, [](SM& s, const Args& a) { return Of(s.Get_MateriorShopItemCodeData_Category(a[1])); }}},
+        {"Get_MateriorShopItemCode_Category",
+         {1, [](SM& s, const Args& a) { return Of(s.Get_MateriorShopItemCode_Category(a[1])); }}},
+        {"Get_MateriorShopItemCode_SubCategory",
+         {1, [](SM& s, const Args& a) { return Of(s.Get_MateriorShopItemCode_SubCategory(a[1])); }}},
+        {"Get_InteriorShopItemCodesData",
+         {0, [](SM& s, const Args&) { return Of(s.Get_InteriorShopItemCodesData()); }}},
+        {"Get_InteriorShopItemCodes", {0, [](SM& s, const Args&) { return Of(s.Get_InteriorShopItemCodes()); }}},
+        {"Get_InteriorShopItemCodesData_Category",
+         {1, [](SM& s, const Args& a) { return Of(s.Get_InteriorShopItemCodesData_Category(a[1])); }}},
+        {"Get_InteriorShopItemCodes_Category",
+         {1, [](SM& s, const Args& a) { return Of(s.Get_InteriorShopItemCodes_Category(a[1])); }}},
+        {"Get_InteriorShopItemCodes_Type",
+         {1, [](SM& s, const Args& a) { return Of(s.Get_InteriorShopItemCodes_Type(a[1])); }}},
+        {"Get_CurrencyShopItemCodes", {0, [](SM& s, const Args&) { return Of(s.Get_CurrencyShopItemCodes()); }}},
+        {"Get_CurrencyShopItemCode_Category",
+         {1, [](SM& s, const Args& a) { return Of(s.Get_CurrencyShopItemCode_Category(a[1])); }}},
+        {"Get_CurrencyShopItemCode_SubCategory",
+         {1, [](SM& s, const Args& a) { return Of(s.Get_CurrencyShopItemCode_SubCategory(a[1])); }}},
+        {"Get_CurrencyShopItemCode_SubInfo",
+         {1, [](SM& s, const Args& a) { return Of(s.Get_CurrencyShopItemCode_SubInfo(a[1])); }}},
+        {"Get_SpecialShopItemCodes", {0, [](SM& s, const Args&) { return Of(s.Get_SpecialShopItemCodes()); }}},
+        {"Get_SpecialShop_freeItemCodes",
+         {0, [](SM& s, const Args&) { return Of(s.Get_SpecialShop_freeItemCodes()); }}},
+        {"Get_SpecialShopItemCodes_Category",
+         {1, [](SM& s, const Args& a) { return Of(s.Get_SpecialShopItemCodes_Category(a[1])); }}},
+        {"Get_MateriorShop_Category", {0, [](SM& s, const Args&) { return Of(s.Get_MateriorShop_Category()); }}},
+        {"Get_MateriorShop_SubCategory",
+         {1, [](SM& s, const Args& a) { return Of(s.Get_MateriorShop_SubCategory(a[1])); }}},
+        {"Get_InteriorShop_Category", {1, [](SM& s, const Args& a) { return Of(s.Get_InteriorShop_Category(a[1])); }}},
+        {"Get_CurrencyShop_Category", {0, [](SM& s, const Args&) { return Of(s.Get_CurrencyShop_Category()); }}},
+        {"Get_CurrencyShop_SubCategory",
+         {1, [](SM& s, const Args& a) { return Of(s.Get_CurrencyShop_SubCategory(a[1])); }}},
+        {"Parse_Date", {1, [](SM&, const Args& a) { return Of(StoreManager::Parse_Date(a[1])); }}},
+    };
+    return kQueries;
+}
+
+// The query's answer, or a script error in `error`.
+std::optional<Json> Ask(const Args& a, std::string& error) {
+    if (a.empty()) {
+        error = "usage: store QUERY ARG...";
+        return std::nullopt;
+    }
+    auto found = Queries().find(a[0]);
+    if (found == Queries().end()) {
+        error = "no query " + a[0];
+        return std::nullopt;
+    }
+    if (a.size() - 1 != found->second.args) {
+        error = a[0] + " takes " + std::to_string(found->second.args) + " arguments";
+        return std::nullopt;
+    }
+    return found->second.run(*StoreManager::instance(), a);
+}
+
+const bool kRegistered = [] {
+    engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
+        runner.AddCommand("store",
+                          {"store QUERY ARG...",
+                           "prints a shop-catalogue query (Get_MateriorShop_Category, Get_MateriorShopData CODE, "
+                           "Get_CurrencyShop_SubCategory package, Parse_Date STAMP, ...) as compact JSON"},
+                          [](const Args& a, std::ostream& out) -> std::string {
+                              std::string error;
+                              std::optional<Json> result = Ask(a, error);
+                              if (!result) return error;
+                              out << result->dump() << "\n";
+                              return "";
+                          });
+        runner.AddExpectation("store", {"expect store QUERY ARG... VALUE", "a shop-catalogue query gives VALUE"},
+                              [](const Args& a) -> std::optional<std::string> {
+                                  if (a.size() < 2) return "usage: expect store QUERY ARG... VALUE";
+                                  std::string error;
+                                  std::optional<Json> result = Ask(Args(a.begin(), a.end() - 1), error);
+                                  if (!result) return error;
+                                  if (engine::ScriptRunner::Matches(*result, a.back())) return std::nullopt;
+                                  return "query gives " + result->dump();
+                              });
+    });
+    return true;
+}();
+
+}  // namespace
