@@ -1,4 +1,4 @@
-// Binds core's SeasonService, the shop's StoreSeasons, the ui's OnlineService, OnlineScreens and
+// Binds core's SeasonService, the shop's StoreSeasons and StoreMail, the ui's OnlineService, OnlineScreens and
 // RewardOnline and the story's StoryAnalytics to the server, daily-check and
 // season-pass managers and the online popups.
 #include "game/online/online_bindings.h"
@@ -9,6 +9,7 @@
 #include "game/online/online_popups.h"
 #include "game/online/season_pass_manager.h"
 #include "game/online/server_manager.h"
+#include "game/online/ui_post.h"
 #include "game/shop/store_services.h"
 #include "game/story/story_services.h"
 #include "game/ui/main/main_services.h"
@@ -27,6 +28,11 @@ public:
     bool Is_PrevSeasonItem(const std::string& seasonCode) override {
         return SeasonPassManager::instance()->Is_PrevSeasonItem(seasonCode);
     }
+};
+
+class KitMail : public StoreMail {
+public:
+    void Add_Mail_forKit(int date) override { UI_Post::Add_Mail_forKit(date); }
 };
 
 class Online : public OnlineService {
@@ -70,6 +76,7 @@ public:
 void BindOnlineServices() {
     Provided<SeasonService>::BindStatic<RunningSeason>();
     Provided<StoreSeasons>::BindStatic<SeasonPrices>();
+    Provided<StoreMail>::BindStatic<KitMail>();
     Provided<OnlineService>::BindStatic<Online>();
     Provided<OnlineScreens>::BindStatic<OnlineMenu>();
     Provided<RewardOnline>::BindStatic<RewardSeason>();

@@ -15,6 +15,9 @@ public:
     // "letter", "ad", "pack" or "all".
     void Init_Mail(const std::string& category) override;
     const std::string& Category() const { return m_category; }
+    // TODO(online): the subscription kit's mail. Here only "/" and the game
+    // day (yyyyMMdd) are appended to general "kit_subscription_Mail".
+    static void Add_Mail_forKit(int date);
 
 private:
     std::string m_category;

@@ -337,17 +337,6 @@ int StoreManager::Parse_Date(const std::string& stamp) {
     return date;
 }
 
-bool StoreManager::Pack_Item(int itemCode) {
-    engine::Debug::LogWarning("StoreManager: no packs yet; item " + std::to_string(itemCode) + " grants nothing");
-    return false;
-}
-
-bool StoreManager::Pack_DollItems(int itemCode, int count) {
-    engine::Debug::Log("StoreManager: Pack_DollItems " + std::to_string(itemCode) + " " + std::to_string(count) +
-                       " (no packs yet; not a pack)");
-    return false;
-}
-
 void StoreManager::Close_AllShopUI() {
     if (engine::GameObject* shop = m_shopUI.get()) shop->SetActive(false);
     if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Set_MainUI(true, true);

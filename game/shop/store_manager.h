@@ -44,11 +44,24 @@ public:
     // TODO(shop): the shop's dated rows (packages, the re-sale event) read it too.
     static int Parse_Date(const std::string& stamp);
 
-    // TODO(shop): granting a pack's contents with its acquisition popup. Until
-    // the packs exist nothing is granted: false, with a log line.
+    // ---- packs (store_packs.cpp) ----
+    // Grants a kit or bundle from its package row, else from the fixed table
+    // of kits and bundles, then always shows its acquisition popup and redraws
+    // the shop. False when neither lists it (nothing granted).
     bool Pack_Item(int itemCode);
-    // TODO(shop): unpacking paper sets, kits and money packs count times.
-    // Until the packs exist nothing is a pack: false, with a log line.
+    // A package row is checked whole before anything is granted: a pair that
+    // is neither an item nor "_buff", or a count that is no whole number,
+    // refuses the row (false, one log line, nothing granted).
+    bool Pack_Item_fromData(int itemCode);
+    // One pair: "" grants nothing, "_buff" runs the hall buff count seconds
+    // from now, an item adds count; anything else is false.
+    bool Add_Item_fromData(const std::string& itemName, int itemCount);
+    // A doll pattern set ("paper_set_N" of the 31 sets) or a cotton pack.
+    bool Is_PackDollItem(int itemCode);
+    // A set is refused whole (one toast per full part); a cotton pack is
+    // refused when its own cotton is full. False for any other item.
+    bool Pack_DollItem(int itemCode);
+    // The first grant decides the result; the other count - 1 run whatever they give.
     bool Pack_DollItems(int itemCode, int count);
     // TODO(shop): hides the shop screen (its lists come with the shops) and
     // shows the main screen's money box and buttons again.

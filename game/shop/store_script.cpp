@@ -1,6 +1,7 @@
 // Script commands that read the shop catalogue:
 //   store QUERY ARG...                 prints a StoreManager catalogue query as compact JSON
 //   expect store QUERY ARG... VALUE    e.g. expect store Get_MateriorShop_Category ["tea_mat","harvest","doll"]
+//   pack NAME [COUNT]                  grants a pack (Pack_Item; with COUNT Pack_DollItems) and prints true or false
 // Code lists and text lists print as arrays, a row as an object of the cells
 // its table's loader reads (under the table's column names), a row the table
 // lacks as null. VALUE follows the comparison rule of every expectation
@@ -11,6 +12,7 @@
 
 #include "engine/core/harness.h"
 #include "engine/text/text.h"
+#include "game/items/item_manager.h"
 #include "game/shop/store_manager.h"
 
 using engine::Json;
@@ -130,6 +132,20 @@ std::optional<Json> Ask(const Args& a, std::string& error) {
     return found->second.run(*StoreManager::instance(), a);
 }
 
+// `pack NAME [COUNT]`: NAME is an item variable name or code.
+std::string Pack(const Args& a, std::ostream& out) {
+    if (a.empty() || a.size() > 2) return "usage: pack NAME [COUNT]";
+    const ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(a[0]);
+    const int code = info ? info->m_iItemCode : Code(a[0]);
+    if (code == 0) return "no item " + a[0];
+    int count = 0;
+    if (a.size() == 2 && (!engine::TryParseInt(a[1], count) || count < 1)) return "COUNT must be a whole number above 0";
+    StoreManager* store = StoreManager::instance();
+    const bool granted = a.size() == 2 ? store->Pack_DollItems(code, count) : store->Pack_Item(code);
+    out << (granted ? "true" : "false") << "\n";
+    return "";
+}
+
 const bool kRegistered = [] {
     engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
         runner.AddCommand("store",
@@ -143,6 +159,11 @@ const bool kRegistered = [] {
                               out << result->dump() << "\n";
                               return "";
                           });
+        runner.AddCommand("pack",
+                          {"pack NAME [COUNT]",
+                           "grants a pack by item name or code (with COUNT as doll packs, COUNT times); prints true "
+                           "or false"},
+                          Pack);
         runner.AddExpectation("store", {"expect store QUERY ARG... VALUE", "a shop-catalogue query gives VALUE"},
                               [](const Args& a) -> std::optional<std::string> {
                                   if (a.size() < 2) return "usage: expect store QUERY ARG... VALUE";

@@ -12,3 +12,12 @@ public:
     // Unbound: false, so no season item changes its price.
     virtual bool Is_PrevSeasonItem(const std::string& seasonCode) { return false; }
 };
+
+// The kit mail of the post box (online). Unbound: no mail, one log line.
+class StoreMail {
+public:
+    static constexpr const char* kServiceName = "StoreMail";
+    virtual ~StoreMail() = default;
+    // Sends the subscription kit's mail for that game day (yyyyMMdd).
+    virtual void Add_Mail_forKit(int date);
+};
