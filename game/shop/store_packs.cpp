@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/math/mathf.h"
 #include "engine/text/datetime.h"
 #include "engine/text/format.h"
 #include "engine/text/text.h"
@@ -49,8 +50,9 @@ void Add(const std::string& name, uint32_t count) {
     if (const ItemManager::ItemInfoPtr info = Items().Get_ItemInfo(name)) Items().Add_Item(info, count);
     else engine::Debug::LogWarning("StoreManager: a pack names \"" + name + "\", which the item table lacks");
 }
-void AddHearts(int n) { Items().SetHeart(Items().Heart() + n); }
-void AddDollars(int n) { Items().SetDollar(Items().Dollar() + n); }
+// Saturating, as the registry adds: a huge purse stops at the largest count.
+void AddHearts(int n) { Items().SetHeart(engine::SaturatingAdd32(Items().Heart(), n)); }
+void AddDollars(int n) { Items().SetDollar(engine::SaturatingAdd32(Items().Dollar(), n)); }
 
 // The hall buff runs that many seconds from now; the hall starts its fever on reload.
 void RunHallBuff(float seconds) {
