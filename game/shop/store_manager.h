@@ -1,7 +1,8 @@
 #pragma once
-// The shops: the catalogue every station reads prices and lists from, and
-// (stand-in) the shop screen's object, whose being shown the back key and the
-// game clock's pause ask about, the game day, packs and closing the screens.
+// The shops: the catalogue every station reads prices and lists from, the
+// grants of packs, and (stand-in) the shop screen's object, whose being shown
+// the back key and the game clock's pause ask about, the game day and closing
+// the screens.
 #include <memory>
 #include <optional>
 #include <string>
