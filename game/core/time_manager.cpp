@@ -136,6 +136,11 @@ void TimeManager::SetSERVERINDEX(int) {
 
 // ---- now and stamps ------------------------------------------------------
 
+std::string TimeManager::Get_GameDay_By_String() const {
+    constexpr double kGameDayOffsetHours = 9.0;
+    return ToStamp(Get_LocalTime_By_DateTime().AddHours(kGameDayOffsetHours));
+}
+
 DateTime TimeManager::Get_LocalTime_By_DateTime() const {
     DateTime server;
     double counted;

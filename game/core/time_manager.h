@@ -68,6 +68,9 @@ public:
     // ---- the game's now and stamps ----------------------------------------
     engine::DateTime Get_LocalTime_By_DateTime() const;
     std::string Get_LocalTime_By_String() const;
+    // The game day's "yyyyMMddHHmmss": now plus 9 hours, as daily resets,
+    // dated rows and event windows read it.
+    std::string Get_GameDay_By_String() const;
 
     // Seconds from now until the stamp (negative once past); 0 for a stamp that
     // does not parse, "" included.

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/math/mathf.h"
-#include "engine/text/datetime.h"
 #include "engine/text/format.h"
 #include "engine/text/text.h"
 #include "game/core/provided.h"
@@ -32,7 +31,6 @@ void StoreMail::Add_Mail_forKit(int date) {
 namespace {
 
 constexpr float kThirtyDays = 2592000.0f;
-constexpr double kGameDayOffsetHours = 9.0;
 constexpr float kToastSeconds = 3.0f;
 constexpr std::string_view kBuff = "_buff";
 
@@ -40,11 +38,7 @@ ItemManager& Items() { return *ItemManager::instance(); }
 std::string Text(const std::string& code) { return PopupManager::instance()->GetOutputContext(code); }
 void Toast(const std::string& text) { PopupManager::instance()->Initiate_ToastPopup(text, {}, kToastSeconds); }
 
-// "yyyyMMddHHmmss" of the game day now.
-std::string GameDayStamp() {
-    const engine::DateTime day = TimeManager::instance()->Get_LocalTime_By_DateTime().AddHours(kGameDayOffsetHours);
-    return engine::Format(day, engine::DatePatterns::Compact);
-}
+std::string GameDayStamp() { return TimeManager::instance()->Get_GameDay_By_String(); }
 
 void Add(const std::string& name, uint32_t count) {
     if (const ItemManager::ItemInfoPtr info = Items().Get_ItemInfo(name)) Items().Add_Item(info, count);

@@ -15,7 +15,6 @@ constexpr const char* kSimplePopupTable = "JsonSimplePopupData.json";
 constexpr const char* kItemPopupTable = "JsonItemPopup.json";
 constexpr const char* kRandomRewardTable = "JsonRandomReward.json";
 // The game day of the reward draw runs on Korean time.
-constexpr double kGameDayOffsetHours = 9.0;
 constexpr size_t kRouletteRows = 5;
 
 std::string TextCell(const engine::Json& row, const char* key) { return TextOf(ReadCell(row, key, "JsonOutput")); }
@@ -97,8 +96,7 @@ const RowList<RandomRewardData>& PopupManager::RandomRewards() {
 
 RowList<RandomRewardData> PopupManager::Get_RandomItemList(int) {
     GetRandomItemDataFromJson();
-    const engine::DateTime gameDay = TimeManager::instance()->Get_LocalTime_By_DateTime().AddHours(kGameDayOffsetHours);
-    const int today = Provided<ShopService>::Get().Parse_Date(engine::Format(gameDay, engine::DatePatterns::Compact));
+    const int today = Provided<ShopService>::Get().Parse_Date(TimeManager::instance()->Get_GameDay_By_String());
     RowList<RandomRewardData> valid;
     for (const auto& row : m_randomDataList) {
         int lastDay = 0;
