@@ -629,6 +629,25 @@ void ScriptRunner::AddExpectation(const std::string& kind, Usage usage, Expectat
     Put(m_expectations, m_expectationUsages, kind, std::move(usage), std::move(e));
 }
 
+void ScriptRunner::AddQuery(const std::string& name, Usage command, Usage expectation, Query query) {
+    AddCommand(name, std::move(command), [query](const Args& a, std::ostream& out) -> std::string {
+        std::string error;
+        std::optional<Json> result = query(a, error);
+        if (!result) return error;
+        out << result->dump() << "\n";
+        return "";
+    });
+    const std::string usage = expectation.syntax;
+    AddExpectation(name, std::move(expectation), [query, usage](const Args& a) -> std::optional<std::string> {
+        if (a.size() < 2) return "usage: " + usage;
+        std::string error;
+        std::optional<Json> result = query(Args(a.begin(), a.end() - 1), error);
+        if (!result) return error;
+        if (Matches(*result, a.back())) return std::nullopt;
+        return "query gives " + result->dump();
+    });
+}
+
 // A script error's text, or empty when the line ran (an unmet expectation
 // is counted, not an error).
 std::string ScriptRunner::RunLine(const std::string& line, int lineNo) {

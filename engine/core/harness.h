@@ -106,6 +106,11 @@ public:
     ScriptRunner(Harness& harness, std::ostream& out);
     void AddCommand(const std::string& name, Usage usage, Command command);
     void AddExpectation(const std::string& kind, Usage usage, Expectation expectation);
+    // A query that gives JSON (or none, with `error` set): registers `name
+    // ARGS...`, which prints the result compactly, and `expect name ARGS...
+    // VALUE`, which compares it as every VALUE is compared (Matches).
+    using Query = std::function<std::optional<Json>(const Args& args, std::string& error)>;
+    void AddQuery(const std::string& name, Usage command, Usage expectation, Query query);
 
     // 0 all expectations held, 1 some failed, 2 a script error.
     int Run(std::istream& in);

@@ -171,26 +171,11 @@ std::optional<Json> Query(const Args& a, std::string& error) {
 
 const bool kRegistered = [] {
     engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
-        runner.AddCommand("db",
-                          {"db OPERATION ARG...",
-                           "prints a customer-database query (Get_Chapters customer6, Get_CustomerInfo customer7 "
-                           "Good_tea, Get_Output CODE, ...) as compact JSON"},
-                          [](const Args& a, std::ostream& out) -> std::string {
-                              std::string error;
-                              std::optional<Json> result = Query(a, error);
-                              if (!result) return error;
-                              out << result->dump() << "\n";
-                              return "";
-                          });
-        runner.AddExpectation("db", {"expect db OPERATION ARG... VALUE", "a customer-database query gives VALUE"},
-                              [](const Args& a) -> std::optional<std::string> {
-                                  if (a.size() < 2) return "usage: expect db OPERATION ARG... VALUE";
-                                  std::string error;
-                                  std::optional<Json> result = Query(Args(a.begin(), a.end() - 1), error);
-                                  if (!result) return error;
-                                  if (engine::ScriptRunner::Matches(*result, a.back())) return std::nullopt;
-                                  return "query gives " + result->dump();
-                              });
+        runner.AddQuery("db",
+                        {"db OPERATION ARG...",
+                         "prints a customer-database query (Get_Chapters customer6, Get_CustomerInfo customer7 "
+                         "Good_tea, Get_Output CODE, ...) as compact JSON"},
+                        {"expect db OPERATION ARG... VALUE", "a customer-database query gives VALUE"}, Query);
     });
     return true;
 }();

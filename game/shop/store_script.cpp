@@ -139,7 +139,8 @@ std::string Pack(const Args& a, std::ostream& out) {
     const int code = info ? info->m_iItemCode : Code(a[0]);
     if (code == 0) return "no item " + a[0];
     int count = 0;
-    if (a.size() == 2 && (!engine::TryParseInt(a[1], count) || count < 1)) return "COUNT must be a whole number above 0";
+    if (a.size() == 2 && (!engine::TryParseInt(a[1], count) || count < 1))
+        return "COUNT must be a whole number above 0";
     StoreManager* store = StoreManager::instance();
     const bool granted = a.size() == 2 ? store->Pack_DollItems(code, count) : store->Pack_Item(code);
     out << (granted ? "true" : "false") << "\n";
@@ -148,31 +149,16 @@ std::string Pack(const Args& a, std::ostream& out) {
 
 const bool kRegistered = [] {
     engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
-        runner.AddCommand("store",
-                          {"store QUERY ARG...",
-                           "prints a shop-catalogue query (Get_MateriorShop_Category, Get_MateriorShopData CODE, "
-                           "Get_CurrencyShop_SubCategory package, Parse_Date STAMP, ...) as compact JSON"},
-                          [](const Args& a, std::ostream& out) -> std::string {
-                              std::string error;
-                              std::optional<Json> result = Ask(a, error);
-                              if (!result) return error;
-                              out << result->dump() << "\n";
-                              return "";
-                          });
+        runner.AddQuery("store",
+                        {"store QUERY ARG...",
+                         "prints a shop-catalogue query (Get_MateriorShop_Category, Get_MateriorShopData CODE, "
+                         "Get_CurrencyShop_SubCategory package, Parse_Date STAMP, ...) as compact JSON"},
+                        {"expect store QUERY ARG... VALUE", "a shop-catalogue query gives VALUE"}, Ask);
         runner.AddCommand("pack",
                           {"pack NAME [COUNT]",
                            "grants a pack by item name or code (with COUNT as doll packs, COUNT times); prints true "
                            "or false"},
                           Pack);
-        runner.AddExpectation("store", {"expect store QUERY ARG... VALUE", "a shop-catalogue query gives VALUE"},
-                              [](const Args& a) -> std::optional<std::string> {
-                                  if (a.size() < 2) return "usage: expect store QUERY ARG... VALUE";
-                                  std::string error;
-                                  std::optional<Json> result = Ask(Args(a.begin(), a.end() - 1), error);
-                                  if (!result) return error;
-                                  if (engine::ScriptRunner::Matches(*result, a.back())) return std::nullopt;
-                                  return "query gives " + result->dump();
-                              });
     });
     return true;
 }();

@@ -24,7 +24,6 @@ namespace {
 constexpr double kPollSeconds = 0.3;
 constexpr const char* kPollName = "Check_ClearQuest_Cor";
 constexpr const char* kRandomDollQuest = "RQuest_0020";
-constexpr const char* kHarvestQuest = "MQuest_0008";
 constexpr const char* kHarvestSeed = "TeaTree_Seed";
 
 // Asked for dolls on the shelves: the doll checks judge them, never the poll.
@@ -35,7 +34,6 @@ constexpr std::array<const char*, 9> kDollQuests = {"RQuest_0020", "RQuest_0008"
 constexpr std::array<const char*, 5> kOrdinaryDollQuests = {"RQuest_0008", "RQuest_0009", "RQuest_0010", "RQuest_0011",
                                                             "MQuest_0020"};
 constexpr std::array<const char*, 3> kSpecialDollQuests = {"MQuest_0029", "MQuest_0033", "MQuest_0032"};
-constexpr std::array<const char*, 3> kDollNoteQuests = {"MQuest_0022", "NQuest_0010", "NQuest_0011"};
 
 // Quests asking to own one of an item: set while held; `keep` leaves a
 // set flag alone when the item is gone (it is used up by its own quest).
@@ -382,7 +380,7 @@ bool QuestManager::IsClearQuest_butCantClear(const std::string& code) {
 // ---- harvest and doll-note checks ---------------------------------------------------
 
 void QuestManager::Check_HarvestQuest(const std::string& code) {
-    if (code != kHarvestQuest || !IsCurrent(code)) return;
+    if (code != QuestManager::kHarvestQuest || !IsCurrent(code)) return;
     auto* garden =
         engine::ComponentAs<Area_Harvest>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Tea_Harvest));
     const ItemManager::ItemInfoPtr seed = ItemManager::instance()->Get_ItemInfo(kHarvestSeed);
@@ -390,7 +388,7 @@ void QuestManager::Check_HarvestQuest(const std::string& code) {
 }
 
 void QuestManager::Check_DollNoteQuest(const std::string& code) {
-    if (!Among(kDollNoteQuests, code)) return;
+    if (!Among(QuestManager::kDollNoteQuests, code)) return;
     const std::optional<SaveManager::QuestSaveInfo> quest = SaveManager::instance()->Get_QuestInfo(code);
     if (quest && TargetsReached(*quest)) Check_ClearQuest(code);
 }
@@ -406,7 +404,7 @@ void QuestManager::Increase_QuestCurrentCount(const std::string& code, const std
     quest->m_iCurrentCount = counts;
     saves->Save_Quest(code, quest->m_strTime, quest->m_iNumber, quest->m_iCompleteCount, quest->m_iRequireCount,
                       quest->m_iCurrentCount);
-    if (Among(kDollNoteQuests, code)) {
+    if (Among(QuestManager::kDollNoteQuests, code)) {
         if (TargetsReached(*quest)) Check_ClearQuest(code);
         return;
     }

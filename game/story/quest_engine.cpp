@@ -27,7 +27,6 @@ constexpr const char* kNormal = "NormalQuest";
 constexpr const char* kRepeat = "RepeatQuest";
 constexpr const char* kDaily = "DailyQuest";
 constexpr const char* kFrontQuest = "MQuest_0008";  // kept at the head of the main queue
-constexpr const char* kHarvestQuest = "MQuest_0008";
 constexpr const char* kHealQuest = "MQuest_0010";
 constexpr const char* kRestingPot = "RestingPot";
 constexpr const char* kExpiredToast = "toast_0091";
@@ -35,8 +34,6 @@ constexpr float kToastSeconds = 3.0f;
 constexpr int kDailySlot = 6;
 constexpr int kRepeatTarget = 15;
 constexpr int kSideOfferAtMost = 70;  // of a draw 0..99
-// Counter quests that the fill queues before their targets are reached.
-constexpr std::array<const char*, 3> kNoteQuests = {"MQuest_0022", "NQuest_0010", "NQuest_0011"};
 constexpr std::array<std::pair<const char*, const char*>, 2> kCutScenes = {
     {{"MQuest_0003", "Pommelbrook"}, {"MQuest_0031", "Capybara"}}};
 
@@ -51,7 +48,8 @@ void EraseFirst(Container& c, const std::string& code) {
 }
 
 bool IsNoteQuest(const std::string& code) {
-    return std::any_of(kNoteQuests.begin(), kNoteQuests.end(), [&](const char* note) { return code == note; });
+    const auto& notes = QuestManager::kDollNoteQuests;
+    return std::any_of(notes.begin(), notes.end(), [&](const char* note) { return code == note; });
 }
 
 // One pass of neighbour swaps by the number after "_", not a full sort.
@@ -135,9 +133,13 @@ void QuestManager::Start() {
         engine::Debug::Log(std::string("QuestManager: toast ") + kExpiredToast + " for the quests that ran out");
         isRemoveQuest = false;
     }
-    Check_HarvestQuest(kHarvestQuest);
+    Run_Checks();
+}
+
+void QuestManager::Run_Checks() {
     Check_DollRandomQuest();
-    for (const char* note : kNoteQuests) Check_DollNoteQuest(note);
+    Check_HarvestQuest(kHarvestQuest);
+    for (const char* note : kDollNoteQuests) Check_DollNoteQuest(note);
 }
 
 // ---- offer counters ---------------------------------------------------------------
@@ -284,9 +286,7 @@ void QuestManager::Add_Quest(const std::string& code) {
     Give_Item(code);
     m_currentQuestCodes.push_back(code);
     Open_Something(code);
-    Check_DollRandomQuest();
-    Check_HarvestQuest(kHarvestQuest);
-    for (const char* note : kNoteQuests) Check_DollNoteQuest(note);
+    Run_Checks();
     if (!Holds(m_uncheckQuestCodeList, code)) m_uncheckQuestCodeList.push_back(code);
     // The checks may have counted the quest done: its counts are read again.
     Record now = SaveManager::instance()->Get_QuestInfo(code).value_or(*record);

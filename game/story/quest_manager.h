@@ -47,6 +47,10 @@ public:
                       Gift = 8, AnyServe = 9, None = 10 };
 
     static constexpr int kMaxActive = 5;
+    // Also done when a tea tree seed is planted in the garden.
+    static constexpr const char* kHarvestQuest = "MQuest_0008";
+    // Counters of the dolls kept in the note book, toward targets 3, 10 and 15.
+    static constexpr std::array<const char*, 3> kDollNoteQuests = {"MQuest_0022", "NQuest_0010", "NQuest_0011"};
     static constexpr int m_maxDailyQuestCount = 5;
 
     void Awake() override;  // start-up restore
@@ -193,6 +197,8 @@ private:
     void Load_RandomItemCodes(const std::string& code);
     void Open(int type, bool save);  // 1..12
     void Refresh_Hall();
+    // The doll, harvest and doll-note checks, run at start and at each activation.
+    void Run_Checks();
     int Kind_Count(const std::string& kind);
     // Readers of the table's numbers: anything unreadable reads 0, logged.
     static int ReadNumber(const std::string& text, const std::string& what);
