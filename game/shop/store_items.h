@@ -15,6 +15,7 @@
 
 #include "engine/ui/ui.h"
 #include "game/items/item.h"
+#include "game/shop/popup_shop_info.h"
 #include "game/ui/widgets/item_ui.h"
 
 class InventoryScroll;
@@ -39,24 +40,4 @@ public:
     // Binds the slot to the item and sets its button up for the bag: icon,
     // count (hidden for items whose count the shops hide), title and text, no price.
     bool SetItemInfo_Inven(int itemCode);
-};
-
-class PopupShopInfo : public engine::Component {
-    ENGINE_COMPONENT(PopupShopInfo, engine::Component)
-public:
-    // Shows an owned item: name, text, icon.
-    bool DisplayInfo_Inven(int itemCode);
-    // After a use or discard: the bag hides what ran out, the panel keeps its
-    // item while its slot is shown, else shows the first shown slot's item,
-    // and goes in when none is left.
-    void Reset();
-    int ItemCode() const { return m_itemCode; }
-
-    engine::Handle<engine::Text> m_name;
-    engine::Handle<engine::Text> m_info;
-    engine::Handle<Item_UI> m_icon;
-
-private:
-    InventoryScroll* Bag() const;
-    int m_itemCode = -1;
 };

@@ -1,13 +1,13 @@
 #pragma once
 // The shops: the catalogue every station reads prices and lists from, the
-// grants of packs, and (stand-in) the shop screen's object, whose being shown
-// the back key and the game clock's pause ask about, the game day and closing
-// the screens.
+// grants of packs, the shop screens with their tabs and the bag's kitchen
+// display request, and buying and selling with dollars and hearts.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "game/core/singleton.h"
 #include "game/core/tables/shop_rows.h"
 #include "game/items/item_manager.h"
@@ -21,24 +21,22 @@
 // a reload. A season item of a past season is sold for hearts: the row is
 // changed in place when it is fetched.
 //
-// TODO(shop): the shop screens' lists and the special shop come with the
-// shops. Open_Shop here shows the one shop screen (pausing the game clock,
-// money box only) and remembers the type; ChangeCategory, ChangeSubCategory,
-// Refresh and Close_SpecialShop only remember and log. The real answer of
-// IsTurnOff_All is false while the shop screen is shown together with one of
-// its lists (special shop, interior list, doll decoration, long list, bag);
-// here the shop screen alone counts.
+// The screens (store_screens.cpp): every shop screen lies under m_shopUI and
+// pauses the game clock while shown; closing hides first and resumes last,
+// through ScreenPause, so a screen still open underneath (the interior's
+// decoration mode) keeps the clock stopped. Buying (store_buying.cpp) grants
+// first and pays after; a grant that fails is not paid, and a total that
+// does not fit the balance's range is refused as unaffordable.
 class InventoryScroll;
+class PopupShopInfo;
+class ShopScroll;
+class ButtonFilter;
 
 class StoreManager : public Singleton<StoreManager> {
     ENGINE_COMPONENT(StoreManager, engine::Component)
 public:
     void Awake() override;
     void Start() override;
-
-    bool IsTurnOff_All() const;
-    // True when no shop screen is shown.
-    bool IsTurnOff_Shop() const;
 
     // yyyyMMdd of a "yyyyMMddHHmmss" stamp (its first eight characters); -1
     // for the empty text and for a stamp that does not start with eight digits.
@@ -64,30 +62,89 @@ public:
     bool Pack_DollItem(int itemCode);
     // The first grant decides the result; the other count - 1 run whatever they give.
     bool Pack_DollItems(int itemCode, int count);
-    // TODO(shop): hides the shop screen (its lists come with the shops) and
-    // shows the main screen's money box and buttons again.
+    // ---- screens (store_screens.cpp) ----
+    // Hides every shop screen and the doll decoration screens and shows the
+    // whole main screen; the game clock is left as it is.
     void Close_AllShopUI();
 
-    // Nothing while the scripted opening's panel is shown.
+    // Both forms do nothing while the scripted opening's panel is shown; they
+    // pause the clock and put the main screen in shop mode. By name: the
+    // SHOP_TYPE value names, compared exactly; another name opens no list.
     void Open_Shop(ItemManager::SHOP_TYPE type);
+    void Open_Shop(const std::string& typeName);
+    void Open_LongShopScroll(ItemManager::SHOP_TYPE type);
+    void Open_BasicShopScroll(ItemManager::SHOP_TYPE type);
+    void Open_InteriorShopScroll(ItemManager::SHOP_TYPE type);
+    void Open_InteriorSelectScroll(ItemManager::SHOP_TYPE type);
+    // Nothing while a popup is open over the shop.
+    void Close_Shop();
+    void Open_SpecialShop();
+    void Close_SpecialShop();
+    void Open_DollDeco();
+    void Open_DollDecoShop();
+    void OnClick_Terms();
+    // Leaving the interior's decoration mode: asks first, then reverts the previews.
+    void OnClick_Cancle();
+    void Cancle_InteriorDeco();
+    void OnClick_PopupLeft();
+    bool IsTurnOff_All() const;
+    // True when no shop screen the back key closes (special, interior or
+    // currency) is shown; the material shop does not count.
+    bool IsTurnOff_Shop() const;
+    // True while any shop screen holds the game clock (the material shop included).
+    bool HoldsClock() const;
+
+    // The bag neither pauses the clock nor checks the opening.
+    void Open_Bag();
+    // Ends a kitchen display's request and hides the bag.
+    void Close_Bag();
+    // Opens the bag on the tea materials for that display slot.
+    void Open_Shop_forKitchenDisplay(int displayIndex);
+    bool IsOpenForDisplay() const { return m_isOpenForDisplay; }
+    int DisplayIndex() const { return m_displayIndex; }
+    InventoryScroll* Bag() const;
+    PopupShopInfo* StorePopup() const;
+
     void ChangeCategory(const std::string& category);
     void ChangeSubCategory(const std::string& category, const std::string& subCategory);
+    // The list last opened when it carries a ShopScroll (it may be hidden).
+    ShopScroll* Get_CurrentSlotScroll() const;
+    // Redraws the current list when it is shown.
     void Refresh();
-    // The bag: hides nothing else (no package icons yet) and shows it.
-    void Open_Bag();
-    // Forgets a kitchen display's request and hides the bag.
-    void Close_Bag();
-    // Opens the bag on the tea materials for that display.
-    void Open_Shop_forKitchenDisplay(int displayIndex);
-    // The display that asked for an ingredient; none when the bag was opened otherwise.
-    std::optional<int> KitchenDisplayRequest() const { return m_kitchenDisplay; }
-    InventoryScroll* Bag() const;
-    // Nothing while a popup is open; resumes the clock and shows the whole main screen.
-    void Close_Shop();
-    void Close_SpecialShop();
+    engine::Vector3 Get_Pos(const std::string& variableName) const;
+    void ChangeScrollValue_ItemName_currency(const std::string& variableName);
     // The type of the open shop screen; none while it is closed.
     std::optional<ItemManager::SHOP_TYPE> OpenShopType() const;
     const std::string& Category() const { return m_category; }
+
+    // ---- buying (store_buying.cpp) ----
+    // Dollar 0, Heart 1; the two Special values grant at no cost.
+    enum class MoneyType { Dollar = 0, Heart, SpecialDollar, SpecialHeart };
+    static constexpr float m_fSellPrice = 0.3f;
+    // At the dollar price when it is above 0, else at the heart price; false
+    // when the item has neither (or the table lacks it).
+    bool Purchase_Item(int itemCode, int count);
+    bool Purchase_Item(const ItemManager::ItemInfoPtr& item, MoneyType type, int count);
+    bool Purchase_Item(int itemCode, MoneyType type, int count);
+    bool Purchase_Item(const ItemManager::ItemInfoPtr& item, MoneyType type, int count, unsigned cost);
+    // Not enough money (or a total past the balance's range): the currency's
+    // popup and false. Otherwise grants count (capped at the maximum, paid in
+    // full) and pays; a failed grant is not paid.
+    bool Try_Buy_By_Dollar(const ItemManager::ItemInfoPtr& item, unsigned unitPrice, unsigned count);
+    bool Try_Buy_By_Heart(const ItemManager::ItemInfoPtr& item, unsigned unitPrice, unsigned count);
+    // Pays back 0.3 of the price for each unit sold; nothing in the game sells yet.
+    bool Sell_Item(int itemCode, int count);
+    bool Sell_Item(const ItemManager::ItemInfoPtr& item, MoneyType type, int count);
+    // After a buy or a harvest: upgrades and machines always show their
+    // acquisition popup; a tea ingredient owned for the first time (no saved
+    // record yet) shows its popup and goes on a kitchen display.
+    void Init_Popup(const std::string& variableName, bool fromHarvest);
+    // A special-shop ingredient onto a kitchen display (no popup, no first-owned test).
+    void Display_Item(const std::string& variableName);
+    // The ingredients that never go on a kitchen display.
+    static bool CannotDisplay(const std::string& variableName);
+    // A fruit, "Whippedcream" or "Milk": kept on the refrigerator's pages.
+    static bool IsRefrigerated(const ItemManager::ItemInfo& item);
 
     // ---- the catalogue (codes in table order; texts compared exactly) ----
     // Rows by item code; null when the table lacks the code. Material and
@@ -148,10 +205,33 @@ public:
     void Init_MateriorShopData();
     void Init_InteriorShopData();
 
+    // ---- scene fields ----
     engine::Handle<engine::GameObject> m_shopUI;
-    engine::Handle<engine::GameObject> m_bag;
+    engine::Handle<engine::GameObject> m_storePopup;
+    engine::Handle<engine::GameObject> m_interiorStorePopup;
+    engine::Handle<ShopScroll> m_basicShopScroll;
+    engine::Handle<ShopScroll> m_longShopScroll;
+    engine::Handle<ShopScroll> m_interiorShopScroll;
+    engine::Handle<engine::GameObject> m_interiorSelectScroll;
+    engine::Handle<engine::GameObject> m_cautionButton;
+    engine::Handle<engine::GameObject> m_specialShop;
+    engine::Handle<engine::GameObject> m_specialShopChat;
+    engine::Handle<engine::GameObject> m_inven;
+    engine::Handle<engine::GameObject> m_dollDeco;
+    engine::Handle<engine::GameObject> m_dollDecoShop;
+    engine::Handle<engine::GameObject> m_interiorBuyList;
+    // ---- screen state ----
+    engine::Handle<engine::GameObject> m_currentSlotScroll;
+    engine::Handle<engine::GameObject> m_prevSlotScroll;
+    engine::Handle<ButtonFilter> m_filterButton;
 
 private:
+    // The steps both Open_Shop forms share, in their order.
+    void EnterShopMode(bool iconsFirst);
+    void EnterDecorationMode();
+    void ShowList(engine::GameObject* list, bool shown);
+    void ResetFilter();
+    bool TryBuy(const ItemManager::ItemInfoPtr& item, unsigned unitPrice, unsigned count, bool hearts);
     // The catalogue is read once before any answer: the store may be asked
     // before its creation step ran.
     void EnsureLoaded();
@@ -169,7 +249,8 @@ private:
     std::vector<int> m_interiorItemCodeList;
     TableMap<std::string, std::vector<int>> m_interiorCategoryItemCodes;
     bool m_loaded = false;
-    std::optional<int> m_kitchenDisplay;
+    bool m_isOpenForDisplay = false;
+    int m_displayIndex = 0;
     ItemManager::SHOP_TYPE m_openType = ItemManager::SHOP_TYPE::currency;
     std::string m_category;
 };
