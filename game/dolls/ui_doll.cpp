@@ -41,6 +41,8 @@ void UI_Doll::OnClick_ButtonShelfUI() {
     if (engine::GameObject* shelf = m_shelf.get()) shelf->SetActive(true);
 }
 
+void UI_Doll::ShelfButtonReset() { engine::Debug::Log("UI_Doll: ShelfButtonReset (no shelf tabs yet)"); }
+
 void UI_Doll::Reset_Shelf() {
     if (UI_DollShelf* shelf = Shelf()) shelf->Reset_ShelfSlot();
 }

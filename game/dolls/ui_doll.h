@@ -23,6 +23,8 @@ public:
     void OnClick_ButtonShelfUI();
     // Refreshes the shelf screen's cells and tabs.
     void Reset_Shelf();
+    // TODO(dolls): redraws the shelf tabs after a shelf is bought; logged only.
+    void ShelfButtonReset();
     void Add_Doll_InShelf(const UI_DollMake::DollInfo& doll, const std::string& key, int setCode);
     std::string Get_shelfKey();
     void Set_DollCanSell(const std::string& key, bool canSell);

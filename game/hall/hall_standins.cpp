@@ -13,3 +13,15 @@ int InteriorManager::Get_InteriorCount(int itemCode) {
                        std::to_string(count) + " (from the saved pieces)");
     return count;
 }
+
+bool TodayMenuController::Can_Remove(int itemCode) {
+    const bool can = m_menuCode != itemCode;
+    engine::Debug::Log("TodayMenuController: Can_Remove " + std::to_string(itemCode) + (can ? " true" : " false"));
+    return can;
+}
+
+void TodayMenuController::Save_Menu(int itemCode, float seconds) {
+    engine::Debug::Log("TodayMenuController: Save_Menu " + std::to_string(itemCode) + " (not saved yet)");
+    m_menuCode = itemCode;
+    m_remainTime = seconds;
+}

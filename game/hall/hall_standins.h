@@ -31,4 +31,11 @@ public:
     float m_remainTime = 0.0f;
     // Item code of today's drink; 0 or less when no menu runs.
     int m_menuCode = 0;
+
+    // TODO(hall): whether an ingredient may go while today's menu runs; here
+    // only today's drink itself is held back.
+    bool Can_Remove(int itemCode);
+    // TODO(hall): starts (or, with code 0, ends) today's menu; here only the
+    // fields change, nothing is saved.
+    void Save_Menu(int itemCode, float seconds);
 };

@@ -2,3 +2,7 @@
 
 ENGINE_REGISTER(UI_Harvest) {}
 ENGINE_REGISTER(UI_Roasting) {}
+
+void UI_Harvest::ShelfButtonReset() { engine::Debug::Log("UI_Harvest: ShelfButtonReset (no shelf tabs yet)"); }
+
+void UI_Roasting::Refresh_Init() { engine::Debug::Log("UI_Roasting: Refresh_Init (no roaster screen yet)"); }

@@ -7,7 +7,13 @@
 // production; nothing of theirs is used yet.
 class UI_Harvest : public engine::Component {
     ENGINE_COMPONENT(UI_Harvest, engine::Component)
+public:
+    // TODO(production): redraws the shelf tabs after a shelf is bought; logged only.
+    void ShelfButtonReset();
 };
 class UI_Roasting : public engine::Component {
     ENGINE_COMPONENT(UI_Roasting, engine::Component)
+public:
+    // TODO(production): shows the roaster again after it is bought; logged only.
+    void Refresh_Init();
 };

@@ -67,6 +67,8 @@ public:
     virtual void OnClick_Note() {}
     virtual void OnClick_Menu() {}
     virtual void OnClick_Shop() {}
+    // The item panel's action button was tapped.
+    virtual void OnClick_Buy() {}
     // The opening tutorial's hook when the hall screen is shown.
     virtual void GoBack_Hall() {}
 };
