@@ -19,7 +19,22 @@ public:
     // TODO(hall): the placed pieces of an item, counted from the saved
     // "InteriorInfo" records in use until the interior keeps its own list.
     int Get_InteriorCount(int itemCode);
+    enum class InteriorType { Wall = 0, Table, Coaster };
+    // TODO(hall): the mode's own routine (camera, pieces' handles) comes with
+    // the interior; here the flag and the first hall's decoration look.
+    void Set_InteriorMode(bool open);
+    // TODO(hall): shows the committed piece of that type again; nothing is
+    // previewed yet, so only logged.
+    void Cancle_InteriorDeco(InteriorType type);
     bool m_isInteriorMode = false;
+};
+
+// TODO(hall): the wall, table and coaster carousels of the decoration list
+// come with the interior; here redrawing them is only logged.
+class InteriorShop_Table : public engine::Component {
+    ENGINE_COMPONENT(InteriorShop_Table, engine::Component)
+public:
+    void ResetDatas() { engine::Debug::Log("InteriorShop_Table: ResetDatas"); }
 };
 
 // TODO(hall): today's menu, its timer and popup come with the hall; no menu

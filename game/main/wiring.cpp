@@ -222,7 +222,11 @@ public:
         KitchenHooks::ChangeCategory(category);
         StoreManager::instance()->ChangeCategory(category);
     }
-    // TODO(shop): the after-purchase popup;
+    void Init_Popup(int itemCode) override {
+        KitchenHooks::Init_Popup(itemCode);
+        if (ItemManager::ItemInfoPtr item = ItemManager::instance()->Get_ItemInfo(itemCode))
+            StoreManager::instance()->Init_Popup(item->m_strVariableName, false);
+    }
     // TODO(tutorial): OnClick_Cooking and GotoKitchen are recorded only.
     void Open_Shop_forKitchenDisplay(int display) override {
         KitchenHooks::Open_Shop_forKitchenDisplay(display);

@@ -4,10 +4,11 @@
 #include "game/production/ui_kitchen.h"
 
 // TODO(production): the garden and roasting screens come with tea
-// production; nothing of theirs is used yet.
+// production; of the garden's only its item picker, which a shop hides.
 class UI_Harvest : public engine::Component {
     ENGINE_COMPONENT(UI_Harvest, engine::Component)
 public:
+    engine::Handle<engine::GameObject> m_select;
     // TODO(production): redraws the shelf tabs after a shelf is bought; logged only.
     void ShelfButtonReset();
 };

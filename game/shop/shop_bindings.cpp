@@ -36,6 +36,8 @@ public:
         return PurchaseManager::instance()->Get_Pricing(productId);
     }
     bool IsTurnOff_Shop() override { return StoreManager::instance()->IsTurnOff_Shop(); }
+    bool HoldsClock() override { return StoreManager::instance()->HoldsClock(); }
+    void Refresh() override { StoreManager::instance()->Refresh(); }
     bool IsShopScreen(engine::GameObject* screen) override {
         return screen && screen->GetComponent<StoreManager>() != nullptr;
     }

@@ -1,7 +1,15 @@
 #include "game/shop/store_items.h"
 
 #include "engine/text/format.h"
+#include "engine/text/text.h"
+#include "game/core/resource_manager.h"
 #include "game/shop/inventory_scroll.h"
+#include "game/shop/purchase_manager.h"
+#include "game/shop/sdk_manager.h"
+#include "game/shop/store_manager.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/new_icon.h"
 
 ENGINE_REGISTER(ButtonStoreItem) {
@@ -10,31 +18,168 @@ ENGINE_REGISTER(ButtonStoreItem) {
     t.Field("m_title", &ButtonStoreItem::m_title);
     t.Field("m_info", &ButtonStoreItem::m_info);
     t.Field("m_count", &ButtonStoreItem::m_count);
+    t.Field("m_priceText", &ButtonStoreItem::m_priceText);
+    t.Field("m_priceIcon", &ButtonStoreItem::m_priceIcon);
     engine::DeclareMethod(t, "ItemClick_Inven", &ButtonStoreItem::ItemClick_Inven);
+    engine::DeclareMethod(t, "ItemClick_Store", &ButtonStoreItem::ItemClick_Store);
 }
 
 ENGINE_REGISTER(Item_Store) {}
 
 namespace {
+using SHOP_TYPE = ItemManager::SHOP_TYPE;
+
 void SetLabel(const engine::Handle<engine::Text>& label, const std::string& text) {
     if (engine::Text* t = label.get()) t->SetText(text);
 }
 
-InventoryScroll* BagAbove(const engine::Component* c) { return c->GetComponentInParent<InventoryScroll>(true); }
+std::string Text(const std::string& code) { return PopupManager::instance()->GetOutputContext(code); }
+
+// The row's price type and first price of that shop; "" and 0 without a row.
+std::pair<std::string, int> PriceOf(int itemCode, SHOP_TYPE type) {
+    StoreManager* store = StoreManager::instance();
+    std::string priceType;
+    std::string first;
+    if (type == SHOP_TYPE::currency) {
+        if (auto row = store->Get_CurrencyShopData(itemCode)) {
+            priceType = TextOf(row->Pricetype());
+            if (!row->Price().empty()) first = TextOf(row->Price().front());
+        }
+    } else if (type == SHOP_TYPE::material) {
+        if (auto row = store->Get_MateriorShopData(itemCode)) {
+            priceType = TextOf(row->Pricetype());
+            if (!row->Price().empty()) first = TextOf(row->Price().front());
+        }
+    } else if (auto row = store->Get_InteriorShopData(itemCode)) {
+        priceType = TextOf(row->Pricetype());
+        first = TextOf(row->Price());
+    }
+    int price = 0;
+    if (!first.empty() && !engine::TryParseInt(first, price))
+        engine::Debug::LogWarning("ButtonStoreItem: price \"" + first + "\" of " + std::to_string(itemCode) +
+                                  " is no number; shown as 0");
+    return {priceType, price};
+}
+
+void ShowSpent(bool hearts, int amount) {
+    if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Instantiate_Toast(hearts ? "Heart" : "Dollar", -amount);
+}
 }  // namespace
 
 // ---- ButtonStoreItem ----------------------------------------------------------------
+
+void ButtonStoreItem::Initiate(Item_Store* slot, SHOP_TYPE type) {
+    m_slot = slot;
+    m_type = type;
+    m_inBag = false;
+    const ItemManager::ItemInfoPtr& item = slot->ITEM_INFO();
+    if (!item) return;
+    std::tie(m_priceType, m_price) = PriceOf(item->m_iItemCode, type);
+    DrawNames(*item);
+    DrawPrice();
+    SetSelected(false);
+}
+
+void ButtonStoreItem::Initiate(Item_Store* slot) {
+    m_slot = slot;
+    m_inBag = true;
+    const ItemManager::ItemInfoPtr& item = slot->ITEM_INFO();
+    if (!item) return;
+    DrawNames(*item);
+    SetLabel(m_info, item->m_strKorInfo);
+    if (engine::Text* price = m_priceText.get()) price->gameObject()->SetActive(false);
+    SetSelected(false);
+}
+
+void ButtonStoreItem::DrawNames(const ItemManager::ItemInfo& item) {
+    if (Item_UI* icon = m_itemUI.get()) icon->Initialize(item.m_iItemCode);
+    SetLabel(m_title, item.m_strKorName);
+    if (engine::Text* count = m_count.get()) {
+        // A negative maximum marks the items whose count the shops never show.
+        count->gameObject()->SetActive(item.m_iItemMaxCount >= 0);
+        count->SetText(engine::Format("{0:N0}", item.m_iItemCount));
+    }
+}
+
+void ButtonStoreItem::DrawPrice() {
+    engine::Text* text = m_priceText.get();
+    if (!text) return;
+    text->gameObject()->SetActive(true);
+    std::string icon = "none";
+    if (m_priceType == "dollar") {
+        text->SetText(engine::FormatMoney(m_price));
+        icon = "icon_money";
+    } else if (m_priceType == "heart") {
+        text->SetText(engine::Format("{0:N0}", m_price));
+        icon = "icon_cash";
+    } else if (m_priceType == "cash") {
+        text->SetText(PurchaseManager::instance()->Get_Pricing(m_slot ? m_slot->ITEM_INFO()->m_strVariableName : ""));
+    } else {
+        text->SetText("");
+    }
+    if (engine::Image* image = m_priceIcon.get()) {
+        image->gameObject()->SetActive(icon != "none");
+        if (icon != "none") image->SetSprite(ResourceManager::instance()->Get_Sprite(ResourceManager::ATLAS::Icon, icon));
+    }
+}
 
 void ButtonStoreItem::ItemClick_Inven() {
     Item_UI* icon = m_itemUI.get();
     const int code = icon ? icon->ITEM_CODE() : 0;
     engine::Debug::Log("ButtonStoreItem: ItemClick_Inven " + std::to_string(code));
     if (auto* badge = GetComponentInChildren<NewIcon>(true)) badge->SetIsActive(false);
-    InventoryScroll* bag = BagAbove(this);
+    InventoryScroll* bag = GetComponentInParent<InventoryScroll>(true);
     if (!bag) return;
     if (PopupShopInfo* panel = bag->popup()) panel->DisplayInfo_Inven(code);
     bag->Item_UnselectedMode();
     SetSelected(true);
+}
+
+void ButtonStoreItem::ItemClick_Store() {
+    Item_Store* slot = m_slot.get();
+    if (!slot || !slot->ITEM_INFO()) return;
+    engine::Debug::Log("ButtonStoreItem: ItemClick_Store " + std::to_string(slot->ITEM_CODE()));
+    switch (m_type) {
+    case SHOP_TYPE::material:
+        if (PopupShopInfo* panel = StoreManager::instance()->StorePopup()) panel->DisplayItemInfo(slot->ITEM_CODE());
+        SetSelected(true);
+        break;
+    case SHOP_TYPE::currency: Buy_CurrencyItem(); break;
+    default: engine::Debug::Log("ButtonStoreItem: TODO(hall) the interior item popup"); break;
+    }
+}
+
+// Dollars and hearts: grant (a pack's contents, else one), then pay. Paid
+// products go through the purchase manager, which grants only on success.
+void ButtonStoreItem::Buy_CurrencyItem() {
+    const ItemManager::ItemInfoPtr& item = m_slot->ITEM_INFO();
+    bool changed = false;
+    if (m_priceType == "dollar" || m_priceType == "heart")
+        changed = BuyWith(m_priceType == "heart");
+    else if (m_priceType == "cash")
+        PurchaseManager::instance()->ShowVideo(item->m_strVariableName);
+    else
+        engine::Debug::Log("ButtonStoreItem: TODO(shop) price type \"" + m_priceType + "\" is not sold here");
+    if (!changed) return;
+    StoreManager::instance()->Refresh();
+    UIManager::instance()->Refresh();
+}
+
+bool ButtonStoreItem::BuyWith(bool hearts) {
+    ItemManager* items = ItemManager::instance();
+    const ItemManager::ItemInfoPtr& item = m_slot->ITEM_INFO();
+    if ((hearts ? items->Heart() : items->Dollar()) < m_price) {
+        hearts ? PopupManager::instance()->ShowHeartNoEnoughPop() : PopupManager::instance()->ShowMoneyNoEnoughPop();
+        return false;
+    }
+    if (item->m_iItemMaxCount >= 1 && item->m_iItemCount >= item->m_iItemMaxCount) return false;
+    StoreManager* store = StoreManager::instance();
+    if (!store->Pack_Item(item->m_iItemCode) && !items->Add_Item(item, 1)) return false;
+    hearts ? items->SetHeart(items->Heart() - m_price) : items->SetDollar(items->Dollar() - m_price);
+    ShowSpent(hearts, m_price);
+    PopupManager::instance()->Initiate_ToastPopup(Text("toast_0072"));
+    store->Init_Popup(item->m_strVariableName, false);
+    return true;
 }
 
 void ButtonStoreItem::SetSelected(bool selected) {
@@ -43,20 +188,16 @@ void ButtonStoreItem::SetSelected(bool selected) {
 
 // ---- Item_Store ---------------------------------------------------------------------
 
+bool Item_Store::SetItemInfo(int itemCode, SHOP_TYPE type) {
+    if (!Initialize(itemCode)) return false;
+    m_type = type;
+    if (auto* button = GetComponent<ButtonStoreItem>()) button->Initiate(this, type);
+    return true;
+}
+
 bool Item_Store::SetItemInfo_Inven(int itemCode) {
     engine::Debug::Log("Item_Store: SetItemInfo_Inven " + std::to_string(itemCode));
     if (!Initialize(itemCode)) return false;
-    auto* button = GetComponent<ButtonStoreItem>();
-    if (!button) return true;
-    if (Item_UI* icon = button->m_itemUI.get()) icon->Initialize(itemCode);
-    SetLabel(button->m_title, m_itemInfo->m_strKorName);
-    SetLabel(button->m_info, m_itemInfo->m_strKorInfo);
-    if (engine::Text* count = button->m_count.get()) {
-        // A negative maximum marks the items whose count the shops never show.
-        const bool shown = m_itemInfo->m_iItemMaxCount >= 0;
-        count->gameObject()->SetActive(shown);
-        count->SetText(engine::Format("{0:N0}", m_itemInfo->m_iItemCount));
-    }
-    button->SetSelected(false);
+    if (auto* button = GetComponent<ButtonStoreItem>()) button->Initiate(this);
     return true;
 }

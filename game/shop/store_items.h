@@ -1,43 +1,69 @@
 #pragma once
-// The shop's slot and panel components as the bag uses them: a slot bound to
-// one owned item (Item_Store with its button ButtonStoreItem) and the item
-// panel beside the grid (PopupShopInfo).
+// A shop or bag slot: Item_Store binds the slot to one item and remembers
+// which shop it belongs to; its button ButtonStoreItem draws the price (shop)
+// or the count (bag) and takes the taps.
 //
-// TODO(shop): the shop lists' own forms (prices, buying, the store popup),
-// using, discarding and putting an ingredient on a kitchen display come with
-// the shops. Here a slot shows its icon, name, description and count, a tap
-// shows the item in the panel, and the panel shows name, text and icon; each
-// call logs one debug line.
+// TODO(shop): the shop lists' own slot rules (the buy confirmations, the
+// daily free claims, the timed buff price, the interior's item popups) come
+// with the shop lists. Here a material slot's tap fills the item panel, a
+// currency slot's tap buys at once: dollars and hearts grant, then pay;
+// "cash" rows play the rewarded video and grant only on its success.
 //
-// How it fails: a code the item table lacks leaves the slot or panel as it
-// was (false, with a log line); a slot without some part skips that part.
+// How it fails: a code the item table lacks leaves the slot and its button
+// as they were (false, with a log line); a slot without some part skips it.
 #include <string>
 
 #include "engine/ui/ui.h"
 #include "game/items/item.h"
+#include "game/items/item_manager.h"
 #include "game/shop/popup_shop_info.h"
 #include "game/ui/widgets/item_ui.h"
 
-class InventoryScroll;
+class Item_Store;
 
 class ButtonStoreItem : public engine::Component {
     ENGINE_COMPONENT(ButtonStoreItem, engine::Component)
 public:
-    // Bound to the slot's button in the bag.
+    // The shop form: reads the slot item's row of that shop and draws the price.
+    void Initiate(Item_Store* slot, ItemManager::SHOP_TYPE type);
+    // The bag form: name, text and count, no price.
+    void Initiate(Item_Store* slot);
+    // Bound to the slot's button: the bag's panel or the shop's action.
     void ItemClick_Inven();
+    void ItemClick_Store();
     void SetSelected(bool selected);
+    const std::string& PriceType() const { return m_priceType; }
+    int Price() const { return m_price; }
 
     engine::Handle<engine::GameObject> m_selectMark;
     engine::Handle<Item_UI> m_itemUI;
     engine::Handle<engine::Text> m_title;
     engine::Handle<engine::Text> m_info;
     engine::Handle<engine::Text> m_count;
+    engine::Handle<engine::Text> m_priceText;
+    engine::Handle<engine::Image> m_priceIcon;
+
+private:
+    void DrawNames(const ItemManager::ItemInfo& item);
+    void DrawPrice();
+    void Buy_CurrencyItem();
+    bool BuyWith(bool hearts);
+
+    engine::Handle<Item_Store> m_slot;
+    ItemManager::SHOP_TYPE m_type = ItemManager::SHOP_TYPE::currency;
+    bool m_inBag = false;
+    std::string m_priceType;
+    int m_price = 0;
 };
 
 class Item_Store : public Item {
     ENGINE_COMPONENT(Item_Store, Item)
 public:
-    // Binds the slot to the item and sets its button up for the bag: icon,
-    // count (hidden for items whose count the shops hide), title and text, no price.
+    bool SetItemInfo(int itemCode, ItemManager::SHOP_TYPE type);
+    // The bag's form; the shop type stays as it was.
     bool SetItemInfo_Inven(int itemCode);
+    ItemManager::SHOP_TYPE TYPE() const { return m_type; }
+
+private:
+    ItemManager::SHOP_TYPE m_type = ItemManager::SHOP_TYPE::currency;
 };

@@ -14,10 +14,6 @@
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/popup_manager.h"
 
-ENGINE_REGISTER(StoreManager) {
-    t.Field("m_shopUI", &StoreManager::m_shopUI);
-    t.Field("m_bag", &StoreManager::m_bag);
-}
 
 namespace {
 constexpr const char* kMateriorTable = "JsonShopData_Materior.json";
@@ -319,13 +315,6 @@ std::vector<std::string> StoreManager::Get_CurrencyShop_SubCategory(const std::s
             return TextOf(row.Categoryoutput()) == category && (seasonRuns || row.Subcategoryoutput() != kSeasonPass);
         });
 }
-
-bool StoreManager::IsTurnOff_All() const {
-    engine::GameObject* shop = m_shopUI.get();
-    return !shop || !shop->activeInHierarchy();
-}
-
-bool StoreManager::IsTurnOff_Shop() const { return IsTurnOff_All(); }
 
 int StoreManager::Parse_Date(const std::string& stamp) {
     if (stamp.empty()) return -1;

@@ -218,7 +218,7 @@ TEST_F(BagTest, BackKeyClosesTheBagOnlyWhenNothingLiesOverIt) {
         if (c.closes) {
             EXPECT_FALSE(Active(ui_test::kSimple));
             EXPECT_TRUE(Active("Canvas/UI_Main/OptionButton"));
-            EXPECT_FALSE(StoreManager::instance()->KitchenDisplayRequest());
+            EXPECT_FALSE(StoreManager::instance()->IsOpenForDisplay());
         }
     }
 }
@@ -228,11 +228,13 @@ TEST_F(BagTest, KitchenDisplayRequestLastsUntilTheBagCloses) {
     H().Step();
     EXPECT_TRUE(Active(kBag));
     EXPECT_EQ(Bag()->CATEGORY(), "tea_mat");
-    EXPECT_EQ(StoreManager::instance()->KitchenDisplayRequest(), 2);
+    EXPECT_TRUE(StoreManager::instance()->IsOpenForDisplay());
+    EXPECT_EQ(StoreManager::instance()->DisplayIndex(), 2);
     StoreManager::instance()->Close_Bag();
     H().Step();
     EXPECT_FALSE(Active(kBag));
-    EXPECT_FALSE(StoreManager::instance()->KitchenDisplayRequest());
+    EXPECT_FALSE(StoreManager::instance()->IsOpenForDisplay());
+    EXPECT_EQ(StoreManager::instance()->DisplayIndex(), 0);
 }
 
 }  // namespace

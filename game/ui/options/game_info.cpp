@@ -1,6 +1,8 @@
 #include "game/ui/options/game_info.h"
 
 #include "game/core/provided.h"
+#include "game/items/item_manager.h"
+#include "game/ui/widgets/ui_services.h"
 #include "game/ui/main/area_manager.h"
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/options/ui_option.h"
@@ -43,7 +45,12 @@ bool GuideServices::CanUseHere(Feature feature) {
                        " -> false (no feature gates bound)");
     return false;
 }
-void GuideServices::Open_MaterialShop() { engine::Debug::Log("TODO(shop): Open_Shop material tea_mat/all"); }
+void GuideServices::Open_MaterialShop() {
+    ShopService& shop = Provided<ShopService>::Get();
+    shop.Open_Shop(static_cast<int>(ItemManager::SHOP_TYPE::material));
+    shop.ChangeCategory("tea_mat");
+    shop.ChangeSubCategory("tea_mat", "all");
+}
 void GuideServices::Open_DollScreen(bool repair) {
     engine::Debug::Log(repair ? "TODO(dolls): UI_Doll::OnClick_DollFix" : "TODO(dolls): UI_Doll::OnClick_DollCreate");
 }

@@ -20,7 +20,7 @@ public:
     enum class Guide { TeaShop, Harvest, CreateDoll, FixDoll, Adventure, Spin };
     // QuestManager::CanUseHere of the feature.
     virtual bool CanUseHere(Feature feature);
-    // TODO(shop): StoreManager::Open_Shop(material) on "tea_mat" / "all".
+    // The material shop on its tea ingredients, all of them.
     virtual void Open_MaterialShop();
     // TODO(dolls): UI_Doll::OnClick_DollCreate / OnClick_DollFix.
     virtual void Open_DollScreen(bool repair);

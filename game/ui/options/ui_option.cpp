@@ -371,7 +371,7 @@ void UI_Option::OnClick_Duihuan() {
     if (const std::optional<redeem::Entry> entry = redeem::Match(redeem::LocalEntries(), typed);
         entry && !redeem::IsUsed(*entry) && GrantLocal(*entry)) {
         redeem::MarkUsed(*entry);
-        engine::Debug::Log("UI_Option: TODO(shop) StoreManager::Refresh");
+        Provided<ShopService>::Get().Refresh();
         UIManager::instance()->Refresh();
         ShowTip(kTipSuccess);
         return;
@@ -405,7 +405,7 @@ void UI_Option::OnGiftResult(const std::string& number, const std::string& type,
         if (const ItemManager::ItemInfoPtr pass = ItemManager::instance()->Get_ItemInfo(std::string(redeem::kSeasonPassItem)))
             PopupManager::instance()->Initiate_GettingPopup(Text("system_8888"), Text("system_0233"), pass->m_iItemCode,
                                                             PopupManager::POPUP_TYPE::NORMAL);
-    engine::Debug::Log("UI_Option: TODO(shop) StoreManager::Refresh");
+    Provided<ShopService>::Get().Refresh();
     UIManager::instance()->Refresh();
     ShowTip(kTipSuccess);
 }

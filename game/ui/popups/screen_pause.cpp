@@ -8,7 +8,7 @@
 namespace ScreenPause {
 
 bool IsHeld() {
-    if (!Provided<ShopService>::Get().IsTurnOff_Shop()) return true;
+    if (Provided<ShopService>::Get().HoldsClock()) return true;
     if (Provided<HallService>::Get().IsInteriorMode()) return true;
     return PopupManager::instance()->IsGameTermsShown();
 }

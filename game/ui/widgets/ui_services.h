@@ -54,6 +54,10 @@ public:
     // The shop's tab rows.
     virtual void ChangeCategory(const std::string& category) {}
     virtual void ChangeSubCategory(const std::string& category, const std::string& subCategory) {}
+    // Redraws the open shop list after a grant.
+    virtual void Refresh() {}
+    // A shop screen holds the game clock (the material shop included).
+    virtual bool HoldsClock() { return false; }
 };
 
 class HallService {
