@@ -58,6 +58,7 @@ public:
     void Open_Bag() override { StoreManager::instance()->Open_Bag(); }
     void Close_Shop() override { StoreManager::instance()->Close_Shop(); }
     void Close_SpecialShop() override { StoreManager::instance()->Close_SpecialShop(); }
+    void OnClick_Cancle() override { StoreManager::instance()->OnClick_Cancle(); }
     bool HasReproductPackage() override {
         return ReproductManager::instance()->m_currentPackageName != ReproductManager::PACKAGE_NAME::END;
     }

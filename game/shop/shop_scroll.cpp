@@ -22,6 +22,7 @@ ENGINE_REGISTER(ShopScroll) {
 }
 
 ENGINE_REGISTER(ButtonFilter) {}
+ENGINE_REGISTER(ShopCaution) { engine::DeclareMethod(t, "OnClick", &ShopCaution::OnClick); }
 
 namespace {
 using SHOP_TYPE = ItemManager::SHOP_TYPE;
@@ -253,6 +254,8 @@ void ShopScroll::Relayout() {
 // ---- the filter box and the package icons ---------------------------------------------
 
 void ButtonFilter::InitFilter() { engine::Debug::Log("ButtonFilter: InitFilter (no filters yet)"); }
+
+void ShopCaution::OnClick() { StoreManager::instance()->OnClick_Terms(); }
 
 namespace PackageController {
 void Clear_UI() { engine::Debug::Log("PackageController: Clear_UI (no timed packages yet)"); }

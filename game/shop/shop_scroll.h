@@ -84,6 +84,13 @@ public:
     void InitFilter();
 };
 
+// The currency shop's notice button: the purchase and withdrawal terms.
+class ShopCaution : public engine::Component {
+    ENGINE_COMPONENT(ShopCaution, engine::Component)
+public:
+    void OnClick();
+};
+
 // The timed-package icons. TODO(shop): the timed packages come with the
 // shop lists; here no icon is ever shown, so clearing hides nothing.
 namespace PackageController {

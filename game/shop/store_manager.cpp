@@ -9,6 +9,7 @@
 #include "game/core/time_manager.h"
 #include "game/items/item_manager.h"
 #include "game/shop/inventory_scroll.h"
+#include "game/shop/shop_scroll.h"
 #include "game/shop/store_services.h"
 #include "game/ui/main/ui_main.h"
 #include "game/ui/main/ui_manager.h"
@@ -93,6 +94,9 @@ void StoreManager::Awake() { EnsureLoaded(); }
 void StoreManager::Start() {
     Init_MateriorShopData();
     Init_InteriorShopData();
+    if (ShopScroll* list = m_basicShopScroll.get()) list->Init_ShopScroll(ItemManager::SHOP_TYPE::material);
+    if (ShopScroll* list = m_longShopScroll.get()) list->Init_ShopScroll(ItemManager::SHOP_TYPE::currency);
+    if (ShopScroll* list = m_interiorShopScroll.get()) list->Init_ShopScroll(ItemManager::SHOP_TYPE::interior);
 }
 
 void StoreManager::EnsureLoaded() {

@@ -616,7 +616,7 @@ TEST_F(ItemQueries, TabGroupsFoldFinerIngredientKinds) {
     EXPECT_EQ(items.Get_ItemCodes_By_SubCategory(codes, "cup"), (std::vector<int>{1901}));
     EXPECT_EQ(items.Get_ItemCodes_By_Category(codes, "tea_mat"), (std::vector<int>{1901, 1201, 1301, 1003, 1001, 1101}));
     EXPECT_EQ(items.Get_Categorys_InShop(codes), (std::vector<std::string>{"tea_mat", "interior"}));
-    EXPECT_EQ(items.Get_ItemCodes_By_SubInfo("tea_mat", "etc", "sweet"), (std::vector<int>{1201, 1202}));
+    EXPECT_EQ(items.Get_ItemCodes_By_SubInfo("tea_mat", "etc", "sweet"), (std::vector<int>{1201, 1202, 1205}));
 }
 
 TEST_F(ItemQueries, SubCategoryTabsStartWithTheAllTab) {

@@ -38,6 +38,8 @@ public:
     virtual void Open_Bag() {}
     virtual void Close_Shop() {}
     virtual void Close_SpecialShop() {}
+    // Asks before leaving the interior's decoration mode.
+    virtual void OnClick_Cancle() {}
     // False while the re-sale event has no package (END).
     virtual bool HasReproductPackage() { return false; }
     virtual void Open_Reproduct() {}

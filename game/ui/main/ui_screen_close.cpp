@@ -26,6 +26,8 @@ void UI_ScreenClose::Close() {
     UI_Main* main = UIManager::instance()->UI_MAIN();
     switch (m_screen) {
         case SCREEN::Shop: Provided<ShopScreens>::Get().Close_Shop(); return;
+        case SCREEN::SpecialShop: Provided<ShopScreens>::Get().Close_SpecialShop(); return;
+        case SCREEN::Decoration: Provided<ShopScreens>::Get().OnClick_Cancle(); return;
         case SCREEN::Note:
             if (main) main->TurnOff_Note();
             return;

@@ -8,7 +8,7 @@
 class UI_ScreenClose : public engine::Component {
     ENGINE_COMPONENT(UI_ScreenClose, engine::Component)
 public:
-    enum class SCREEN { Shop = 0, Note = 1, Option = 2 };
+    enum class SCREEN { Shop = 0, Note = 1, Option = 2, SpecialShop = 3, Decoration = 4 };
 
     void Close();
 

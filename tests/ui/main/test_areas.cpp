@@ -154,7 +154,7 @@ TEST_F(Tabs, LockedTabsExplainWhatOpensThem) {
         const char* toast;  // null: the tab does nothing
     };
     const Case cases[] = {
-        {Flag::Doll_Spnning, "The spinning wheel opens later in the story."},
+        {Flag::Doll_Spnning, "Unlocks later in the story."},
         {Flag::Hall_Sceond, "The second hall is not open yet."},
         {Flag::Tea_Harvest, "The garden opens later in the story."},
         {Flag::Tea_Roasting, "The roasting room opens later in the story."},

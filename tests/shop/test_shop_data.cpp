@@ -1,0 +1,159 @@
+// The shipped shop, recipe and item tables read together, as the shop sells
+// and the kitchen brews: every special drink brews in the real cup from
+// ingredients a display can hold, no two recipes of one length share their
+// layers, and every pattern set sold can be bought again and opens as a set.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/items/item_manager.h"
+#include "game/production/kitchen_manufactory.h"
+#include "game/shop/store_manager.h"
+#include "tests/support/shipped_tables.h"
+#include "tests/ui/main/main_scene_test.h"
+
+namespace {
+
+using engine::Json;
+using testing_support::CellText;
+using testing_support::ShippedTable;
+
+// The ingredients the shop never puts on a display, so no cup can take them.
+const std::set<std::string> kNeverDisplayed = {"Brave_Leaf", "Support_Flower", "Sincerity_Leaf",
+                                               "Roasted_Sincerity_Leaf"};
+
+int Number(const Json& row, const char* key) {
+    const Json& v = row.at(key);
+    return v.is_number() ? v.get<int>() : std::stoi(v.get<std::string>());
+}
+
+struct Layers {
+    std::vector<int> materials;
+    std::vector<std::string> categories;
+    // The same layers whatever order the row lists them in.
+    bool operator<(const Layers& o) const {
+        auto key = [](const Layers& l) {
+            std::vector<int> m = l.materials;
+            std::vector<std::string> c = l.categories;
+            std::sort(m.begin(), m.end());
+            std::sort(c.begin(), c.end());
+            return std::make_pair(m, c);
+        };
+        return key(*this) < key(o);
+    }
+};
+
+Layers LayersOf(const Json& row) {
+    Layers layers;
+    for (const char* key : {"Material1", "Material2", "Material3", "Material4", "Material5"}) {
+        if (Number(row, key) == 0) break;
+        layers.materials.push_back(Number(row, key));
+    }
+    for (const char* key : {"CategoryMaterial1", "CategoryMaterial2", "CategoryMaterial3"}) {
+        if (CellText(row, key).empty()) break;
+        layers.categories.push_back(CellText(row, key));
+    }
+    return layers;
+}
+
+class ShopData : public ui_test::MainScene {
+protected:
+    void SetUp() override {
+        MainScene::SetUp();
+        for (const Json& row : ShippedTable("MySelfJson/JsonShopData_Materior_cn.json"))
+            m_material[Number(row, "ItemCode")] = row;
+        FreshSave();
+        Launch();
+    }
+    static ItemManager& Items() { return *ItemManager::instance(); }
+    static ItemManager::ItemInfoPtr Info(int code) { return Items().Get_ItemInfo(code); }
+    static Kitchen_Manufactory* Cup() { return engine::FindObjectOfType<Kitchen_Manufactory>(true); }
+
+    bool Displayable(const ItemManager::ItemInfo& item) const {
+        return item.m_strCategory == "tea_mat" && item.m_strSubCategory != "cup" && item.m_strVariableName != "Ice" &&
+               !kNeverDisplayed.contains(item.m_strVariableName) && m_material.contains(item.m_iItemCode);
+    }
+    // A displayable ingredient of a recipe's kind ("water" is the hot water).
+    int IngredientOf(const std::string& kind) const {
+        for (const auto& [code, row] : m_material) {
+            const ItemManager::ItemInfoPtr item = Info(code);
+            if (item && item->m_strSubInfo == kind && Displayable(*item)) return code;
+        }
+        return 0;
+    }
+    // Pours the layers into the largest cup as a player taps the displays and brews.
+    std::optional<int> Brew(const std::vector<int>& codes) {
+        Cup()->Reset_Manufactory();
+        const ItemManager::ItemInfoPtr cup = Items().Get_ItemInfo("Cup3");
+        Items().Add_Item(cup, 1);
+        EXPECT_TRUE(Cup()->DisplaySlot_Clicked(cup, {}));
+        for (int code : codes) {
+            Items().Add_Item(Info(code), 5);
+            EXPECT_TRUE(Cup()->DisplaySlot_Clicked(Info(code), {})) << Info(code)->m_strVariableName;
+        }
+        return Cup()->Find_Beverage();
+    }
+
+    std::map<int, Json> m_material;
+};
+
+TEST_F(ShopData, EverySpecialDrinkBrewsFromIngredientsADisplayHolds) {
+    std::map<int, std::vector<Layers>> recipes;
+    for (const Json& row : ShippedTable("MySelfJson/JsonRecipeData_cn.json"))
+        recipes[Number(row, "ItemCode")].push_back(LayersOf(row));
+    const int heartDrink = Items().Get_ItemInfo("HeartTea_1")->m_iItemCode;
+
+    int drinks = 0;
+    for (const ItemManager::ItemInfoPtr& drink : Items().Get_ItemInfos_By_Category("Tea")) {
+        if (drink->m_strSubCategory != "specialtea" || drink->m_iItemCode == heartDrink) continue;
+        ++drinks;
+        SCOPED_TRACE(drink->m_strVariableName);
+        ASSERT_TRUE(recipes.contains(drink->m_iItemCode)) << "no recipe row";
+        for (const Layers& layers : recipes.at(drink->m_iItemCode)) {
+            std::vector<int> codes;
+            for (int code : layers.materials) {
+                ASSERT_NE(Info(code), nullptr) << code;
+                EXPECT_TRUE(Displayable(*Info(code))) << Info(code)->m_strVariableName << " never stands on a display";
+                codes.push_back(code);
+            }
+            for (const std::string& kind : layers.categories) {
+                ASSERT_NE(IngredientOf(kind), 0) << "nothing displayable is a " << kind;
+                codes.push_back(IngredientOf(kind));
+            }
+            EXPECT_EQ(Brew(codes), drink->m_iItemCode);
+        }
+    }
+    EXPECT_GT(drinks, 0) << "the item table lists no special drink";
+    EXPECT_EQ(Brew({Items().Get_ItemInfo("HeartTea")->m_iItemCode}), heartDrink) << "the heart layer's own drink";
+}
+
+TEST_F(ShopData, NoTwoRecipesOfOneLengthShareTheirLayers) {
+    std::map<Layers, int> seen;  // layers -> the first row's drink
+    for (const Json& row : ShippedTable("MySelfJson/JsonRecipeData_cn.json")) {
+        const Layers layers = LayersOf(row);
+        const auto [at, fresh] = seen.emplace(layers, Number(row, "ItemCode"));
+        EXPECT_TRUE(fresh) << "drink " << Number(row, "ItemCode") << " repeats the layers of drink " << at->second;
+    }
+}
+
+// A set is bought again and again: its item has no maximum, and the store
+// opens it into its five papers instead of granting the envelope.
+TEST_F(ShopData, EveryPatternSetSoldCanBeBoughtAgainAndOpensAsASet) {
+    int sets = 0;
+    for (const auto& [code, row] : m_material) {
+        const ItemManager::ItemInfoPtr item = Info(code);
+        if (!item || item->m_strSubInfo != "set") continue;
+        ++sets;
+        SCOPED_TRACE(item->m_strVariableName);
+        EXPECT_EQ(CellText(row, "SubInfo"), "set");
+        EXPECT_LE(item->m_iItemMaxCount, 0) << "a maximum would refuse the second purchase";
+        EXPECT_TRUE(StoreManager::instance()->Is_PackDollItem(code));
+    }
+    EXPECT_GT(sets, 0) << "the material shop sells no pattern set";
+}
+
+}  // namespace
