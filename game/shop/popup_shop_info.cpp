@@ -38,7 +38,7 @@ namespace {
 constexpr const char* kTeaMat = "tea_mat";
 // The note under a priced tool: what the bag's and the shop's entries say.
 constexpr const char* kUsePriceNoteBag = "system_0286";
-constexpr const char* kUsePriceNoteShop = "system_0286_shop";
+constexpr const char* kUsePriceNoteShop = "system_0287";
 
 std::string Out(const std::string& code) { return PopupManager::instance()->GetOutputContext(code); }
 
