@@ -4,6 +4,8 @@
 //   open options        the main screen's option button
 //   open guide          the main screen's INFO entry (the game guide)
 //   open book           the main screen's note button
+//   open shop TYPE [CATEGORY [SUB]]   a shop screen by SHOP_TYPE name, then its tabs
+//   open special        the special shop
 #include <ostream>
 
 #include "engine/core/harness.h"
@@ -17,7 +19,22 @@
 namespace {
 
 using Args = engine::ScriptRunner::Args;
-constexpr const char* kUsage = "open bag [DISPLAY] | open options | open guide | open book";
+constexpr const char* kUsage =
+    "open bag [DISPLAY] | open shop TYPE [CATEGORY [SUB]] | open special | open options | open guide | open book";
+
+std::string OpenShop(const Args& a) {
+    if (a.size() < 2 || a.size() > 4) return kUsage;
+    std::optional<ItemManager::SHOP_TYPE> type;
+    for (auto t : {ItemManager::SHOP_TYPE::currency, ItemManager::SHOP_TYPE::material, ItemManager::SHOP_TYPE::interior,
+                   ItemManager::SHOP_TYPE::interior_deco, ItemManager::SHOP_TYPE::special})
+        if (ItemManager::ShopTypeName(t) == a[1]) type = t;
+    if (!type) return "no shop type " + a[1] + " (currency, material, interior, interior_deco, special)";
+    StoreManager* store = StoreManager::instance();
+    store->Open_Shop(*type);
+    if (a.size() == 3) store->ChangeCategory(a[2]);
+    if (a.size() == 4) store->ChangeSubCategory(a[2], a[3]);
+    return "";
+}
 
 std::string OpenOptions() {
     UI_Option* option = UI_Option::Screen();
@@ -38,6 +55,11 @@ std::string Open(const Args& a, std::ostream&) {
         PopupManager::instance()->OnClick_Tuto();
         return "";
     }
+    if (!a.empty() && a[0] == "shop") return OpenShop(a);
+    if (a.size() == 1 && a[0] == "special") {
+        StoreManager::instance()->Open_SpecialShop();
+        return "";
+    }
     if (a.empty() || a[0] != "bag" || a.size() > 2) return kUsage;
     StoreManager* store = StoreManager::instance();
     if (a.size() == 1) {
@@ -52,7 +74,8 @@ std::string Open(const Args& a, std::ostream&) {
 
 [[maybe_unused]] const bool s_registered = [] {
     engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
-        runner.AddCommand("open", {kUsage, "opens the bag (with DISPLAY: for that kitchen display's ingredient), the option screen or the game guide"},
+        runner.AddCommand("open", {kUsage, "opens the bag (with DISPLAY: for that kitchen display's ingredient), a shop screen on a tab, the special "
+                           "shop, the option screen or the game guide"},
                           Open);
     });
     return true;

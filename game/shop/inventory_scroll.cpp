@@ -376,7 +376,7 @@ void InventoryScroll::OnDisable() {
 
 bool InventoryScroll::MayCloseOnBack() const {
     return engine::Input::BackReleased() && PopupManager::instance()->IsTurnOff_All() && MainPanelsHidden() &&
-           StoreManager::instance()->IsTurnOff_Shop() && ReproductManager::instance()->IsClose_ReproductUI();
+           !StoreManager::instance()->HoldsClock() && ReproductManager::instance()->IsClose_ReproductUI();
 }
 
 void InventoryScroll::Update() {

@@ -66,12 +66,13 @@ void SetActive(engine::GameObject* go, bool shown) {
     if (go) go->SetActive(shown);
 }
 
-void SetTitle(engine::GameObject* list, const char* textCode) {
-    engine::GameObject* screen = ParentOf(list);
-    engine::Transform* title = screen ? screen->transform()->Find("Title") : nullptr;
-    auto* text = title ? title->gameObject()->GetComponent<engine::Text>() : nullptr;
+void SetLabel(engine::GameObject* owner, const char* child, const char* textCode) {
+    engine::Transform* label = owner ? owner->transform()->Find(child) : nullptr;
+    auto* text = label ? label->gameObject()->GetComponent<engine::Text>() : nullptr;
     if (text) text->SetText(PopupManager::instance()->GetOutputContext(textCode));
 }
+
+void SetTitle(engine::GameObject* list, const char* textCode) { SetLabel(ParentOf(list), "Title", textCode); }
 
 void ClearChatBadge(const engine::Handle<engine::GameObject>& chat) {
     if (!chat) return;
@@ -156,6 +157,7 @@ void StoreManager::Open_LongShopScroll(SHOP_TYPE type) {
     SetActive(list, true);
     SetActive(ObjectOf(m_basicShopScroll), false);
     SetTitle(list, "system_0066");
+    SetLabel(m_cautionButton.get(), "Label", "system_0446");
     if (ShopScroll* scroll = m_longShopScroll.get()) scroll->InitStoreSlotList(type);
     m_currentSlotScroll = list;
     m_prevSlotScroll = overDecoration ? select : nullptr;
@@ -251,6 +253,7 @@ void StoreManager::Open_SpecialShop() {
     SetActive(ParentOf(m_specialShop.get()), true);
     ClearChatBadge(m_specialShopChat);
     SetActive(m_specialShop.get(), true);
+    SetLabel(m_specialShop.get(), "Title", "system_0445");
     m_openType = SHOP_TYPE::special;
     PackageController::Init_PackageUI(PackageController::TYPE::SPECIAL_SHOP, false);
 }
@@ -371,6 +374,7 @@ void StoreManager::ResetFilter() {
 }
 
 void StoreManager::ChangeCategory(const std::string& category) {
+    engine::Debug::Log("StoreManager: ChangeCategory " + category);
     m_category = category;
     ShopScroll* list = Get_CurrentSlotScroll();
     if (!list) {

@@ -2,6 +2,9 @@
 //   store QUERY ARG...                 prints a StoreManager catalogue query as compact JSON
 //   expect store QUERY ARG... VALUE    e.g. expect store Get_MateriorShop_Category ["tea_mat","harvest","doll"]
 //   pack NAME [COUNT]                  grants a pack (Pack_Item; with COUNT Pack_DollItems) and prints true or false
+//   buy NAME MONEYTYPE COUNT           Purchase_Item with Dollar, Heart, SpecialDollar or SpecialHeart; prints true or false
+// Besides the catalogue, `store` answers the screens' IsTurnOff_All, IsTurnOff_Shop,
+// IsOpenForDisplay and DisplayIndex, and CannotDisplay NAME.
 // Code lists and text lists print as arrays, a row as an object of the cells
 // its table's loader reads (under the table's column names), a row the table
 // lacks as null. VALUE follows the comparison rule of every expectation
@@ -110,6 +113,11 @@ const std::map<std::string, Query>& Queries() {
         {"Get_CurrencyShop_SubCategory",
          {1, [](SM& s, const Args& a) { return Of(s.Get_CurrencyShop_SubCategory(a[1])); }}},
         {"Parse_Date", {1, [](SM&, const Args& a) { return Of(StoreManager::Parse_Date(a[1])); }}},
+        {"IsTurnOff_All", {0, [](SM& s, const Args&) { return Of(s.IsTurnOff_All()); }}},
+        {"IsTurnOff_Shop", {0, [](SM& s, const Args&) { return Of(s.IsTurnOff_Shop()); }}},
+        {"IsOpenForDisplay", {0, [](SM& s, const Args&) { return Of(s.IsOpenForDisplay()); }}},
+        {"DisplayIndex", {0, [](SM& s, const Args&) { return Of(s.DisplayIndex()); }}},
+        {"CannotDisplay", {1, [](SM&, const Args& a) { return Of(StoreManager::CannotDisplay(a[1])); }}},
     };
     return kQueries;
 }
@@ -147,6 +155,29 @@ std::string Pack(const Args& a, std::ostream& out) {
     return "";
 }
 
+std::optional<StoreManager::MoneyType> MoneyTypeOf(const std::string& name) {
+    using MT = StoreManager::MoneyType;
+    static const std::map<std::string, MT> kNames = {
+        {"Dollar", MT::Dollar}, {"Heart", MT::Heart}, {"SpecialDollar", MT::SpecialDollar}, {"SpecialHeart", MT::SpecialHeart}};
+    auto it = kNames.find(name);
+    if (it == kNames.end()) return std::nullopt;
+    return it->second;
+}
+
+// `buy NAME MONEYTYPE COUNT`: NAME is an item variable name or code.
+std::string Buy(const Args& a, std::ostream& out) {
+    if (a.size() != 3) return "usage: buy NAME MONEYTYPE COUNT";
+    const ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(a[0]);
+    const int code = info ? info->m_iItemCode : Code(a[0]);
+    if (code == 0) return "no item " + a[0];
+    const auto type = MoneyTypeOf(a[1]);
+    if (!type) return "MONEYTYPE is Dollar, Heart, SpecialDollar or SpecialHeart, not " + a[1];
+    int count = 0;
+    if (!engine::TryParseInt(a[2], count) || count < 0) return "COUNT must be a whole number from 0";
+    out << (StoreManager::instance()->Purchase_Item(code, *type, count) ? "true" : "false") << "\n";
+    return "";
+}
+
 const bool kRegistered = [] {
     engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
         runner.AddQuery("store",
@@ -159,6 +190,11 @@ const bool kRegistered = [] {
                            "grants a pack by item name or code (with COUNT as doll packs, COUNT times); prints true "
                            "or false"},
                           Pack);
+        runner.AddCommand("buy",
+                          {"buy NAME MONEYTYPE COUNT",
+                           "buys COUNT of an item by name or code (Dollar, Heart, SpecialDollar or SpecialHeart: the "
+                           "last two free); prints true or false"},
+                          Buy);
     });
     return true;
 }();

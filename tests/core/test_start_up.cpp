@@ -625,7 +625,7 @@ TEST_F(GameManagerBackKey, AnOpenScreenKeepsTheQuestionAway) {
         {"Canvas/UI_Main/Yarnbowl"},
         {"Canvas/UI_Main/Option"},
         {"Canvas/UI_Main/Option", "Canvas/UI_Main/Option/HowTo"},
-        {"Canvas/Shop"},
+        {"Canvas/Shop", "Canvas/Shop/Orderlist"},
         {"Canvas/SeasonPass"},
         {"Canvas/UI_Doll", "Canvas/UI_Doll/UI_DollShelf"},
         {"Canvas/UI_Title/TodayMenu"},

@@ -165,13 +165,14 @@ struct PlusCase {
     const char* category;
     const char* opened;
     const char* shopCategory;
+    const char* screen;
 };
 
 TEST_F(BagTest, PlusOpensTheShopOfTheCategory) {
     const PlusCase cases[] = {
-        {"Item", "StoreManager: Open_Shop currency", ""},
-        {"harvest", "StoreManager: Open_Shop material", "harvest"},
-        {"tea_mat", "StoreManager: Open_Shop material", "tea_mat"},
+        {"Item", "StoreManager: Open_Shop currency", "", "Canvas/Shop/Orderlist"},
+        {"harvest", "StoreManager: Open_Shop material", "harvest", "Canvas/Shop/Material"},
+        {"tea_mat", "StoreManager: Open_Shop material", "tea_mat", "Canvas/Shop/Material"},
     };
     OpenBag();
     for (const PlusCase& c : cases) {
@@ -182,7 +183,7 @@ TEST_F(BagTest, PlusOpensTheShopOfTheCategory) {
         ASSERT_TRUE(H().Tap(std::string(kSlots) + "/AddIcon_Inven"));
         EXPECT_TRUE(LogContains(c.opened));
         EXPECT_EQ(StoreManager::instance()->Category(), c.shopCategory);
-        EXPECT_TRUE(Active("Canvas/Shop"));
+        EXPECT_TRUE(Active(c.screen));
         // Closing the shop goes back to the bag, not to the main screen.
         StoreManager::instance()->Close_Shop();
         H().Step();

@@ -42,8 +42,10 @@ protected:
     }
     // Closes whatever shop screen is open, so the next tap starts clean.
     void CloseShop() {
-        Store().m_shopUI->SetActive(false);
-        Store().ChangeCategory("");
+        if (InteriorManager::instance()->m_isInteriorMode)
+            Store().Cancle_InteriorDeco();
+        else
+            Store().Close_Shop();
     }
 };
 

@@ -70,11 +70,11 @@ TEST_F(Hub, TheOpeningsPanelIsActiveWhileShownAndTheBlockerReplaysIt) {
 TEST_F(Hub, TurningTheUiOffClosesPopupsAndScreens) {
     Launch();
     for (const char* screen :
-         {"Canvas/Shop", "Canvas/UI_Main/Note", "Canvas/UI_Main/Option", "Canvas/UI_Main/Adventure"})
+         {"Canvas/Shop", "Canvas/Shop/Material", "Canvas/UI_Main/Note", "Canvas/UI_Main/Option", "Canvas/UI_Main/Adventure"})
         H().Find(screen)->SetActive(true);
     Popups()->Initiate_SimplePopup("simplepopup70", nullptr, nullptr, ResourceManager::ATLAS::Icon, "", 0, "");
     Ui().TurnOff_UI();
-    for (const char* screen : {"Canvas/Shop", "Canvas/UI_Main/Note", "Canvas/UI_Main/Option",
+    for (const char* screen : {"Canvas/Shop/Material", "Canvas/UI_Main/Note", "Canvas/UI_Main/Option",
                                "Canvas/UI_Main/Adventure", ui_test::kSimple, ui_test::kBlocker})
         EXPECT_FALSE(Active(screen)) << screen;
 

@@ -11,6 +11,7 @@
 #include "game/core/sound_manager.h"
 #include "game/core/time_manager.h"
 #include "game/hall/hall_standins.h"
+#include "game/shop/store_manager.h"
 #include "game/online/online_popups.h"
 #include "game/online/season_pass_manager.h"
 #include "game/ui/popups/info_popups.h"
@@ -156,7 +157,7 @@ TEST_F(PopupBlocker, TheBackKeyResumesTheClockOnlyWhenNoPausingScreenIsOpen) {
     for (const Case& c : cases) {
         Launch();
         const std::string screen = c.screen;
-        if (screen == "shop") H().Find("Canvas/Shop")->SetActive(true);
+        if (screen == "shop") StoreManager::instance()->Open_Shop(ItemManager::SHOP_TYPE::material);
         if (screen == "interior") InteriorManager::instance()->m_isInteriorMode = true;
         if (screen == "terms")
             Popups()->Display_GameTerms();  // pauses the clock itself
