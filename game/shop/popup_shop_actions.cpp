@@ -52,7 +52,9 @@ int CodeOf(const std::string& variableName) {
     return 0;
 }
 
-Area_Kitchen* KitchenArea() { return engine::ComponentAs<Area_Kitchen>(AreaManager::instance()->Get_Area(Flag::Kitchen)); }
+Area_Kitchen* KitchenArea() {
+    return engine::ComponentAs<Area_Kitchen>(AreaManager::instance()->Get_Area(Flag::Kitchen));
+}
 
 UI_Kitchen* KitchenScreen() { return engine::ComponentAs<UI_Kitchen>(UIManager::instance()->UI_KITCHEN()); }
 
@@ -94,9 +96,11 @@ struct ShelfItem {
     Station station;
 };
 constexpr ShelfItem kShelfItems[] = {
-    {"item_addharvest1", Station::Harvest},      {"item_addharvest2", Station::Harvest}, {"item_dry", Station::Harvest},
-    {"item_adddoll1", Station::Doll},            {"item_adddoll2", Station::Doll},       {"machine_refridgerator", Station::Kitchen},
-    {"item_addtea1", Station::Kitchen},          {"item_addtea2", Station::Kitchen},     {"machine_roast", Station::Roasting},
+    {"item_addharvest1", Station::Harvest}, {"item_addharvest2", Station::Harvest},
+    {"item_dry", Station::Harvest},         {"item_adddoll1", Station::Doll},
+    {"item_adddoll2", Station::Doll},       {"machine_refridgerator", Station::Kitchen},
+    {"item_addtea1", Station::Kitchen},     {"item_addtea2", Station::Kitchen},
+    {"machine_roast", Station::Roasting},
 };
 }  // namespace
 
@@ -215,7 +219,8 @@ void PopupShopInfo::MadeNotBought(const ItemInfo& item, const MateriorShopData& 
 
 void PopupShopInfo::ToggleDisplay(const ItemInfo& item) {
     Item_UI* icon = m_itemUI.get();
-    const std::string& shown = icon && icon->ITEM_INFO() ? icon->ITEM_INFO()->m_strVariableName : item.m_strVariableName;
+    const std::string& shown =
+        icon && icon->ITEM_INFO() ? icon->ITEM_INFO()->m_strVariableName : item.m_strVariableName;
     if (StoreManager::CannotDisplay(shown)) return;
     Area_Kitchen* kitchen = KitchenArea();
     if (kitchen && kitchen->Is_Display_Contain(item.m_iItemCode))
@@ -271,7 +276,8 @@ void PopupShopInfo::Use_Item_meldew(const std::string& variableName) {
     const int shelves = 1 + CountOf("item_addharvest1") + CountOf("item_addharvest2") + CountOf("item_dry");
     std::optional<std::string> key;
     for (int shelf = 1; shelf <= std::min(shelves, 3) && !key; ++shelf) {
-        std::optional<SaveManager::SaveHarvestInfo> tray = SaveManager::instance()->Get_SaveHarvestInfo(SlotKey(shelf, 7));
+        std::optional<SaveManager::SaveHarvestInfo> tray =
+            SaveManager::instance()->Get_SaveHarvestInfo(SlotKey(shelf, 7));
         if (tray && tray->m_iPotCode <= 0) key = SlotKey(shelf, 7);
     }
     if (!key && shelves >= 4) key = LastShelfPotlessSlot(4, shelves);
@@ -418,7 +424,8 @@ void PopupShopInfo::Ask(const std::string& popupCode, void (PopupShopInfo::*then
     const auto confirm = [self, then] {
         if (PopupShopInfo* panel = self.get()) (panel->*then)();
     };
-    const ResourceManager::ATLAS atlas = customerAtlas ? ResourceManager::ATLAS::Customer : ResourceManager::ATLAS::Icon;
+    const ResourceManager::ATLAS atlas =
+        customerAtlas ? ResourceManager::ATLAS::Customer : ResourceManager::ATLAS::Icon;
     const std::string name = named && item ? item->m_strKorName : std::string();
     if (!Popups().Initiate_SimplePopup(popupCode, confirm, nullptr, atlas, "", 0, name))
         engine::Debug::LogWarning("PopupShopInfo: no simple popup \"" + popupCode + "\"; nothing is discarded");
@@ -434,7 +441,8 @@ void PopupShopInfo::OnClick_Garvage() {
         Ask("simplepopup55", &PopupShopInfo::Garvage, false, true);
     } else if (item->m_strCategory == kTeaMat) {
         if (!Store().Get_MateriorShopData(m_itemCode)) {
-            engine::Debug::LogWarning("PopupShopInfo: " + item->m_strVariableName + " has no material-shop row; not discarded");
+            engine::Debug::LogWarning("PopupShopInfo: " + item->m_strVariableName +
+                                      " has no material-shop row; not discarded");
             return;
         }
         if (!TodayMenuController::instance()->Can_Remove(m_itemCode))
@@ -512,7 +520,8 @@ std::string PopupShopInfo::MakeContext(const std::string& text, const std::strin
     const size_t open = text.find('{');
     const size_t close = open == std::string::npos ? std::string::npos : text.find('}', open);
     if (close == std::string::npos) {
-        engine::Debug::LogWarning("PopupShopInfo: \"" + text + "\" has no {...} for \"" + content + "\"; left as it is");
+        engine::Debug::LogWarning("PopupShopInfo: \"" + text + "\" has no {...} for \"" + content +
+                                  "\"; left as it is");
         return text;
     }
     return text.substr(0, open) + content + text.substr(close + 1);

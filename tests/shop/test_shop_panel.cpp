@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/text/format.h"
 #include "game/hall/hall_standins.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
@@ -18,7 +20,6 @@
 #include "game/shop/store_manager.h"
 #include "game/story/quest_manager.h"
 #include "game/ui/main/area_manager.h"
-#include "engine/text/format.h"
 #include "game/ui/widgets/constant.h"
 #include "tests/ui/main/main_scene_test.h"
 
@@ -60,7 +61,9 @@ protected:
     static Area_Kitchen* Kitchen() {
         return engine::ComponentAs<Area_Kitchen>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Kitchen));
     }
-    static void Unlock(QuestManager::OPEN feature) { QuestManager::instance()->Open_Somthing(static_cast<int>(feature)); }
+    static void Unlock(QuestManager::OPEN feature) {
+        QuestManager::instance()->Open_Somthing(static_cast<int>(feature));
+    }
 
     PopupShopInfo* ShopPanel() {
         StoreManager::instance()->Open_Shop(ItemManager::SHOP_TYPE::material);
@@ -86,7 +89,8 @@ protected:
     }
     // The simple popup of that code is the one shown.
     bool Asks(const std::string& popupCode) {
-        return Active(ui_test::kSimple) && TextAt(std::string(ui_test::kSimple) + "/Title") == Out(popupCode + "_title");
+        return Active(ui_test::kSimple) &&
+               TextAt(std::string(ui_test::kSimple) + "/Title") == Out(popupCode + "_title");
     }
 
     // The look a ButtonPopup was given, told from its face and outline colours.
@@ -157,8 +161,8 @@ TEST_F(PanelTest, ShopPanelShowsEachKindOfItem) {
          "icon_cash", "", false},
         {"hot water is never discarded", "Water_Hot", [] { Own("Water_Hot", 1); }, "", "", "", "", "", false},
         {"nor a cup", "Cup1", [] { Own("Cup1", 1); }, "", "", "", "", "", false},
-        {"heart tea without hearts", "HeartTea", [] { Items().SetHeart(0); }, "system_0274", "button_null", "", "",
-         "", false},
+        {"heart tea without hearts", "HeartTea", [] { Items().SetHeart(0); }, "system_0274", "button_null", "", "", "",
+         false},
         {"fruit without a refrigerator", "Lemon", [] { Own("Lemon", 0, false); }, "system_0224", "button_null", "2.50",
          "icon_money", "", false},
         {"held fruit without a refrigerator", "Lemon", [] { Own("Lemon", 3); }, "system_0224", "button_null", "", "",
@@ -546,7 +550,9 @@ TEST_F(PanelTest, DiscardingAsksThenRemoves) {
         {"bought ingredient", "Honey", [] {}, {"simplepopup55"}},
         {"made ingredient", "Cherry_Blossom", [] {}, {"simplepopup63"}},
         {"customer's gift", "Azalea_Flower", [] {}, {"simplepopup64", "simplepopup65"}},
-        {"today's menu", "Honey", [] { TodayMenuController::instance()->m_menuCode = Code("Honey"); },
+        {"today's menu",
+         "Honey",
+         [] { TodayMenuController::instance()->m_menuCode = Code("Honey"); },
          {"simplepopup99", "simplepopup55"}},
         {"any other item", "Pot_S_8", [] {}, {"simplepopup67"}},
         {"the ice machine", "machine_ice", [] { Own("Ice", 3); }, {"simplepopup55"}},
@@ -599,6 +605,22 @@ TEST_F(PanelTest, MakeContextReplacesTheFirstPlaceholderOnly) {
         engine::Debug::Clear();
         EXPECT_EQ(PopupShopInfo::MakeContext(c.text, "Tea"), c.expected) << c.text;
         EXPECT_EQ(LogContains("left as it is"), std::string(c.text) == c.expected) << c.text;
+    }
+}
+
+TEST_F(PanelTest, OnlyAWholePriceOfZeroOrMoreSells) {
+    struct Case {
+        std::vector<std::string> price;
+        std::optional<long long> read;
+    };
+    const Case cases[] = {{{"150", "99"}, 150},     {{"0"}, 0},
+                          {{}, std::nullopt},       {{""}, std::nullopt},
+                          {{"1.5"}, std::nullopt},  {{"-5"}, std::nullopt},
+                          {{"12abc"}, std::nullopt}};
+    for (const Case& c : cases) {
+        MateriorShopData row;
+        row.Price(c.price);
+        EXPECT_EQ(PopupShopInfo::FirstPrice(row), c.read) << (c.price.empty() ? "<no entry>" : c.price.front());
     }
 }
 
