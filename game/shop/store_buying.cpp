@@ -53,7 +53,7 @@ void ShowGettingPopup(const char* title, const char* body, int itemCode) {
     PopupManager::instance()->Initiate_GettingPopup(Text(title), body, itemCode, PopupManager::POPUP_TYPE::NORMAL);
 }
 
-void Toast(const char* code) { PopupManager::instance()->Initiate_ToastPopup(Text(code)); }
+void Toast(const char* code) { PopupManager::instance()->Initiate_ToastPopup(code); }
 
 Area_Kitchen* Kitchen() {
     return engine::ComponentAs<Area_Kitchen>(AreaManager::instance()->Get_Area(AreaFlag::Kitchen));

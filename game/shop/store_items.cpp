@@ -33,7 +33,6 @@ void SetLabel(const engine::Handle<engine::Text>& label, const std::string& text
     if (engine::Text* t = label.get()) t->SetText(text);
 }
 
-std::string Text(const std::string& code) { return PopupManager::instance()->GetOutputContext(code); }
 
 // The row's price type and first price of that shop; "" and 0 without a row.
 std::pair<std::string, int> PriceOf(int itemCode, SHOP_TYPE type) {
@@ -177,7 +176,7 @@ bool ButtonStoreItem::BuyWith(bool hearts) {
     if (!store->Pack_Item(item->m_iItemCode) && !items->Add_Item(item, 1)) return false;
     hearts ? items->SetHeart(items->Heart() - m_price) : items->SetDollar(items->Dollar() - m_price);
     ShowSpent(hearts, m_price);
-    PopupManager::instance()->Initiate_ToastPopup(Text("toast_0072"));
+    PopupManager::instance()->Initiate_ToastPopup("toast_0072");
     store->Init_Popup(item->m_strVariableName, false);
     return true;
 }

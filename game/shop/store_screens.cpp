@@ -85,10 +85,7 @@ void HideHarvestPicker() {
     if (picker && picker->activeSelf()) picker->SetActive(false);
 }
 
-void Toast(const char* code) {
-    PopupManager* popups = PopupManager::instance();
-    popups->Initiate_ToastPopup(popups->GetOutputContext(code));
-}
+void Toast(const char* code) { PopupManager::instance()->Initiate_ToastPopup(code); }
 
 }  // namespace
 

@@ -104,7 +104,7 @@ TEST_F(SimplePopupTest, PricesByForm) {
              return p->Initiate_SimplePopup(Item(707), "simplepopup6", nullptr, nullptr, "dollar", {"1", "2"},
                                             ATLAS::Icon);
          },
-         "Free with a video", "None"},
+         "Watch a video", "None"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.open()) << c.what;
