@@ -35,7 +35,7 @@ ItemManager& Items() { return *ItemManager::instance(); }
 PopupManager& Popups() { return *PopupManager::instance(); }
 StoreManager& Store() { return *StoreManager::instance(); }
 std::string Out(const std::string& code) { return Popups().GetOutputContext(code); }
-void Toast(const std::string& code) { Popups().Initiate_ToastPopup(Out(code)); }
+void Toast(const std::string& code) { Popups().Initiate_ToastPopup(code); }
 
 bool Held(const ItemManager::ItemInfo& item) { return item.m_iItemCount >= 1; }
 
