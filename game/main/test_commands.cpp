@@ -43,7 +43,9 @@ std::string Give(const Args& a, std::ostream&) {
     if (!info) return "no item is named " + Quoted(a[0]);
     const bool done = count > 0 ? ItemManager::instance()->Add_Item(info, static_cast<uint32_t>(count))
                                 : ItemManager::instance()->Remove_Item(info, -count);
-    return done ? "" : "the count of " + a[0] + " could not be changed";
+    if (!done) return "the count of " + a[0] + " could not be changed";
+    UIManager::instance()->Refresh();  // the money box shows a given balance at once
+    return "";
 }
 
 std::string General(const Args& a, std::ostream&) {

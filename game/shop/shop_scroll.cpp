@@ -27,6 +27,7 @@ ENGINE_REGISTER(ShopCaution) { engine::DeclareMethod(t, "OnClick", &ShopCaution:
 namespace {
 using SHOP_TYPE = ItemManager::SHOP_TYPE;
 constexpr const char* kAll = "all";
+constexpr const char* kSlotName = "Slot";
 
 template <class T>
 T* On(const engine::Handle<engine::GameObject>& go) {
@@ -111,6 +112,11 @@ std::vector<int> ShopScroll::CodesOf(const std::string& category, const std::str
 }
 
 void ShopScroll::ChangeCategory(const std::string& category) {
+    BuildSubTabs(category);
+    if (!m_subCategoryList.empty()) ChangeSubCategory(category, m_subCategoryList.front());
+}
+
+void ShopScroll::BuildSubTabs(const std::string& category) {
     ClearTabs(m_subCategoryButtonList);
     m_category = category;
     m_subCategoryList = SubCategoriesOf(category);
@@ -119,11 +125,11 @@ void ShopScroll::ChangeCategory(const std::string& category) {
             if (auto* button = tab->GetComponent<ButtonSubCategory>()) button->SetSubCategory(category, sub);
             m_subCategoryButtonList.push_back(tab);
         }
-    if (!m_subCategoryList.empty()) ChangeSubCategory(category, m_subCategoryList.front());
 }
 
 void ShopScroll::ChangeSubCategory(const std::string& category, const std::string& subCategory) {
-    m_category = category;
+    // A caller may choose another category's tab at once: its tabs come first.
+    if (category != m_category) BuildSubTabs(category);
     m_subCategory = subCategory;
     m_currentItemsCodes.clear();
     for (int code : CodesOf(category, subCategory))
@@ -139,8 +145,12 @@ void ShopScroll::ChangeSubCategory(const std::string& category, const std::strin
         slot->SetName(kSlotPrefix + std::to_string(m_currentItemsCodes[i]));
         if (auto* item = slot->GetComponent<Item_Store>()) item->SetItemInfo(m_currentItemsCodes[i], m_type);
     }
+    // A hidden slot keeps no item's name, so a name finds the shown slot.
     for (size_t i = m_currentItemsCodes.size(); i < m_slotList.size(); ++i)
-        if (engine::GameObject* slot = m_slotList[i].get()) slot->SetActive(false);
+        if (engine::GameObject* slot = m_slotList[i].get()) {
+            slot->SetActive(false);
+            slot->SetName(kSlotName);
+        }
     MarkTabs();
     Relayout();
     if (engine::Scrollbar* bar = m_scrollBar.get()) bar->SetValue(1.0f);

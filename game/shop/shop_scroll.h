@@ -61,6 +61,7 @@ public:
 private:
     std::vector<int> CodesOf(const std::string& category, const std::string& subCategory);
     std::vector<std::string> SubCategoriesOf(const std::string& category);
+    void BuildSubTabs(const std::string& category);
     void ClearTabs(std::vector<engine::Handle<engine::GameObject>>& tabs);
     engine::GameObject* MakeTab(engine::GameObject* root, engine::GameObject* source, const std::string& name);
     void MarkTabs();
