@@ -97,6 +97,8 @@ void StoreManager::Start() {
     if (ShopScroll* list = m_basicShopScroll.get()) list->Init_ShopScroll(ItemManager::SHOP_TYPE::material);
     if (ShopScroll* list = m_longShopScroll.get()) list->Init_ShopScroll(ItemManager::SHOP_TYPE::currency);
     if (ShopScroll* list = m_interiorShopScroll.get()) list->Init_ShopScroll(ItemManager::SHOP_TYPE::interior);
+    // TODO(shop): the game day, the subscription kit's daily mail and the
+    // start-up timer come with the shop timers.
 }
 
 void StoreManager::EnsureLoaded() {

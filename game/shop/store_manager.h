@@ -78,6 +78,8 @@ public:
     void Open_InteriorSelectScroll(ItemManager::SHOP_TYPE type);
     // Nothing while a popup is open over the shop.
     void Close_Shop();
+    // TODO(shop): the special shop's offers and cool times come with the
+    // special shop; here its screen opens empty.
     void Open_SpecialShop();
     void Close_SpecialShop();
     void Open_DollDeco();
