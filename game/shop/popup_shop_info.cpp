@@ -228,16 +228,22 @@ void PopupShopInfo::DisplayItemInfo_TeaMat_HeartTea(int itemCode, const Row& row
     CountLine(*item);
 }
 
-void PopupShopInfo::DisplayItemInfo_Harvest(int itemCode, const Row& row) {
-    ItemInfoPtr item = ItemManager::instance()->Get_ItemInfo(itemCode);
-    if (!item || !row) return;
-    NameTextIcon(*item);
+// The garden's and the workshop's items: priced ones are bought whatever
+// the count; the others show their price type's view.
+void PopupShopInfo::BuyOrTypeView(const ItemInfo& item, const Row& row) {
+    NameTextIcon(item);
     if (IsPriced(*row, false)) {
-        PriceLine(*item, *row);
+        PriceLine(item, *row);
         ActionButton("toast_0053", "button_green");
     } else {
         Display(row);
     }
+}
+
+void PopupShopInfo::DisplayItemInfo_Harvest(int itemCode, const Row& row) {
+    ItemInfoPtr item = ItemManager::instance()->Get_ItemInfo(itemCode);
+    if (!item || !row) return;
+    BuyOrTypeView(*item, row);
     if (item->m_strVariableName == "item_supplement1" || item->m_strVariableName == "item_timer1") ShowGarvage(false);
     CountLine(*item);
     Display_Machine(itemCode, row);
@@ -246,13 +252,7 @@ void PopupShopInfo::DisplayItemInfo_Harvest(int itemCode, const Row& row) {
 void PopupShopInfo::DisplayItemInfo_Doll(int itemCode, const Row& row) {
     ItemInfoPtr item = ItemManager::instance()->Get_ItemInfo(itemCode);
     if (!item || !row) return;
-    NameTextIcon(*item);
-    if (IsPriced(*row, false)) {
-        PriceLine(*item, *row);
-        ActionButton("toast_0053", "button_green");
-    } else {
-        Display(row);
-    }
+    BuyOrTypeView(*item, row);
     CountLine(*item);
     // A pattern set can be bought again and again: its count says nothing.
     const bool patternSet = item->m_iItemMaxCount <= 0 && item->m_strVariableName.find("set") != std::string::npos;

@@ -118,6 +118,7 @@ private:
     void FillCategory(const ItemInfo& item, const Row& row, bool bagEntry);
     void BagNote(const ItemInfo& item, bool bagEntry);
     void NameTextIcon(const ItemInfo& item);
+    void BuyOrTypeView(const ItemInfo& item, const Row& row);
     void PriceLine(const ItemInfo& item, const MateriorShopData& row);
     void StatusLine();
     void CountLine(const ItemInfo& item);
