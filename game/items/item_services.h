@@ -2,7 +2,9 @@
 // What the item registry and the saved game tell or ask the layers above
 // them: money shown, tutorial conditions, achievements, the kitchen's
 // recipes and the quest state. Bound by the folders that provide them.
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The achievements the registry reports. They have no effect in this
 // edition; the online folder keeps them.
@@ -13,8 +15,39 @@ enum class Achievement {
     USE_ITEM_TIMER1 = 29, USE_ITEM_TIMER2, USE_ITEM_TIMER3, USE_ITEM_TIMER4, USE_ITEM_TIMER5,
     USE_ITEM_SUPP1 = 34, USE_ITEM_SUPP2, USE_ITEM_SUPP3, USE_ITEM_SUPP4, USE_ITEM_SUPP5,
     USE_ITEM_HINT1 = 39, USE_ITEM_HINT2, USE_ITEM_HINT3, USE_ITEM_HINT4,
+    HARVEST1 = 48, HARVEST2, HARVEST3, HARVEST4, HARVEST5, HARVEST6, HARVEST7, HARVEST8,
+    HARVEST9, HARVEST10, HARVEST11, HARVEST12, HARVEST13, HARVEST14, HARVEST15, HARVEST16,
+    DRY1 = 64, DRY2, DRY3, DRY4, DRY5, DRY6, DRY7, DRY8,
+    DEAD_POT1 = 72, DEAD_POT2, DEAD_POT3,
     DOWN_DOLL = 88,
 };
+
+// The garden's achievements by name ("HARVEST7", "DRY1", "DEAD_POT3"): the
+// crops, drying and cleared-pot counters report them so. Nothing for any
+// other name.
+inline std::optional<Achievement> GardenAchievement(std::string_view name) {
+    struct Run {
+        std::string_view prefix;
+        Achievement first;
+        int count;
+    };
+    constexpr Run kRuns[] = {{"HARVEST", Achievement::HARVEST1, 16},
+                             {"DRY", Achievement::DRY1, 8},
+                             {"DEAD_POT", Achievement::DEAD_POT1, 3}};
+    for (const Run& run : kRuns) {
+        if (!name.starts_with(run.prefix)) continue;
+        const std::string_view digits = name.substr(run.prefix.size());
+        if (digits.empty() || digits.size() > 2 || digits.front() == '0') return std::nullopt;
+        int n = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return std::nullopt;
+            n = n * 10 + (c - '0');
+        }
+        if (n > run.count) return std::nullopt;
+        return static_cast<Achievement>(static_cast<int>(run.first) + n - 1);
+    }
+    return std::nullopt;
+}
 
 class ItemEvents {
 public:

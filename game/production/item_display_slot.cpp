@@ -97,8 +97,7 @@ bool Item_DisplaySlot::Initialize(int code) {
     const bool found = Item::Initialize(code);
     if (found && !m_itemInfo->m_strSpineName.empty()) {
         Set_RenderType(Render_Type::SPINE);
-        if (engine::SkeletonAnimation* spine = m_spine.get())
-            spine->state().SetAnimation(0, m_itemInfo->m_strSpineName, false);
+        PlaySkeleton(m_itemInfo->m_strSpineName);
         const std::string icon = m_itemInfo->m_strSpineName + "_icon";
         bool isFind = false;
         auto sprite = ResourceManager::instance()->Get_Sprite(ResourceManager::ATLAS::Item_Kitchen, icon, &isFind);
@@ -267,7 +266,24 @@ void Item_DisplaySlot::RunSkeleton() {
     engine::SkeletonAnimation* spine = m_spine.get();
     if (!spine || !m_itemInfo || m_itemInfo->m_strSpineName.empty()) return;
     spine->state().SetTimeScale(1.0f);
-    spine->state().SetAnimation(0, m_itemInfo->m_strSpineName, false);
+    PlaySkeleton(m_itemInfo->m_strSpineName);
+}
+
+// A leaf whose skeleton lacks its animation keeps the pose it has: the
+// display and the pour go on.
+void Item_DisplaySlot::PlaySkeleton(const std::string& name) {
+    engine::SkeletonAnimation* spine = m_spine.get();
+    if (!spine) return;
+    try {
+        spine->state().SetAnimation(0, name, false);
+        m_missingAnimation.clear();
+    } catch (const engine::SkeletonError& error) {
+        if (m_missingAnimation == name) return;
+        m_missingAnimation = name;
+        engine::Debug::LogWarning("Item_DisplaySlot '" + gameObject()->name() + "': skeleton \"" +
+                                  spine->skeletonDataName() + "\" cannot play \"" + name + "\" (" + error.what() +
+                                  "); it keeps its pose");
+    }
 }
 
 // ---- effects and sound -------------------------------------------------------------

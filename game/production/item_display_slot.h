@@ -75,6 +75,8 @@ public:
     bool m_isUsed = false;
     int m_iIndex = 0;
     bool m_isClick = false;
+    // The animation last found missing, so a display logs it once.
+    std::string m_missingAnimation;
 
 public:  // life cycle and pointer
     void Awake() override;
@@ -88,6 +90,7 @@ private:
     void Pour();
     bool PayAndTake(const ItemManager::ItemInfoPtr& info);
     void RunSkeleton();
+    void PlaySkeleton(const std::string& name);
     void DropDrag();
     void SetColliderOf(const engine::Handle<ButtonIngame>& button, bool isActive);
     void Show(engine::Component* part, bool shown);

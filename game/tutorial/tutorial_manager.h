@@ -18,7 +18,7 @@ public:
     // TODO(tutorial): the states between the opening and spinning.
     enum class STATE { start = 0, spinning = 8, adventure = 9 };
     // TODO(tutorial): the other progress conditions of the hooks.
-    enum class TUTO_CONDITION { CUSTOMER_COME = 0, MAKE_DOLL = 5, CATCH_OOL = 6, MAKE_FIRST_DREAM = 7 };
+    enum class TUTO_CONDITION { CUSTOMER_COME = 0, CLEAR_HARVEST = 4, MAKE_DOLL = 5, CATCH_OOL = 6, MAKE_FIRST_DREAM = 7 };
 
     // False, doing nothing, while a tutorial runs; otherwise starts it: true.
     bool Start_Tutorial(STATE state, bool isSpinnArea);
@@ -37,6 +37,12 @@ public:
     void GoBack_Hall() { engine::Debug::Log("TutorialManager: GoBack_Hall"); }
     // TODO(tutorial): after a drop at the sink, the tutorial's next pointer and step.
     void After_Wash() { engine::Debug::Log("TutorialManager: After_Wash"); }
+    // TODO(tutorial): the garden tutorial's steps: the picker's "+" for soil,
+    // a seed planted, the lamp's buff panel opened and a time buff used.
+    void OnClick_Plus() { engine::Debug::Log("TutorialManager: OnClick_Plus"); }
+    void Clear_Plant() { engine::Debug::Log("TutorialManager: Clear_Plant"); }
+    void OnClick_Buff() { engine::Debug::Log("TutorialManager: OnClick_Buff"); }
+    void OnClick_TimeBuff() { engine::Debug::Log("TutorialManager: OnClick_TimeBuff"); }
 
     // TODO(tutorial): adds count to the condition's progress counter, saves
     // it as general "forTuto_" + the condition's name and, when tutoRightNow,
