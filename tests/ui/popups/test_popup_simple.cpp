@@ -188,8 +188,8 @@ TEST_F(SimplePopupTest, TheOwnedStockBoxByBuffcount) {
         EXPECT_EQ(Active(P("Stock")), c.shown) << c.buffcount;
         if (c.shown) EXPECT_EQ(TextAt(P("Stock/Text")), c.count) << c.buffcount;
     }
-    // The shipped buff popups show the plant food and the growth timers owned.
-    Popups()->Initiate_SimplePopup("simplepopup7", nullptr, nullptr, ATLAS::Icon, "Heart", 3, "");
+    // The shipped time-buff popup shows the growth timers owned.
+    Popups()->Initiate_SimplePopup("simplepopup6", nullptr, nullptr, ATLAS::Icon, "Heart", 3, "");
     EXPECT_EQ(TextAt(P("Stock/Text")), "2");
 }
 
