@@ -19,6 +19,7 @@
 #include "game/hall/serving_services.h"
 #include "game/hall/tray_services.h"
 #include "game/hall/ui_hall.h"
+#include "game/dolls/ui_adventure.h"
 #include "game/items/item_services.h"
 #include "game/items/items_bindings.h"
 #include "game/main/game_manager.h"
@@ -283,21 +284,19 @@ public:
         HarvestHooks::Get_Star_forPopup(count, position);
         SeasonPassManager::instance()->Get_Star_forPopup(count);
     }
-    // TODO(items): the garden's achievement values are not in Achievement yet;
-    // the name is recorded and logged only.
     void Achive(const std::string& achievement) override {
         HarvestHooks::Achive(achievement);
-        engine::Debug::Log("TODO(items): ServerManager::Achive " + achievement);
+        if (std::optional<Achievement> id = GardenAchievement(achievement))
+            ServerManager::instance()->Achive(*id);
+        else
+            engine::Debug::LogWarning("HarvestCalls: no achievement is named " + achievement);
     }
-    // TODO(tutorial): TUTO_CONDITION has no CLEAR_HARVEST yet; logged only.
     void Clear_Harvest() override {
         HarvestHooks::Clear_Harvest();
-        engine::Debug::Log("TODO(tutorial): TutorialManager::Check_Condition CLEAR_HARVEST 1 true");
+        TutorialManager::instance()->Check_Condition(TutorialManager::TUTO_CONDITION::CLEAR_HARVEST, 1, true);
     }
-    // TODO(dolls): UI_Adventure::Get_Time_FromData; until it exists no adventure runs.
     std::string Get_Time_FromData(const std::string& adventureCode) override {
-        engine::Debug::Log("TODO(dolls): UI_Adventure::Get_Time_FromData " + adventureCode + " -> \"\"");
-        return {};
+        return UI_Adventure::Get_Time_FromData(adventureCode);
     }
 };
 

@@ -238,14 +238,17 @@ void Area_Harvest::Load_ItemInfo(int section) {
 }
 
 void Area_Harvest::Restart_Buffs() {
+    // Only a running buff restarts from now; no buff writes nothing, so an
+    // unchanged garden leaves the save as it was.
     auto restart = [this](std::string& dest, std::string& start, const char* destKey, const char* startKey) {
-        if (Clock()->Calculate_TimeDiff(dest) < 0) {
+        const bool running = !dest.empty() && Clock()->Calculate_TimeDiff(dest) >= 0;
+        const std::string newStart = running ? Clock()->Calculate_DestTime(0.0f) : std::string();
+        if (!running && !dest.empty()) {
             dest.clear();
-            start.clear();
             Saves()->Save_GeneralInfo(destKey, "");
-        } else {
-            start = Clock()->Calculate_DestTime(0.0f);
         }
+        if (newStart == start) return;
+        start = newStart;
         Saves()->Save_GeneralInfo(startKey, start);
     };
     restart(m_strTimeBuffDestTime, m_strTimeBuffStart, kTimeBuff, kTimeBuffStart);

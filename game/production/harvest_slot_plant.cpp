@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/text/format.h"
 #include "game/core/database_manager.h"
 #include "game/core/provided.h"
 #include "game/core/resource_manager.h"
@@ -13,6 +14,7 @@
 #include "game/ui/main/input_manager.h"
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/fixed_texts.h"
 #include "game/ui/widgets/ui_services.h"
 
 ENGINE_REGISTER(Harvest_Slot_Plant) {
@@ -459,6 +461,8 @@ void Harvest_Slot_Plant::Heal_Tree() {
 void Harvest_Slot_Plant::OnClick_DontDisplayAD() {
     PopupManager* popups = PopupManager::instance();
     if (!popups) return;
-    for (int i = 0; i < 2; ++i) popups->Initiate_ToastPopup("1초 후에 다시 광고를 시청할 수 있습니다.");
-    popups->Initiate_ToastPopup("toast_0171");
+    // The wait is one second: the line twice, then the toast naming it.
+    const std::string wait = engine::FormatSafe(popups->GetOutputContext(FixedText::kAdWait), 1);
+    for (int i = 0; i < 2; ++i) popups->Initiate_ToastPopup(wait);
+    popups->Initiate_ToastPopup(engine::FormatSafe(popups->GetOutputContext("toast_0171"), 1));
 }
