@@ -118,6 +118,7 @@ void SelectScroll_Harvest::Init_AddButton(garden::Mode mode) {
         return;
     }
     engine::GameObject* cell = engine::Instantiate(source, root->transform());
+    cell->SetName("PickAdd");
     cell->transform()->SetLocalScale({0.8f, 0.8f, 1.0f});
     if (auto* add = cell->GetComponent<UI_ScrollAddIcon>())
         add->Init(this, ItemManager::SHOP_TYPE::material, kCategory, SubCategoryOf(mode));
@@ -191,6 +192,7 @@ void SelectScroll_Harvest::OnDisable() {
 
 bool Item_HarvestScroll::Initialize(int itemCode, SelectScroll* list) {
     Item_UI::Initialize(itemCode, list);
+    if (const ItemManager::ItemInfoPtr& item = ITEM_INFO()) gameObject()->SetName("Pick_" + item->m_strVariableName);
     return true;
 }
 
