@@ -106,7 +106,10 @@ protected:
     bool TimeBuffRuns();
     // Stage time of a level (entry level - 1); nullopt outside the list.
     std::optional<float> StageTime(LEVEL level) const;
-    void Write(int pot, int dirt);
+    // The slot's record; clearEnded drops the end stamp of a timer that is out.
+    void Write(int pot, int dirt, bool clearEnded);
+    // A general counter ("HarvestCount", "DryCount"); 0 when it does not read.
+    static int Counter(const std::string& key);
     // Shows or hides a part of the slot (sprite, skeleton).
     static void Show(engine::Component* part, bool shown);
 };

@@ -80,7 +80,7 @@ public:  // pointer
 private:
     std::string DirtName() const;
     std::string VariableName(const std::optional<int>& code) const;
-    void Harvest();
+    void Take_Crop();
     void Reduce(float seconds);
     void Play(const engine::Handle<engine::SkeletonAnimation>& spine, const std::string& animation);
     void Plant_Sprite(const std::string& name);
