@@ -7,19 +7,26 @@
 //                                                THREADS are five variable names each, comma-separated
 //   tray DRINK CUP                               puts a drink in a cup on the serving tray, as a brew
 //                                                does, and prints the slot it took or the refusal
+//   clock at STAMP | clock +S                    freezes the device clock at a yyyyMMddHHmmss stamp, or
+//                                                moves it on S seconds (kept over a restart)
+//   harvest KEY POT DIRT ITEM LEVEL CONDITION [±S]  writes a garden slot's record; items by name or 0;
+//                                                the end is now ± S, none without S
 // Each goes through the save manager or the item registry as the game would,
 // and refuses a bad argument with its usage before anything is written.
 // Also the resets of the game's statics that would outlive an engine restart.
 #include <ostream>
 
 #include "engine/core/harness.h"
+#include "engine/text/datetime.h"
 #include "engine/text/text.h"
 #include "game/core/loading_manager.h"
 #include "game/dolls/doll_object.h"
 #include "game/dolls/ui_doll.h"
 #include "game/hall/inventory.h"
 #include "game/items/item_manager.h"
+#include "game/core/time_manager.h"
 #include "game/items/save_manager.h"
+#include "game/production/harvest_slot.h"
 #include "game/ui/main/ui_main.h"
 #include "game/ui/main/ui_manager.h"
 
@@ -150,6 +157,51 @@ std::string Tray(const Args& a, std::ostream& out) {
     return "";
 }
 
+std::string Clock(const Args& a, std::ostream&) {
+    constexpr const char* kUsage = "usage: clock at STAMP | clock +S";
+    if (a.size() == 2 && a[0] == "at") {
+        engine::DateTime stamp;
+        if (!engine::TryParseExact(a[1], "yyyyMMddHHmmss", stamp)) return "clock takes a yyyyMMddHHmmss STAMP, not " + Quoted(a[1]);
+        engine::DeviceClock::SetFixedUtc(stamp);
+        return "";
+    }
+    double seconds = 0;
+    if (a.size() != 1 || a[0].size() < 2 || a[0][0] != '+' || !engine::TryParseDouble(a[0].substr(1), seconds))
+        return kUsage;
+    engine::DeviceClock::Advance(seconds);
+    return "";
+}
+
+// An item code by variable name, 0 for "0"; nothing for an unknown name.
+std::optional<int> HarvestCode(const std::string& text) {
+    if (text == "0") return 0;
+    const ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(text);
+    return info ? std::optional(info->m_iItemCode) : std::nullopt;
+}
+
+std::string Harvest(const Args& a, std::ostream&) {
+    constexpr const char* kUsage = "usage: harvest KEY POT DIRT ITEM LEVEL CONDITION [+S|-S]";
+    if (a.size() != 6 && a.size() != 7) return kUsage;
+    const std::string& key = a[0];
+    if (key.size() != 2 || key[0] < '1' || key[0] > '4' || key[1] < '1' || key[1] > '7')
+        return "harvest takes a KEY from 11 to 47, not " + Quoted(key);
+    std::optional<int> codes[3];
+    for (int i = 0; i < 3; ++i)
+        if (!(codes[i] = HarvestCode(a[1 + i]))) return "no item is named " + Quoted(a[1 + i]);
+    if (!Harvest_Slot::LevelOf(a[4])) return "no level is named " + Quoted(a[4]);
+    if (!Harvest_Slot::ConditionOf(a[5])) return "no condition is named " + Quoted(a[5]);
+    std::string end;
+    if (a.size() == 7) {
+        double seconds = 0;
+        if (a[6].size() < 2 || (a[6][0] != '+' && a[6][0] != '-') || !engine::TryParseDouble(a[6], seconds))
+            return "harvest takes the end as +S or -S seconds, not " + Quoted(a[6]);
+        end = TimeManager::instance()->Calculate_DestTime(static_cast<float>(seconds));
+    }
+    return SaveManager::instance()->Save_HarvestInfo(key, *codes[0], *codes[1], *codes[2], a[4], a[5], end)
+               ? ""
+               : "the save could not be written";
+}
+
 [[maybe_unused]] const bool s_registered = [] {
     engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
         runner.AddCommand("give", {"give NAME COUNT", "adds COUNT of the item of that variable name (negative: removes)"},
@@ -166,6 +218,14 @@ std::string Tray(const Args& a, std::ostream& out) {
                           {"tray DRINK CUP",
                            "puts the drink DRINK in the cup CUP (variable names) on the serving tray; prints the slot"},
                           Tray);
+        runner.AddCommand("clock",
+                          {"clock at STAMP | clock +S",
+                           "freezes the device clock at STAMP (yyyyMMddHHmmss), or moves it on S seconds"},
+                          Clock);
+        runner.AddCommand("harvest",
+                          {"harvest KEY POT DIRT ITEM LEVEL CONDITION [+S|-S]",
+                           "writes garden slot KEY's record; items by variable name or 0; the end now +/- S, none without S"},
+                          Harvest);
     });
     // The scene flow's hand-over between scenes is static; a restart begins
     // with none, as a fresh start does.

@@ -116,6 +116,10 @@ bool Harvest_Slot_Plant::Set_Item(int itemCode) {
         Set_Dirt(itemCode);
     } else if (info->m_strSubCategory == "seed") {
         if (!Set_Plant(itemCode)) return false;
+    } else {
+        engine::Debug::LogWarning("Harvest_Slot_Plant " + m_strSlotKey + ": " + info->m_strVariableName +
+                                  " is no pot, soil or seed");
+        return false;
     }
     return Harvest_Slot::Set_Item(itemCode);
 }
