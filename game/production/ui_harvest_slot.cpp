@@ -17,6 +17,7 @@ ENGINE_REGISTER(UI_Harvest_Slot) {
     t.Field("m_gliter", &UI_Harvest_Slot::m_gliter);
     t.Field("m_container", &UI_Harvest_Slot::m_container);
     t.Field("INDEX", &UI_Harvest_Slot::m_iIndex);
+    t.Field("m_slot", &UI_Harvest_Slot::m_slot, false);
     engine::DeclareMethod(t, "AddBtn_Click", &UI_Harvest_Slot::AddBtn_Click);
     engine::DeclareMethod(t, "OnResetClick", &UI_Harvest_Slot::OnResetClick);
 }
