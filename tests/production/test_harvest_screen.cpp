@@ -1,0 +1,267 @@
+// The harvest screen on the shipped scene: shelf tabs and their offers, the
+// picker's lists and picks, a seed refused for its pot, the reset counter,
+// the lamp, batteries and buff buttons, and the countdown texts.
+#include <gtest/gtest.h>
+
+#include "engine/text/datetime.h"
+#include "game/core/provided.h"
+#include "game/core/time_manager.h"
+#include "game/items/item_manager.h"
+#include "game/items/save_manager.h"
+#include "game/production/harvest_services.h"
+#include "game/production/harvest_slot_plant.h"
+#include "game/production/ui_harvest.h"
+#include "game/production/ui_harvest_services.h"
+#include "game/ui/main/main_services.h"
+#include "game/ui/widgets/button_shelf.h"
+#include "tests/ui/main/main_scene_test.h"
+
+namespace {
+
+constexpr const char* kScreen = "Canvas/UI_Harvest";
+
+ItemManager* Items() { return ItemManager::instance(); }
+ItemManager::ItemInfoPtr Info(const std::string& name) { return Items()->Get_ItemInfo(name); }
+int Code(const std::string& name) { return Info(name)->m_iItemCode; }
+int Owned(const std::string& name) { return Info(name)->m_iItemCount; }
+void SetOwned(const std::string& name, int count) {
+    Items()->Remove_Item(Code(name));
+    if (count > 0) Items()->Add_Item(Code(name), static_cast<uint32_t>(count));
+}
+
+struct Tutorial : TutorialHooks {
+    bool running = false;
+    bool IsTuto() override { return running; }
+};
+
+class HarvestScreen : public ui_test::MainScene {
+protected:
+    void SetUp() override {
+        MainScene::SetUp();
+        m_previousHooks = Provided<HarvestHooks>::Bind(&m_hooks);
+        m_previousScreenHooks = Provided<HarvestScreenHooks>::Bind(&m_screenHooks);
+        m_previousTutorial = Provided<TutorialHooks>::Bind(&m_tutorial);
+        FreshSave();
+        engine::DeviceClock::SetFixedUtc(engine::DateTime(2024, 1, 1, 12, 0, 0));
+        Launch();
+        Screen()->gameObject()->SetActive(true);
+        H().Step();
+    }
+    void TearDown() override {
+        Provided<HarvestHooks>::Bind(m_previousHooks);
+        Provided<HarvestScreenHooks>::Bind(m_previousScreenHooks);
+        Provided<TutorialHooks>::Bind(m_previousTutorial);
+        MainScene::TearDown();
+    }
+    static UI_Harvest* Screen() { return engine::FindObjectOfType<UI_Harvest>(true); }
+    static SelectScroll_Harvest* Picker() { return Screen()->m_select.get(); }
+    UI_Harvest_Slot* Overlay(int i) { return Get<UI_Harvest_Slot>(std::string(kScreen) + "/PlantView/Overlay" + std::to_string(i)); }
+    std::string Toast() { return TextAt(std::string(ui_test::kToast) + "/Text"); }
+    bool Calls(const std::vector<std::string>& calls, const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+    std::vector<std::string> Cells() {
+        std::vector<std::string> names;
+        for (const auto& cell : Picker()->m_itemObjectList)
+            if (cell) names.push_back(cell->name());
+        return names;
+    }
+    bool TabUsable(int i) { return Screen()->m_btnShelfs[static_cast<size_t>(i)]->m_isActive; }
+
+    HarvestHooks m_hooks;
+    HarvestScreenHooks m_screenHooks;
+    Tutorial m_tutorial;
+    HarvestHooks* m_previousHooks = nullptr;
+    HarvestScreenHooks* m_previousScreenHooks = nullptr;
+    TutorialHooks* m_previousTutorial = nullptr;
+};
+
+TEST(HarvestTexts, CountdownsAndBubbleTime) {
+    const std::pair<float, const char*> buttons[] = {
+        {0.0f, "00:00:00"}, {-5.0f, "00:00:00"},          {0.4f, "00 : 00 : 01"},
+        {59.5f, "00 : 01 : 00"}, {3599.2f, "01 : 00 : 00"}, {14400.0f, "04 : 00 : 01"},
+    };
+    for (const auto& [seconds, text] : buttons) EXPECT_EQ(UI_HarvestBuffButton::SetTimerText(seconds), text) << seconds;
+    const std::pair<int, const char*> bubbles[] = {{250, "0h 4m 10s"}, {125, "0h 2m 5s"}, {3725, "1h 2m 5s"}, {-3, "0h 0m 0s"}};
+    for (const auto& [seconds, text] : bubbles) EXPECT_EQ(UI_IconWant::TimeText(seconds), text) << seconds;
+}
+
+TEST_F(HarvestScreen, OnlyOwnedShelvesOpenAndTheRestAreOffered) {
+    EXPECT_TRUE(TabUsable(0));
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(TabUsable(i)) << i;
+    Screen()->Change_Section(garden::Section::PLANT_2);
+    EXPECT_EQ(Screen()->m_itemName, "item_addharvest1");
+    EXPECT_TRUE(Active(ui_test::kSimple));
+
+    SetOwned("item_addharvest1", 1);
+    Screen()->ShelfButtonReset();
+    EXPECT_TRUE(TabUsable(1));
+    EXPECT_FALSE(TabUsable(2));
+    Screen()->Change_Section(garden::Section::PLANT_3);
+    EXPECT_EQ(Screen()->m_itemName, "item_addharvest2");
+    Screen()->Change_Section(garden::Section::DRY);
+    EXPECT_EQ(Screen()->m_itemName, "item_dry");
+
+    SetOwned("item_dry", 1);
+    Screen()->ShelfButtonReset();
+    EXPECT_TRUE(TabUsable(3));
+    Screen()->Change_Section(garden::Section::DRY);
+    EXPECT_TRUE(Active(std::string(kScreen) + "/DryView"));
+    EXPECT_FALSE(Active(std::string(kScreen) + "/PlantView"));
+}
+
+struct ListCase {
+    garden::Mode mode;
+    bool potTabs, seedTabs, addCell;
+};
+
+// Tabs by what the slot wants; a tray has no "+"; only held items are listed.
+TEST_F(HarvestScreen, PickerListsHeldItemsWithTheTabsOfTheMode) {
+    SetOwned("Pot_S_8", 2);
+    SetOwned("Pot_L_8", 0);
+    const ListCase cases[] = {
+        {garden::Mode::Pot, true, false, true},
+        {garden::Mode::Dirt, false, false, true},
+        {garden::Mode::Plant, false, true, true},
+        {garden::Mode::Dry, false, false, false},
+    };
+    const std::vector<int> pots = {Code("Pot_S_8"), Code("Pot_L_8")};
+    for (const ListCase& c : cases) {
+        Picker()->Initialize(pots, [](int) {}, {}, c.mode);
+        H().Step();
+        EXPECT_EQ(Picker()->m_potButtons->gameObject()->activeSelf(), c.potTabs);
+        EXPECT_EQ(Picker()->m_seedButtons->gameObject()->activeSelf(), c.seedTabs);
+        std::vector<std::string> expected = {"Pick_Pot_S_8"};
+        if (c.addCell) expected.push_back("PickAdd");
+        EXPECT_EQ(Cells(), expected) << static_cast<int>(c.mode);
+    }
+}
+
+// A pick is tested before anything is taken: an empty counted item or too few
+// dollars for a priced one hand nothing over and cost nothing.
+TEST_F(HarvestScreen, PickTakesStockAndPriceOnlyWhenBothAreThere) {
+    struct Case {
+        int stock, dollars, price;
+        bool handed;
+    };
+    const Case cases[] = {{1, 0, 0, true}, {1, 500, 300, true}, {1, 200, 300, false}, {0, 500, 300, false}};
+    for (const Case& c : cases) {
+        SetOwned("Dirt1", 1);
+        Picker()->Initialize({Code("Dirt1")}, [](int) {}, {}, garden::Mode::Dirt);
+        H().Step();
+        auto* cell = Picker()->m_itemObjectList.front()->GetComponent<Item_HarvestScroll>();
+        SetOwned("Dirt1", c.stock);
+        Items()->SetDollar(c.dollars);
+        Info("Dirt1")->m_iUsePrice = c.price;
+        int handed = -2;
+        Picker()->m_func = [&handed](int code) { if (handed == -2) handed = code; };
+        EXPECT_EQ(Picker()->Buy_HarvestItem(cell), c.handed);
+        EXPECT_EQ(handed, c.handed ? Code("Dirt1") : -2);
+        EXPECT_EQ(Owned("Dirt1"), c.handed ? c.stock - 1 : c.stock);
+        EXPECT_EQ(Items()->Dollar(), c.handed ? c.dollars - c.price : c.dollars);
+        Info("Dirt1")->m_iUsePrice = 0;
+    }
+}
+
+// A seed whose note lacks the pot's size is given back with its price.
+TEST_F(HarvestScreen, SeedRefusedForItsPotComesBackWithItsPrice) {
+    auto* pot = engine::GameObject::Create("Slot11")->AddComponent<Harvest_Slot_Plant>();
+    pot->Load(1, 1);
+    pot->Set_Item(Code("Pot_L_8"));
+    pot->Set_Item(Code("Dirt1"));
+    UI_Harvest_Slot* overlay = Overlay(1);
+    overlay->Set_Harvest_Slot(pot);
+    ASSERT_EQ(overlay->Get_Mode(), garden::Mode::Plant);
+    SetOwned("Lavender_Seed", 0);
+    Items()->SetDollar(100);
+    Info("Lavender_Seed")->m_iUsePrice = 50;
+    Screen()->Select_Item(0, {}, overlay);
+    Screen()->Select_End(Code("Lavender_Seed"));
+    EXPECT_EQ(Toast(), Popups()->GetOutputContext("toast_0183"));
+    EXPECT_EQ(Owned("Lavender_Seed"), 1);
+    EXPECT_EQ(Items()->Dollar(), 150);
+    EXPECT_EQ(pot->ITEM_CODE().value_or(0), 0);
+    EXPECT_EQ(overlay->Get_Mode(), garden::Mode::Plant);
+    Info("Lavender_Seed")->m_iUsePrice = 0;
+}
+
+TEST_F(HarvestScreen, ResetCounterRaisesItsAchievementsAndSurvivesGarbage) {
+    SaveManager::instance()->Save_GeneralInfo("ResetPot", "garbage");
+    Overlay(1)->Achivement();
+    EXPECT_EQ(SaveManager::instance()->Get_GeneralInfo("ResetPot"), "1");
+    const std::pair<int, const char*> milestones[] = {{9, ""}, {10, "DEAD_POT1"}, {20, "DEAD_POT2"}, {51, "DEAD_POT3"}};
+    for (const auto& [before, achievement] : milestones) {
+        SaveManager::instance()->Save_GeneralInfo("ResetPot", std::to_string(before - 1));
+        m_hooks.m_calls.clear();
+        Overlay(1)->Achivement();
+        EXPECT_EQ(SaveManager::instance()->Get_GeneralInfo("ResetPot"), std::to_string(before));
+        if (*achievement) EXPECT_TRUE(Calls(m_hooks.m_calls, std::string("Achive ") + achievement)) << before;
+        else EXPECT_TRUE(m_hooks.m_calls.empty()) << before;
+    }
+}
+
+TEST_F(HarvestScreen, TimeBuffUsesItsItemLightsTheLampAndHalvesTheBubble) {
+    SetOwned("item_timer1", 0);
+    Screen()->Buff();
+    EXPECT_EQ(Toast(), Popups()->GetOutputContext("toast_0127"));
+    EXPECT_TRUE(Calls(m_hooks.m_calls, "Open_PackageShop item_timer1"));
+    EXPECT_LE(garden::TimeBuffLeft(), 0.0f);
+
+    SetOwned("item_timer1", 2);
+    Screen()->Buff();
+    EXPECT_EQ(Owned("item_timer1"), 1);
+    EXPECT_NEAR(garden::TimeBuffLeft(), 600.0f, 1.0f);
+    EXPECT_TRUE(Active(std::string(kScreen) + "/Lamp/Glow"));
+    EXPECT_TRUE(Active(std::string(kScreen) + "/Lamp/TimeBattery"));
+    EXPECT_FALSE(Active(std::string(kScreen) + "/Lamp/SupplyBattery"));
+
+    // The video grants the buff without using an item; uses add up.
+    Screen()->BuffAd();
+    EXPECT_EQ(Owned("item_timer1"), 1);
+    EXPECT_NEAR(garden::TimeBuffLeft(), 1200.0f, 1.0f);
+
+    auto* pot = engine::GameObject::Create("Slot12")->AddComponent<Harvest_Slot_Plant>();
+    UI_IconWant* bubble = Overlay(2)->m_iconWant.get();
+    bubble->Set_HarvestSlot(pot);
+    bubble->Initialize(1000.0f, 250.0f, true);
+    EXPECT_EQ(bubble->m_textTime->text(), "0h 2m 5s");
+}
+
+TEST_F(HarvestScreen, LowSupplyBatteryHidesOnlyItself) {
+    SetOwned("item_timer1", 1);
+    SetOwned("item_supplement1", 1);
+    Screen()->Buff();
+    Screen()->Supplement();
+    ASSERT_TRUE(Active(std::string(kScreen) + "/Lamp/SupplyBattery"));
+    Screen()->Set_Battery_suppl(0.004f * 14400.0f);
+    EXPECT_FALSE(Active(std::string(kScreen) + "/Lamp/SupplyBattery"));
+    EXPECT_TRUE(Active(std::string(kScreen) + "/Lamp/TimeBattery"));
+}
+
+// The buttons' countdowns run on the game's scaled time: paused, they stand still.
+TEST_F(HarvestScreen, BuffButtonCountdownStopsWhileTheGameIsPaused) {
+    SetOwned("item_timer1", 1);
+    Screen()->Buff();
+    Screen()->OnClick_Lamp();
+    H().Step();
+    auto* button = Get<UI_HarvestBuffButton>(std::string(kScreen) + "/BuffPanel/TimeBuff");
+    const float before = button->m_time;
+    EXPECT_GT(before, 590.0f);
+    TimeManager::instance()->Pause();
+    for (int i = 0; i < 10; ++i) H().Step();
+    EXPECT_FLOAT_EQ(button->m_time, before);
+    TimeManager::instance()->Resume();
+    for (int i = 0; i < 10; ++i) H().Step();
+    EXPECT_LT(button->m_time, before);
+}
+
+TEST_F(HarvestScreen, BuyingABuffItemDoesNothingDuringATutorial) {
+    m_tutorial.running = true;
+    Screen()->Buy_BuffItem();
+    EXPECT_FALSE(Calls(m_hooks.m_calls, "Open_PackageShop item_timer1"));
+    m_tutorial.running = false;
+    Screen()->Buy_BuffItem();
+    EXPECT_TRUE(Calls(m_hooks.m_calls, "Open_PackageShop item_timer1"));
+}
+
+}  // namespace
