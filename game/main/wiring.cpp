@@ -23,8 +23,10 @@
 #include "game/items/items_bindings.h"
 #include "game/main/game_manager.h"
 #include "game/online/online_bindings.h"
+#include "game/online/season_pass_manager.h"
 #include "game/online/server_manager.h"
 #include "game/production/area_kitchen.h"
+#include "game/production/harvest_services.h"
 #include "game/production/kitchen_services.h"
 #include "game/production/production_bindings.h"
 #include "game/production/station_panels.h"
@@ -242,6 +244,63 @@ public:
     }
 };
 
+// The garden's calls upward. Each keeps the base's record line, so a scripted
+// play shows what the garden asked even where the call below has no effect yet.
+class HarvestCalls : public HarvestHooks {
+public:
+    void Check_ClearQuest(const std::string& code) override {
+        HarvestHooks::Check_ClearQuest(code);
+        Quests()->Check_ClearQuest(code);
+    }
+    void Increase_RequireCount_Daily(Daily type, const std::string& variableName, int count) override {
+        HarvestHooks::Increase_RequireCount_Daily(type, variableName, count);
+        Quests()->Increase_RequireCount_Daily(
+            type == Daily::Harvest ? QuestManager::TYPE::Harvest : QuestManager::TYPE::Dry, variableName, count);
+    }
+    void Set_HanaData(const std::string& chapter, const std::string& counter) override {
+        HarvestHooks::Set_HanaData(chapter, counter);
+        StoryManager::instance()->Set_HanaData(chapter, counter);
+    }
+    bool CanDisplayStory(const std::string& customer, const std::string& chapter) override {
+        HarvestHooks::CanDisplayStory(customer, chapter);
+        return StoryManager::instance()->CanDisplayStory(customer, chapter);
+    }
+    void Init_Popup(const std::string& variableName, bool isFirst) override {
+        HarvestHooks::Init_Popup(variableName, isFirst);
+        StoreManager::instance()->Init_Popup(variableName, isFirst);
+    }
+    // The currency shop on the garden's packages, scrolled to the item.
+    void Open_PackageShop(const std::string& itemName) override {
+        HarvestHooks::Open_PackageShop(itemName);
+        StoreManager* store = StoreManager::instance();
+        store->Open_Shop(ItemManager::SHOP_TYPE::currency);
+        store->ChangeCategory("package");
+        store->ChangeSubCategory("package", "harvest");
+        store->ChangeScrollValue_ItemName_currency(itemName);
+    }
+    // Set_Count_Harvest keeps the base's line: TODO(shop) PackageController's timed packages.
+    void Get_Star_forPopup(int count, engine::Vector3 position) override {
+        HarvestHooks::Get_Star_forPopup(count, position);
+        SeasonPassManager::instance()->Get_Star_forPopup(count);
+    }
+    // TODO(items): the garden's achievement values are not in Achievement yet;
+    // the name is recorded and logged only.
+    void Achive(const std::string& achievement) override {
+        HarvestHooks::Achive(achievement);
+        engine::Debug::Log("TODO(items): ServerManager::Achive " + achievement);
+    }
+    // TODO(tutorial): TUTO_CONDITION has no CLEAR_HARVEST yet; logged only.
+    void Clear_Harvest() override {
+        HarvestHooks::Clear_Harvest();
+        engine::Debug::Log("TODO(tutorial): TutorialManager::Check_Condition CLEAR_HARVEST 1 true");
+    }
+    // TODO(dolls): UI_Adventure::Get_Time_FromData; until it exists no adventure runs.
+    std::string Get_Time_FromData(const std::string& adventureCode) override {
+        engine::Debug::Log("TODO(dolls): UI_Adventure::Get_Time_FromData " + adventureCode + " -> \"\"");
+        return {};
+    }
+};
+
 void BindGameServices() {
     BindItemsServices();
     BindPopupServices();
@@ -264,6 +323,7 @@ void BindGameServices() {
     Provided<ServingServices>::BindStatic<ServingReports>();
     Provided<TrayTargets>::BindStatic<TrayDrops>();
     Provided<KitchenHooks>::BindStatic<KitchenCalls>();
+    Provided<HarvestHooks>::BindStatic<HarvestCalls>();
 }
 
 [[maybe_unused]] const bool s_bound = (BindGameServices(), true);
