@@ -26,7 +26,7 @@ ENGINE_REGISTER(UI_Harvest_SlotDry) {}
 
 namespace {
 
-constexpr const char* kDirtContent = "harvest_dirt";
+constexpr const char* kDirtContent = "fixed_soil";
 const char* const kHealQuests[] = {"MQuest_0010", "MQuest_0018"};
 
 // Confirmed resets that raise an achievement, highest first.
@@ -181,8 +181,12 @@ void UI_Harvest_Slot::Confirm(const std::string& popup, std::function<void()> le
     popups->Initiate_SimplePopup(popup, std::move(left), std::move(right), ResourceManager::ATLAS::Icon, "", 0, texts);
 }
 
+// The withered dialog names what the pot holds.
 void UI_Harvest_Slot::AskResetDead() {
-    Confirm("simplepopup2", Bound(&UI_Harvest_Slot::Reset_Item), Bound(&UI_Harvest_Slot::Is_RewordRevive));
+    std::vector<std::string> names;
+    if (const std::optional<garden::PotContents> pot = garden::Pot(m_slot.get()))
+        names = {ItemName(pot->pot), ItemName(pot->dirt), ItemName(pot->seed)};
+    Confirm("simplepopup2", Bound(&UI_Harvest_Slot::Reset_Item), Bound(&UI_Harvest_Slot::Is_RewordRevive), names);
 }
 
 void UI_Harvest_Slot::OnResetClick() {
