@@ -390,7 +390,6 @@ void UI_Harvest::Select_End(int itemCode) {
     if (mode == garden::Mode::Plant || mode == garden::Mode::Dry) overlay->Set_Full();
     if (mode == garden::Mode::Plant && InTutorial()) Hooks().Clear_Plant();
     if (mode == garden::Mode::Dry) SoundManager::instance()->Play_Audio("sfx_crunch");
-    if (mode != garden::Mode::NONE) overlay->Reset_Set(true);
     if (!garden::AddItem(m_iClickIndex, itemCode)) {
         engine::Debug::LogWarning("UI_Harvest: slot " + std::to_string(m_iClickIndex) + " refused item " +
                                   std::to_string(itemCode) + "; given back");
@@ -398,6 +397,8 @@ void UI_Harvest::Select_End(int itemCode) {
         overlay->Refresh();
         return;
     }
+    // After the slot took it: the slot's own look change would hide it again.
+    if (mode != garden::Mode::NONE) overlay->Reset_Set(true);
     if ((mode == garden::Mode::Pot || mode == garden::Mode::Dirt) && !EndsChain(item))
         StartRoutine(ReopenAtFrameEnd());
 }
