@@ -212,9 +212,16 @@ ButtonShelf* UI_Harvest::Tab(int index) const {
     return index >= 0 && index < kTabs ? m_btnShelfs[static_cast<size_t>(index)].get() : nullptr;
 }
 
+// From what is owned, not from the tabs: the area asks before the screen's
+// first frame has set them up.
 bool UI_Harvest::Is_ShelfActive(int section) const {
-    const ButtonShelf* tab = Tab(section);
-    return !tab || tab->m_isActive;
+    switch (section) {
+        case 0: return true;
+        case 1:
+        case 2: return Owned(kShelf1) + Owned(kShelf2) >= section;
+        case 3: return Owned(kRack) > 0;
+        default: return false;
+    }
 }
 
 void UI_Harvest::Start() {
@@ -265,10 +272,9 @@ void UI_Harvest::Set_AdventureNewIcon(bool shown) {
 // ---- shelves -------------------------------------------------------------------------------
 
 void UI_Harvest::ShelfButtonReset() {
-    const int shelves = Owned(kShelf1) + Owned(kShelf2);
     for (int i = 1; i <= 2; ++i)
-        if (ButtonShelf* tab = Tab(i); tab && i <= shelves) tab->Init(true, false);
-    if (ButtonShelf* rack = Tab(3)) rack->Init(Owned(kRack) > 0, false);
+        if (ButtonShelf* tab = Tab(i); tab && Is_ShelfActive(i)) tab->Init(true, false);
+    if (ButtonShelf* rack = Tab(3)) rack->Init(Is_ShelfActive(3), false);
 }
 
 void UI_Harvest::Change_Section(garden::Section section) {
