@@ -7,6 +7,7 @@
 #include "game/core/provided.h"
 #include "game/core/time_manager.h"
 #include "game/items/item_manager.h"
+#include "game/items/item_services.h"
 #include "game/items/save_manager.h"
 #include "game/production/harvest_services.h"
 #include "game/production/harvest_slot_plant.h"
@@ -29,6 +30,11 @@ void SetOwned(const std::string& name, int count) {
     if (count > 0) Items()->Add_Item(Code(name), static_cast<uint32_t>(count));
 }
 
+struct Quests : QuestQueries {
+    std::string current;
+    bool IsCurrent(const std::string& code) override { return code == current; }
+};
+
 struct Tutorial : TutorialHooks {
     bool running = false;
     bool IsTuto() override { return running; }
@@ -41,6 +47,7 @@ protected:
         m_previousHooks = Provided<HarvestHooks>::Bind(&m_hooks);
         m_previousScreenHooks = Provided<HarvestScreenHooks>::Bind(&m_screenHooks);
         m_previousTutorial = Provided<TutorialHooks>::Bind(&m_tutorial);
+        m_previousQuests = Provided<QuestQueries>::Bind(&m_quests);
         FreshSave();
         engine::DeviceClock::SetFixedUtc(engine::DateTime(2024, 1, 1, 12, 0, 0));
         Launch();
@@ -51,6 +58,7 @@ protected:
         Provided<HarvestHooks>::Bind(m_previousHooks);
         Provided<HarvestScreenHooks>::Bind(m_previousScreenHooks);
         Provided<TutorialHooks>::Bind(m_previousTutorial);
+        Provided<QuestQueries>::Bind(m_previousQuests);
         MainScene::TearDown();
     }
     static UI_Harvest* Screen() { return engine::FindObjectOfType<UI_Harvest>(true); }
@@ -66,11 +74,19 @@ protected:
             if (cell) names.push_back(cell->name());
         return names;
     }
+    // Place 11's record, then shelf 1 shown again so its slot loads it.
+    void Place11(const char* pot, const char* dirt, const char* seed, const char* level, const char* condition) {
+        SaveManager::instance()->Save_HarvestInfo("11", pot ? Code(pot) : 0, dirt ? Code(dirt) : 0, seed ? Code(seed) : 0,
+                                                  level, condition, "");
+        garden::ChangeSection(garden::Section::PLANT_1);
+    }
     bool TabUsable(int i) { return Screen()->m_btnShelfs[static_cast<size_t>(i)]->m_isActive; }
 
     HarvestHooks m_hooks;
     HarvestScreenHooks m_screenHooks;
     Tutorial m_tutorial;
+    Quests m_quests;
+    QuestQueries* m_previousQuests = nullptr;
     HarvestHooks* m_previousHooks = nullptr;
     HarvestScreenHooks* m_previousScreenHooks = nullptr;
     TutorialHooks* m_previousTutorial = nullptr;
@@ -262,6 +278,73 @@ TEST_F(HarvestScreen, BuyingABuffItemDoesNothingDuringATutorial) {
     m_tutorial.running = false;
     Screen()->Buy_BuffItem();
     EXPECT_TRUE(Calls(m_hooks.m_calls, "Open_PackageShop item_timer1"));
+}
+
+struct ChainCase {
+    const char* item;
+    bool reopens;
+};
+
+// A pot or soil re-opens the picker for the next step at the frame's end; a
+// resting pot ends the chain.
+TEST_F(HarvestScreen, PotAndSoilReopenThePickerForTheNextStep) {
+    const ChainCase cases[] = {{"Pot_S_8", true}, {"Dirt1", true}, {"RestingPot", false}};
+    const garden::Mode next[] = {garden::Mode::Dirt, garden::Mode::Plant, garden::Mode::NONE};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const ChainCase& c = cases[i];
+        if (std::string(c.item) == "RestingPot") Place11(nullptr, nullptr, nullptr, "NONE", "NORMAL");
+        SetOwned(c.item, 1);
+        SetOwned("Dirt1", 1);
+        SetOwned("TeaTree_Seed", 1);
+        Screen()->Select_Item(0, {}, Overlay(1));
+        ASSERT_TRUE(Picker()->gameObject()->activeSelf()) << c.item;
+        Picker()->gameObject()->SetActive(false);
+        Screen()->Select_End(Code(c.item));
+        H().Step();
+        EXPECT_EQ(Picker()->gameObject()->activeSelf(), c.reopens) << c.item;
+        // The other places' buttons stay hidden while the chain runs.
+        EXPECT_EQ(Overlay(2)->m_btnAdd->gameObject()->activeSelf(), !c.reopens) << c.item;
+        if (c.reopens) EXPECT_EQ(Picker()->m_mode, next[i]) << c.item;
+        Picker()->gameObject()->SetActive(false);
+        EXPECT_TRUE(Overlay(2)->m_btnAdd->gameObject()->activeSelf()) << c.item;
+    }
+}
+
+// Clearing a withered pot while the heal quest runs only says why.
+TEST_F(HarvestScreen, WitheredPotStaysWhileTheHealQuestRuns) {
+    Place11("Pot_S_8", "Dirt1", "TeaTree_Seed", "FIRST", "DEAD");
+    ASSERT_EQ(garden::SlotCondition(0), garden::Condition::DEAD);
+    m_quests.current = "MQuest_0010";
+    Overlay(1)->Reset_Item();
+    EXPECT_EQ(Toast(), Popups()->GetOutputContext("toast_0195"));
+    EXPECT_EQ(SaveManager::instance()->Get_SaveHarvestInfo("11")->m_iPotCode, Code("Pot_S_8"));
+    EXPECT_EQ(SaveManager::instance()->Get_GeneralInfo("ResetPot"), "");
+
+    m_quests.current.clear();
+    Overlay(1)->Reset_Item();
+    EXPECT_EQ(SaveManager::instance()->Get_SaveHarvestInfo("11")->m_iPotCode, 0);
+    EXPECT_EQ(SaveManager::instance()->Get_GeneralInfo("ResetPot"), "1");
+    EXPECT_TRUE(Overlay(1)->m_btnAdd->gameObject()->activeSelf());
+}
+
+// The tutorial hears of the soil list and the planting only while it runs.
+TEST_F(HarvestScreen, TutorialHearsOfSoilAndPlantingOnlyWhileItRuns) {
+    for (bool running : {false, true}) {
+        m_tutorial.running = running;
+        m_screenHooks.m_calls.clear();
+        Place11("Pot_S_8", nullptr, nullptr, "NONE", "NORMAL");
+        SetOwned("Dirt1", 1);
+        SetOwned("TeaTree_Seed", 1);
+        Screen()->Select_Item(0, {}, Overlay(1));
+        Picker()->gameObject()->SetActive(false);
+        Screen()->Select_End(Code("Dirt1"));
+        H().Step();
+        Picker()->gameObject()->SetActive(false);
+        Screen()->Select_End(Code("TeaTree_Seed"));
+        EXPECT_EQ(Calls(m_screenHooks.m_calls, "OnClick_Plus"), running);
+        EXPECT_EQ(Calls(m_screenHooks.m_calls, "Clear_Plant"), running);
+        EXPECT_EQ(SaveManager::instance()->Get_SaveHarvestInfo("11")->m_iItemCode, Code("TeaTree_Seed"));
+    }
 }
 
 }  // namespace
