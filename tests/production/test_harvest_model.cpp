@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/datetime.h"
+#include "game/core/database_manager.h"
 #include "game/core/time_manager.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
@@ -134,7 +135,7 @@ TEST_F(HarvestModel, TrayDriesWantsTurningAndEmptiesWhenTaken) {
     EXPECT_EQ(SaveManager::instance()->Get_GeneralInfo("DryCount"), "1");
 }
 
-TEST_F(HarvestModel, TimeBuffsAddUpAndShortenTheRest) {
+TEST_F(HarvestModel, TimeBuffsAddUp) {
     Area_Harvest* garden = Garden();
     ASSERT_NE(garden, nullptr);
     garden->Add_TimeBuff();
@@ -156,6 +157,59 @@ TEST_F(HarvestModel, HiddenShelfCatchesUpUnderTheSupplyBuff) {
     garden->Load_ItemInfo(0);
     EXPECT_EQ(Record("21").m_strLevel, "THIRD");
     EXPECT_EQ(Record("21").m_strLastTime, TimeManager::instance()->Calculate_DestTime(1800 - 2000));
+}
+
+TEST_F(HarvestModel, SeedWithoutStageTimesIsRefused) {
+    DataBaseManager::PostProcessInfo* row =
+        DataBaseManager::instance()->m_postProcessPlantDict.Find(std::to_string(Code("Lavender_Seed")));
+    ASSERT_NE(row, nullptr);
+    const std::vector<int> kept = row->m_Time;
+    row->m_Time.clear();
+    auto* pot = NewSlot<Harvest_Slot_Plant>("14");
+    pot->Set_Item(Code("Pot_S_8"));
+    pot->Set_Item(Code("Dirt1"));
+    const bool taken = pot->Set_Item(Code("Lavender_Seed"));
+    row->m_Time = kept;
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(pot->Level(), LEVEL::NONE);
+    EXPECT_EQ(pot->Get_Mode(), Harvest_Slot::Mode::Plant) << "pot and soil stay for another seed";
+    EXPECT_EQ(Record("14").m_iItemCode, 0);
+}
+
+TEST_F(HarvestModel, TimeBuffShortensTheRest) {
+    // A small pot rests 300 s: halved under a long buff, less the buff's half when it ends sooner.
+    struct Case { int buffs; double away; float rest; };
+    const Case cases[] = {{0, 0, 300}, {1, 0, 150}, {1, 400, 200}};
+    for (const Case& c : cases) {
+        engine::DeviceClock::SetFixedUtc(engine::DateTime(2024, 1, 1, 12, 0, 0));
+        SaveManager::instance()->Save_GeneralInfo("TimeBuff", "");
+        Area_Harvest* garden = Garden();
+        ASSERT_NE(garden, nullptr);
+        garden->m_strTimeBuffDestTime.clear();
+        for (int k = 0; k < c.buffs; ++k) garden->Add_TimeBuff();
+        engine::DeviceClock::Advance(c.away);
+        SaveManager::instance()->Save_HarvestInfo("15", Code("Pot_S_8"), Code("Dirt1"), Code("TeaTree_Seed"), "THIRD",
+                                                  "Complete", TimeManager::instance()->Calculate_DestTime(1000));
+        auto* pot = NewSlot<Harvest_Slot_Plant>("15");
+        pot->Load_Harvest(SaveManager::instance()->Get_SaveHarvestInfo("15"));
+        pot->MouseClickEvt();
+        EXPECT_EQ(pot->Condition(), CONDITION::REST) << c.buffs << " " << c.away;
+        EXPECT_NEAR(pot->LAST_TIME(), c.rest, 1) << c.buffs << " " << c.away;
+    }
+}
+
+TEST_F(HarvestModel, BuffEndingWhileAShelfStaysShownReachesTheOthers) {
+    Area_Harvest* garden = Garden();
+    ASSERT_NE(garden, nullptr);
+    garden->Add_SupplyBuff();
+    SaveManager::instance()->Save_HarvestInfo("21", Code("Pot_S_8"), Code("Dirt1"), Code("TeaTree_Seed"), "FIRST",
+                                              "NORMAL", TimeManager::instance()->Calculate_DestTime(300));
+    engine::DeviceClock::Advance(14400 + 100);
+    garden->Check_Buffs(Area_Harvest::kBuffCheckSeconds + 0.1f);
+    EXPECT_EQ(Record("21").m_strLevel, "THIRD") << "tended while the buff ran";
+    EXPECT_EQ(Record("21").m_strLastTime, TimeManager::instance()->Calculate_DestTime(1800 - 14500));
+    EXPECT_EQ(SaveManager::instance()->Get_GeneralInfo("SupplyBuff"), "");
+    EXPECT_LT(garden->Get_LastSupplyBuff_Time(), 0.0f) << "cleared";
 }
 
 }  // namespace

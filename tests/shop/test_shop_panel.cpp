@@ -432,7 +432,8 @@ TEST_F(PanelTest, PotsGoToTheLastShelfWithAPotlessSlot) {
     Own("item_addharvest1", 1);
     Own("item_addharvest2", 1);
     for (const char* key : {"12", "35"}) save.Save_HarvestInfo(key, 0, 0, 0, "", "", "");
-    save.Save_HarvestInfo("21", Code("Pot_S_8"), 0, 0, "", "", "");
+    // Shelf 1 is shown, so its slots write their records: the others hold pots.
+    for (const char* key : {"11", "13", "14", "15", "16", "21"}) save.Save_HarvestInfo(key, Code("Pot_S_8"), 0, 0, "", "", "");
     Own("RestingPot", 1);
     TapAction("RestingPot");
     auto slot = save.Get_SaveHarvestInfo("35");
