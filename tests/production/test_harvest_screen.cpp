@@ -179,26 +179,33 @@ TEST_F(HarvestScreen, PickTakesStockAndPriceOnlyWhenBothAreThere) {
     }
 }
 
-// A seed whose note lacks the pot's size is given back with its price.
-TEST_F(HarvestScreen, SeedRefusedForItsPotComesBackWithItsPrice) {
-    auto* pot = engine::GameObject::Create("Slot11")->AddComponent<Harvest_Slot_Plant>();
-    pot->Load(1, 1);
-    pot->Set_Item(Code("Pot_L_8"));
-    pot->Set_Item(Code("Dirt1"));
-    UI_Harvest_Slot* overlay = Overlay(1);
-    overlay->Set_Harvest_Slot(pot);
-    ASSERT_EQ(overlay->Get_Mode(), garden::Mode::Plant);
-    SetOwned("Lavender_Seed", 0);
-    Items()->SetDollar(100);
-    Info("Lavender_Seed")->m_iUsePrice = 50;
-    Screen()->Select_Item(0, {}, overlay);
-    Screen()->Select_End(Code("Lavender_Seed"));
-    EXPECT_EQ(Toast(), Popups()->GetOutputContext("toast_0183"));
-    EXPECT_EQ(Owned("Lavender_Seed"), 1);
-    EXPECT_EQ(Items()->Dollar(), 150);
-    EXPECT_EQ(pot->ITEM_CODE().value_or(0), 0);
-    EXPECT_EQ(overlay->Get_Mode(), garden::Mode::Plant);
+struct SeedCase {
+    const char* note;
+    bool planted;
+};
+
+// A seed grows in the pot sizes its note lists, or in any pot with an empty
+// note; refused, it comes back with its price and the pot stays unplanted.
+TEST_F(HarvestScreen, SeedGrowsOnlyInThePotsItsNoteNames) {
+    const SeedCase cases[] = {{"small,middle", false}, {"", true}, {"middle,large", true}};
+    for (const SeedCase& c : cases) {
+        Place11("Pot_L_8", "Dirt1", nullptr, "NONE", "NORMAL");
+        ASSERT_EQ(Overlay(1)->Get_Mode(), garden::Mode::Plant);
+        SetOwned("Lavender_Seed", 0);
+        Items()->SetDollar(100);
+        Info("Lavender_Seed")->m_iUsePrice = 50;
+        Info("Lavender_Seed")->m_strNote = c.note;
+        Screen()->Select_Item(0, {}, Overlay(1));
+        Picker()->gameObject()->SetActive(false);
+        Screen()->Select_End(Code("Lavender_Seed"));
+        EXPECT_EQ(SaveManager::instance()->Get_SaveHarvestInfo("11")->m_iItemCode, c.planted ? Code("Lavender_Seed") : 0)
+            << c.note;
+        EXPECT_EQ(Owned("Lavender_Seed"), c.planted ? 0 : 1) << c.note;
+        EXPECT_EQ(Items()->Dollar(), c.planted ? 100 : 150) << c.note;
+        if (!c.planted) EXPECT_EQ(Toast(), Popups()->GetOutputContext("toast_0183"));
+    }
     Info("Lavender_Seed")->m_iUsePrice = 0;
+    Info("Lavender_Seed")->m_strNote = "small,middle";
 }
 
 TEST_F(HarvestScreen, ResetCounterRaisesItsAchievementsAndSurvivesGarbage) {
