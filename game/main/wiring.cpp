@@ -31,8 +31,10 @@
 #include "game/production/kitchen_services.h"
 #include "game/production/production_bindings.h"
 #include "game/production/station_panels.h"
+#include "game/production/ui_harvest_services.h"
 #include "game/production/wash.h"
 #include "game/shop/shop_bindings.h"
+#include "game/shop/shop_scroll.h"
 #include "game/shop/store_manager.h"
 #include "game/story/quest_manager.h"
 #include "game/story/story_bindings.h"
@@ -300,6 +302,27 @@ public:
     }
 };
 
+// The harvest screen's calls: adventures' lock, the shops' tabs, the garden's
+// timed offers and the tutorial's harvest steps.
+class HarvestScreenCalls : public HarvestScreenHooks {
+public:
+    bool CanUseAdventure() override { return Quests()->CanUseHere(QuestManager::OPEN::ADVENTURE); }
+    void Open_Shop(const std::string& shopName, const std::string& category, const std::string& subCategory) override {
+        HarvestScreenHooks::Open_Shop(shopName, category, subCategory);
+        StoreManager* store = StoreManager::instance();
+        store->Open_Shop(shopName);
+        store->ChangeCategory(category);
+        store->ChangeSubCategory(category, subCategory);
+    }
+    // TODO(shop): PackageController has no garden offers yet; the call is logged only.
+    void Clear_PackageUI() override {
+        HarvestScreenHooks::Clear_PackageUI();
+        PackageController::Clear_UI();
+    }
+    // TODO(tutorial): OnClick_Plus, Clear_Plant, OnClick_Buff and OnClick_TimeBuff
+    // keep the base's line until TutorialManager has them.
+};
+
 void BindGameServices() {
     BindItemsServices();
     BindPopupServices();
@@ -323,6 +346,7 @@ void BindGameServices() {
     Provided<TrayTargets>::BindStatic<TrayDrops>();
     Provided<KitchenHooks>::BindStatic<KitchenCalls>();
     Provided<HarvestHooks>::BindStatic<HarvestCalls>();
+    Provided<HarvestScreenHooks>::BindStatic<HarvestScreenCalls>();
 }
 
 [[maybe_unused]] const bool s_bound = (BindGameServices(), true);

@@ -127,6 +127,9 @@ void Area_Harvest::Awake() {
 
 void Area_Harvest::Initiate_Area(AreaManager::Area_Flag flag) {
     Area::Initiate_Area(flag);
+    // The harvest screen lives under the hub, outside the area strip.
+    if (!m_area_UI)
+        if (engine::Component* panel = UIManager::instance()->UI_HARVEST()) m_area_UI = panel->gameObject();
     if (m_area_UI)
         if (auto* screen = m_area_UI->GetComponentInChildren<HarvestScreenView>(true)) m_uiHarvest = screen;
     if (auto* plant = gameObject()->GetComponentInChildren<Harvest_Section_Plant>(true)) m_harvestSection[0] = plant;

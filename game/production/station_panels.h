@@ -1,17 +1,10 @@
 #pragma once
 // The tea stations' panels, found by the screen hub among its children.
 #include "engine/core/engine.h"
+#include "game/production/ui_harvest.h"
 #include "game/production/ui_kitchen.h"
 
-// TODO(production): the garden and roasting screens come with tea
-// production; of the garden's only its item picker, which a shop hides.
-class UI_Harvest : public engine::Component {
-    ENGINE_COMPONENT(UI_Harvest, engine::Component)
-public:
-    engine::Handle<engine::GameObject> m_select;
-    // TODO(production): redraws the shelf tabs after a shelf is bought; logged only.
-    void ShelfButtonReset();
-};
+// TODO(production): the roasting screen comes with tea production.
 class UI_Roasting : public engine::Component {
     ENGINE_COMPONENT(UI_Roasting, engine::Component)
 public:

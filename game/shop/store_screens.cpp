@@ -81,7 +81,7 @@ void ClearChatBadge(const engine::Handle<engine::GameObject>& chat) {
 
 void HideHarvestPicker() {
     auto* harvest = engine::FindObjectOfType<UI_Harvest>(true);
-    engine::GameObject* picker = harvest ? harvest->m_select.get() : nullptr;
+    engine::GameObject* picker = harvest && harvest->m_select ? harvest->m_select->gameObject() : nullptr;
     if (picker && picker->activeSelf()) picker->SetActive(false);
 }
 
