@@ -319,8 +319,22 @@ public:
         HarvestScreenHooks::Clear_PackageUI();
         PackageController::Clear_UI();
     }
-    // TODO(tutorial): OnClick_Plus, Clear_Plant, OnClick_Buff and OnClick_TimeBuff
-    // keep the base's line until TutorialManager has them.
+    void OnClick_Plus() override {
+        HarvestScreenHooks::OnClick_Plus();
+        TutorialManager::instance()->OnClick_Plus();
+    }
+    void Clear_Plant() override {
+        HarvestScreenHooks::Clear_Plant();
+        TutorialManager::instance()->Clear_Plant();
+    }
+    void OnClick_Buff() override {
+        HarvestScreenHooks::OnClick_Buff();
+        TutorialManager::instance()->OnClick_Buff();
+    }
+    void OnClick_TimeBuff() override {
+        HarvestScreenHooks::OnClick_TimeBuff();
+        TutorialManager::instance()->OnClick_TimeBuff();
+    }
 };
 
 void BindGameServices() {
