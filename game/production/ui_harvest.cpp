@@ -11,6 +11,7 @@
 #include "game/hall/hall_services.h"
 #include "game/items/item_data.h"
 #include "game/production/harvest_services.h"
+#include "game/production/shelf_purchase.h"
 #include "game/production/ui_harvest_services.h"
 #include "game/ui/main/main_services.h"
 #include "game/ui/main/ui_main.h"
@@ -101,13 +102,6 @@ bool EndsChain(const ItemManager::ItemInfoPtr& item) {
     if (!item) return true;
     const std::string& name = item->m_strVariableName;
     return name == kDiedTree || name == kMildew || name == kRestingPot;
-}
-
-std::optional<int> FirstPrice(const std::shared_ptr<const CurrencyShopData>& row) {
-    if (!row || row->Price().empty()) return std::nullopt;
-    int price = 0;
-    if (!engine::TryParseInt(row->Price().front(), price)) return std::nullopt;
-    return price;
 }
 
 }  // namespace
@@ -301,28 +295,8 @@ void UI_Harvest::Change_Section(garden::Section section) {
 }
 
 void UI_Harvest::Buy_Item() {
-    const ItemManager::ItemInfoPtr item = ItemNamed(m_itemName);
-    if (!item) return;
-    const std::shared_ptr<const CurrencyShopData> row = Provided<ShopRows>::Get().Get_CurrencyShopData(item->m_iItemCode);
-    const std::optional<int> price = FirstPrice(row);
-    if (!price) {
-        engine::Debug::LogWarning("UI_Harvest: \"" + m_itemName + "\" has no currency shop price; not sold");
-        return;
-    }
-    const std::string& type = TextOf(row->Pricetype());
-    const bool dollars = type == "dollar";
-    if (!dollars && type != "heart") return;
-    const int have = dollars ? Items()->Dollar() : Items()->Heart();
-    if (have < *price) {
-        Toast(dollars ? "toast_0001" : "toast_0002");
-        Provided<ShopRows>::Get().Open_Shop(ItemManager::SHOP_TYPE::currency, "currency");
-        return;
-    }
-    if (dollars) Items()->SetDollar(have - *price);
-    else Items()->SetHeart(have - *price);
-    if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Instantiate_Toast(dollars ? "Dollar" : "Heart", -*price);
-    Items()->Add_Item(item, 1);
-    ShelfButtonReset();
+    const auto openShop = [] { Provided<ShopRows>::Get().Open_Shop(ItemManager::SHOP_TYPE::currency, "currency"); };
+    if (BuyShelfItem(ItemNamed(m_itemName), "UI_Harvest", openShop).bought) ShelfButtonReset();
 }
 
 // ---- filling a slot ------------------------------------------------------------------------

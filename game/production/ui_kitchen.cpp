@@ -8,6 +8,7 @@
 #include "game/items/item_data.h"
 #include "game/items/save_manager.h"
 #include "game/production/kitchen_services.h"
+#include "game/production/shelf_purchase.h"
 #include "game/ui/main/main_services.h"
 #include "game/ui/main/ui_main.h"
 #include "game/ui/main/ui_manager.h"
@@ -84,15 +85,6 @@ UI_Main* Main() { return UIManager::instance()->UI_MAIN(); }
 
 void ShowSpent(const std::string& type, int price) {
     if (UI_Main* main = Main()) main->Instantiate_Toast(type, -price);
-}
-
-// The first price entry of a shop row as a whole number; none when it has none.
-template <class Row>
-std::optional<int> FirstPrice(const std::shared_ptr<const Row>& row) {
-    if (!row || row->Price().empty()) return std::nullopt;
-    int price = 0;
-    if (!engine::TryParseInt(row->Price().front(), price)) return std::nullopt;
-    return price;
 }
 
 std::optional<int> IceMachinePrice() {
@@ -374,31 +366,11 @@ void UI_Kitchen::Set_RelocateMode() {
 // Only a refrigerator switches the displays' refrigerated rule on, whatever it
 // was paid with; a shelf never does.
 void UI_Kitchen::Buy_Item() {
-    const ItemManager::ItemInfoPtr item = Item(m_itemName);
-    if (!item) return;
-    const std::shared_ptr<const CurrencyShopData> row = Provided<ShopRows>::Get().Get_CurrencyShopData(item->m_iItemCode);
-    const std::optional<int> price = FirstPrice(row);
-    if (!price) {
-        engine::Debug::LogWarning("UI_Kitchen: \"" + m_itemName + "\" has no currency shop price; not sold");
-        return;
-    }
-    ItemManager* items = ItemManager::instance();
-    const std::string& type = TextOf(row->Pricetype());
-    const bool dollars = type == "dollar";
-    if (!dollars && type != "heart") return;
-    const int have = dollars ? items->Dollar() : items->Heart();
-    if (have < *price) {
-        Toast(dollars ? "toast_0001" : "toast_0002");
-        OpenCurrencyShop();
-        return;
-    }
-    if (dollars) items->SetDollar(have - *price);
-    else items->SetHeart(have - *price);
-    ShowSpent(dollars ? "Dollar" : "Heart", *price);
-    items->Add_Item(item, 1);
+    const ShelfPurchase purchase = BuyShelfItem(Item(m_itemName), "UI_Kitchen", OpenCurrencyShop);
+    if (!purchase.bought) return;
     ShelfButtonReset();
     Area_Kitchen* kitchen = Kitchen();
-    if (dollars && kitchen) kitchen->Initialize_Recipe();
+    if (purchase.dollars && kitchen) kitchen->Initialize_Recipe();
     if (kitchen && (m_itemName == kFridge1 || m_itemName == kFridge2)) kitchen->Set_RefrigdeBuy(true);
 }
 

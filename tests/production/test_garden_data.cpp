@@ -19,10 +19,7 @@ namespace {
 
 Json Table(const std::string& path) { return testing_support::ShippedTable(path); }
 std::string Cell(const Json& row, const char* key) { return testing_support::CellText(row, key); }
-int Number(const Json& row, const char* key) {
-    const Json& v = row.at(key);
-    return v.is_number() ? v.get<int>() : std::stoi(v.get<std::string>());
-}
+int Number(const Json& row, const char* key) { return testing_support::CellNumber(row, key); }
 std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> parts;
     size_t from = 0;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,14 +21,7 @@ using engine::Json;
 using testing_support::CellText;
 using testing_support::ShippedTable;
 
-// The ingredients the shop never puts on a display, so no cup can take them.
-const std::set<std::string> kNeverDisplayed = {"Brave_Leaf", "Support_Flower", "Sincerity_Leaf",
-                                               "Roasted_Sincerity_Leaf"};
-
-int Number(const Json& row, const char* key) {
-    const Json& v = row.at(key);
-    return v.is_number() ? v.get<int>() : std::stoi(v.get<std::string>());
-}
+int Number(const Json& row, const char* key) { return testing_support::CellNumber(row, key); }
 
 struct Layers {
     std::vector<int> materials;
@@ -75,7 +67,7 @@ protected:
 
     bool Displayable(const ItemManager::ItemInfo& item) const {
         return item.m_strCategory == "tea_mat" && item.m_strSubCategory != "cup" && item.m_strVariableName != "Ice" &&
-               !kNeverDisplayed.contains(item.m_strVariableName) && m_material.contains(item.m_iItemCode);
+               !StoreManager::CannotDisplay(item.m_strVariableName) && m_material.contains(item.m_iItemCode);
     }
     // A displayable ingredient of a recipe's kind ("water" is the hot water).
     int IngredientOf(const std::string& kind) const {

@@ -23,4 +23,10 @@ inline std::string CellText(const engine::Json& row, const char* key) {
     return v.is_string() ? v.get<std::string>() : v.dump();
 }
 
+// A number cell, written as a number or as text.
+inline int CellNumber(const engine::Json& row, const char* key) {
+    const engine::Json& v = row.at(key);
+    return v.is_number() ? v.get<int>() : std::stoi(v.get<std::string>());
+}
+
 }  // namespace testing_support
