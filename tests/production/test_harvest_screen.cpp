@@ -176,6 +176,7 @@ TEST_F(HarvestScreen, PickTakesStockAndPriceOnlyWhenBothAreThere) {
         EXPECT_EQ(Owned("Dirt1"), c.handed ? c.stock - 1 : c.stock);
         EXPECT_EQ(Items()->Dollar(), c.handed ? c.dollars - c.price : c.dollars);
         Info("Dirt1")->m_iUsePrice = 0;
+        Picker()->m_func = [](int) {};  // the picker outlives `handed`
     }
 }
 
