@@ -13,6 +13,7 @@
 #include "engine/text/text.h"
 #include "game/core/database_manager.h"
 #include "game/core/output_manager.h"
+#include "game/core/tables/row_cells.h"
 
 using engine::Json;
 
@@ -20,26 +21,15 @@ namespace {
 
 using Args = engine::ScriptRunner::Args;
 
-// Property name -> column name of the read columns, from the sheet's field list.
-#define DB_FIRST_ARG(first, ...) first
-#define DB_CELL_NAME(field, Property, ...) __VA_OPT__({#Property, DB_FIRST_ARG(__VA_ARGS__)}, )
-using CellNames = std::vector<std::pair<std::string_view, std::string_view>>;
-const CellNames kProfileCells = {CUSTOMER_INFO_FIELDS(DB_CELL_NAME, DB_CELL_NAME)};
-const CellNames kPageCells = {WEBTOON_FIELDS(DB_CELL_NAME, DB_CELL_NAME)};
-const CellNames kAdventureCells = {ADVENTURE_FIELDS(DB_CELL_NAME, DB_CELL_NAME)};
+const RowCellNames kProfileCells = {CUSTOMER_INFO_FIELDS(ROW_CELL_NAME, ROW_CELL_NAME)};
+const RowCellNames kPageCells = {WEBTOON_FIELDS(ROW_CELL_NAME, ROW_CELL_NAME)};
+const RowCellNames kAdventureCells = {ADVENTURE_FIELDS(ROW_CELL_NAME, ROW_CELL_NAME)};
 
 Json Value(const TableText& text) { return text ? Json(*text) : Json(nullptr); }
-Json Value(const TableList& list) { return Json(list); }
 
 template <class Row>
-Json Cells(const std::shared_ptr<Row>& row, const CellNames& names) {
-    if (!row) return nullptr;
-    Json out = Json::object();
-    row->VisitFields([&](std::string_view property, const auto& value) {
-        for (const auto& [name, column] : names)
-            if (name == property) out[std::string(column)] = Value(value);
-    });
-    return out;
+Json Cells(const std::shared_ptr<Row>& row, const RowCellNames& names) {
+    return RowCells(row, names, UnreadCell::Null);
 }
 
 Json Step(const DataBaseManager::PostProcessInfo& step) {

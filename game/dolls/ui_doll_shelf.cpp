@@ -42,11 +42,6 @@ constexpr int kMakingOrder[] = {3, 2, 1, 6, 5, 4, 9, 8, 7};
 void Sound(const char* clip) { SoundManager::instance()->Play_Audio(clip, false); }
 void Toast(const char* code) { PopupManager::instance()->Initiate_ToastPopup(code); }
 
-int Owned(const std::string& variableName) {
-    ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(variableName);
-    return info ? info->m_iItemCount : 0;
-}
-
 bool SaveUnder(const std::string& key, const SaveManager::SaveDollInfo& doll) {
     return SaveManager::instance()->Save_DollInfo(key, doll.m_strDollName, doll.m_iPartsCodes, doll.m_iThreadCodes,
                                                   doll.m_hp, doll.m_isLock, doll.m_decoCodes);
@@ -204,7 +199,8 @@ void UI_DollShelf::Reset_LockCount() {
     int locked = 0;
     for (const auto& [key, doll] : SaveManager::instance()->Get_AllDollInfo())
         if (!UI_DollMake::IsEmpty(doll) && doll->m_isLock) ++locked;
-    if (engine::Text* text = m_rockCount.get()) text->SetText(LockCountText(Owned(kLocker), locked));
+    if (engine::Text* text = m_rockCount.get())
+        text->SetText(LockCountText(ItemManager::instance()->Get_ItemCount(kLocker), locked));
 }
 
 // ---- selection ------------------------------------------------------------------
@@ -370,7 +366,7 @@ void UI_DollShelf::OnClick_ShelfChange(int n) {
         Change_ShelfNum(n);
         return;
     }
-    m_itemName = Owned(kExtraShelves[0]) <= 0 ? kExtraShelves[0] : kExtraShelves[1];
+    m_itemName = ItemManager::instance()->Get_ItemCount(kExtraShelves[0]) <= 0 ? kExtraShelves[0] : kExtraShelves[1];
     ItemManager::ItemInfoPtr item = ItemManager::instance()->Get_ItemInfo(m_itemName);
     if (!item) {
         engine::Debug::LogWarning("UI_DollShelf: the item table has no " + m_itemName);

@@ -365,6 +365,11 @@ ItemManager::ItemInfoPtr ItemManager::Get_ItemInfo(int code) {
     return info;
 }
 
+int ItemManager::Get_ItemCount(const std::string& variableName) {
+    const ItemInfoPtr info = Get_ItemInfo(variableName);
+    return info ? info->m_iItemCount : 0;
+}
+
 ItemManager::ItemInfoPtr ItemManager::Get_ItemInfo(const std::string& variableName) {
     EnsureLoaded();
     auto it = m_itemKeyDict.find(variableName);

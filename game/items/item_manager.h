@@ -65,6 +65,8 @@ public:
     ItemInfoPtr Get_ItemInfo(int code);
     // Nothing, silently, for a name the table lacks.
     ItemInfoPtr Get_ItemInfo(const std::string& variableName);
+    // The count held of that item; 0 for a name the table lacks.
+    int Get_ItemCount(const std::string& variableName);
 
     // ---- counts ----------------------------------------------------------------
     // Adds in 64 bits and saturates at the largest 32-bit count, then caps at the

@@ -62,11 +62,6 @@ constexpr const char* kMildew = "Dry_mildew";
 ItemManager* Items() { return ItemManager::instance(); }
 ItemManager::ItemInfoPtr ItemNamed(const std::string& name) { return Items()->Get_ItemInfo(name); }
 
-int Owned(const std::string& name) {
-    const ItemManager::ItemInfoPtr item = ItemNamed(name);
-    return item ? item->m_iItemCount : 0;
-}
-
 PopupManager* Popups() { return PopupManager::Existing(); }
 
 void Toast(const std::string& code) {
@@ -141,7 +136,7 @@ std::vector<UI_Harvest_Slot*> UI_Harvest_Section::Get_SlotSection() const {
 void UI_HarvestBuffButton::OnEnable() { Reset(); }
 
 void UI_HarvestBuffButton::Reset() {
-    if (engine::Text* count = m_itemCount.get()) count->SetText(std::to_string(Owned(m_itemName)));
+    if (engine::Text* count = m_itemCount.get()) count->SetText(std::to_string(Items()->Get_ItemCount(m_itemName)));
     m_time = m_itemName == kTimeItem ? garden::TimeBuffLeft() : garden::SupplyBuffLeft();
     if (engine::Text* label = m_timeText.get())
         if (PopupManager* popups = Popups()) label->SetText(popups->GetOutputContext("toast_0079"));
@@ -212,8 +207,8 @@ bool UI_Harvest::Is_ShelfActive(int section) const {
     switch (section) {
         case 0: return true;
         case 1:
-        case 2: return Owned(kShelf1) + Owned(kShelf2) >= section;
-        case 3: return Owned(kRack) > 0;
+        case 2: return Items()->Get_ItemCount(kShelf1) + Items()->Get_ItemCount(kShelf2) >= section;
+        case 3: return Items()->Get_ItemCount(kRack) > 0;
         default: return false;
     }
 }
@@ -281,7 +276,9 @@ void UI_Harvest::Change_Section(garden::Section section) {
         Show(shown ? shown->gameObject() : nullptr, true);
         return;
     }
-    const char* offered = section == garden::Section::DRY ? kRack : Owned(kShelf1) > 0 ? kShelf2 : kShelf1;
+    const char* offered = section == garden::Section::DRY       ? kRack
+                          : Items()->Get_ItemCount(kShelf1) > 0 ? kShelf2
+                                                                : kShelf1;
     const ItemManager::ItemInfoPtr item = ItemNamed(offered);
     if (!item) return;
     m_itemName = offered;
@@ -470,7 +467,7 @@ void UI_Harvest::OnClick_Supplement() {
 // player's way to a buff without one.
 void UI_Harvest::UseBuff(bool timeBuff, bool useItem) {
     const std::string name = timeBuff ? UI_HarvestBuffButton::kTimeItem : UI_HarvestBuffButton::kSupplyItem;
-    if (useItem && Owned(name) <= 0) {
+    if (useItem && Items()->Get_ItemCount(name) <= 0) {
         Toast("toast_0127");
         Provided<HarvestHooks>::Get().Open_PackageShop(name);
     } else if (timeBuff ? garden::AddTimeBuff() : garden::AddSupplyBuff()) {

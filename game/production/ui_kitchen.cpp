@@ -66,11 +66,6 @@ constexpr int kTabs = 5;
 
 ItemManager::ItemInfoPtr Item(const std::string& name) { return ItemManager::instance()->Get_ItemInfo(name); }
 
-int Owned(const std::string& name) {
-    const ItemManager::ItemInfoPtr item = Item(name);
-    return item ? item->m_iItemCount : 0;
-}
-
 PopupManager* Popups() { return PopupManager::Existing(); }
 
 void Toast(const std::string& code) {
@@ -234,7 +229,7 @@ void UI_Kitchen::Start() {
     if (!m_refrigerator_Off.get()) m_refrigerator_Off = Child(gameObject(), "Refrigerator_Off");
     m_textButton = Child(gameObject(), "TextOnOff");
     Start_Manufactory();
-    if (Owned(kIceMachine) > 0) {
+    if (ItemManager::instance()->Get_ItemCount(kIceMachine) > 0) {
         if (UI_Kitchen_Refrigerator* widget = Refrigerator()) widget->Init(StoredDurability());
         Refrigerator_On();
     } else {
@@ -269,18 +264,19 @@ void UI_Kitchen::OnEnable() {
     ShelfButtonReset();
     KitchenHooks& hooks = Provided<KitchenHooks>::Get();
     if (Provided<TutorialHooks>::Get().IsTuto()) hooks.GotoKitchen();
-    if (Owned(kIceMachine) > 0)
+    if (ItemManager::instance()->Get_ItemCount(kIceMachine) > 0)
         if (UI_Kitchen_Refrigerator* widget = Refrigerator()) widget->Init(StoredDurability());
     if (engine::Animator* wash = m_wash.get()) wash->SetEnabled(false);
     if (Manufactory_Active()) Refrigerator_Off();
 }
 
 void UI_Kitchen::ShelfButtonReset() {
-    const int shelves = Owned(kShelf1) + Owned(kShelf2);
+    const int shelves =
+        ItemManager::instance()->Get_ItemCount(kShelf1) + ItemManager::instance()->Get_ItemCount(kShelf2);
     for (int i = 1; i <= 2; ++i)
         if (ButtonShelf* tab = Tab(i); tab && i <= shelves) tab->Init(true, false);
-    if (ButtonShelf* tab = Tab(3)) tab->Init(Owned(kFridge1) > 0, false);
-    if (ButtonShelf* tab = Tab(4)) tab->Init(Owned(kFridge2) > 0, false);
+    if (ButtonShelf* tab = Tab(3)) tab->Init(ItemManager::instance()->Get_ItemCount(kFridge1) > 0, false);
+    if (ButtonShelf* tab = Tab(4)) tab->Init(ItemManager::instance()->Get_ItemCount(kFridge2) > 0, false);
     // The look only: the mode itself stays as it is.
     if (ButtonRelocate* relocate = m_btnRelocate.get()) relocate->Set_Relocated(false);
 }
@@ -301,7 +297,7 @@ void UI_Kitchen::Reset_Manufactort() {
 void UI_Kitchen::Refrigerator_On() {
     engine::GameObject* offer = Child(m_refrigerator_Off.get(), "Add_Ice");
     if (!offer) offer = Child(gameObject(), "Add_Ice");
-    const bool owned = Owned(kIceMachine) > 0;
+    const bool owned = ItemManager::instance()->Get_ItemCount(kIceMachine) > 0;
     if (offer) offer->SetActive(!owned);
     if (engine::GameObject* active = m_refrigerator_On.get()) active->SetActive(false);
     if (engine::GameObject* idle = Child(m_refrigerator_Off.get(), "Idle")) {
@@ -314,7 +310,7 @@ void UI_Kitchen::Refrigerator_On() {
 }
 
 void UI_Kitchen::Refrigerator_Off() {
-    if (Owned(kIceMachine) <= 0) return;
+    if (ItemManager::instance()->Get_ItemCount(kIceMachine) <= 0) return;
     if (engine::GameObject* active = m_refrigerator_On.get()) active->SetActive(true);
     if (engine::GameObject* idle = Child(m_refrigerator_Off.get(), "Idle")) idle->SetActive(false);
 }
@@ -342,7 +338,7 @@ void UI_Kitchen::Change_Display(int iIndex) {
         const bool fridge = iIndex >= 3;
         const char* first = fridge ? kFridge1 : kShelf1;
         const char* second = fridge ? kFridge2 : kShelf2;
-        const ItemManager::ItemInfoPtr offered = Item(Owned(first) > 0 ? second : first);
+        const ItemManager::ItemInfoPtr offered = Item(ItemManager::instance()->Get_ItemCount(first) > 0 ? second : first);
         if (offered) {
             m_itemName = offered->m_strVariableName;
             if (PopupManager* popups = Popups())

@@ -39,11 +39,6 @@ void Toast(const std::string& code) { Popups().Initiate_ToastPopup(code); }
 
 bool Held(const ItemManager::ItemInfo& item) { return item.m_iItemCount >= 1; }
 
-int CountOf(const std::string& variableName) {
-    ItemManager::ItemInfoPtr item = Items().Get_ItemInfo(variableName);
-    return item ? item->m_iItemCount : 0;
-}
-
 // A code the harvest records name by item; 0 (logged) when the table lacks it.
 int CodeOf(const std::string& variableName) {
     ItemManager::ItemInfoPtr item = Items().Get_ItemInfo(variableName);
@@ -182,7 +177,7 @@ bool PopupShopInfo::Purchase(const ItemInfoPtr& item, const MateriorShopData& ro
         hearts ? Popups().ShowHeartNoEnoughPop() : Popups().ShowMoneyNoEnoughPop();
         return true;
     }
-    if (Refrigerated() && CountOf("machine_refridgerator") < 1) return false;
+    if (Refrigerated() && Items().Get_ItemCount("machine_refridgerator") < 1) return false;
 
     const std::string& name = item->m_strVariableName;
     if (Store().Is_PackDollItem(item->m_iItemCode)) {
@@ -256,7 +251,7 @@ void PopupShopInfo::Display_Item(Area_Kitchen* kitchen) {
 // ---- usable items ---------------------------------------------------------------------------------
 
 void PopupShopInfo::Use_Item_Pot(const std::string& variableName) {
-    const int shelves = 1 + CountOf("item_addharvest1") + CountOf("item_addharvest2");
+    const int shelves = 1 + Items().Get_ItemCount("item_addharvest1") + Items().Get_ItemCount("item_addharvest2");
     const std::optional<std::string> key = LastShelfPotlessSlot(1, shelves);
     if (!key) {
         Toast("toast_0170");
@@ -273,7 +268,8 @@ void PopupShopInfo::Use_Item_Pot(const std::string& variableName) {
 }
 
 void PopupShopInfo::Use_Item_meldew(const std::string& variableName) {
-    const int shelves = 1 + CountOf("item_addharvest1") + CountOf("item_addharvest2") + CountOf("item_dry");
+    const int shelves = 1 + Items().Get_ItemCount("item_addharvest1") + Items().Get_ItemCount("item_addharvest2") +
+                        Items().Get_ItemCount("item_dry");
     std::optional<std::string> key;
     for (int shelf = 1; shelf <= std::min(shelves, 3) && !key; ++shelf) {
         std::optional<SaveManager::SaveHarvestInfo> tray =
@@ -310,7 +306,7 @@ void PopupShopInfo::UseIceMachine(const ItemInfoPtr& item, const MateriorShopDat
         if (BoughtWith(row, hearts) && price && Pay(hearts, *price)) {
             Items().Change_Enduarance_Max(code, kIceFull);
             Items().Add_Item(item, 1);
-            if (CountOf("Ice") <= 0) {
+            if (Items().Get_ItemCount("Ice") <= 0) {
                 Items().Add_Item(CodeOf("Ice"), 1);
                 if (UI_Kitchen* screen = KitchenScreen()) screen->Set_Ice();
             }

@@ -50,11 +50,6 @@ const std::string& PriceType(const MateriorShopData& row) { return TextOf(row.Pr
 
 bool Held(const ItemManager::ItemInfo& item) { return item.m_iItemCount >= 1; }
 
-int CountOf(const std::string& variableName) {
-    ItemManager::ItemInfoPtr item = ItemManager::instance()->Get_ItemInfo(variableName);
-    return item ? item->m_iItemCount : 0;
-}
-
 bool IsUsedUpEarthItem(const std::string& name) {
     return name == "RestingPot" || name == "DiedTeatree" || name == "Dry_mildew";
 }
@@ -473,7 +468,8 @@ void PopupShopInfo::DisplayToggleButton(const ItemInfo& item) {
 }
 
 void PopupShopInfo::RefrigeratorTest() {
-    if (Refrigerated() && CountOf("machine_refridgerator") < 1) ActionButton("system_0224", "button_null");
+    if (Refrigerated() && ItemManager::instance()->Get_ItemCount("machine_refridgerator") < 1)
+        ActionButton("system_0224", "button_null");
 }
 
 ButtonPopup* PopupShopInfo::Action() const {

@@ -15,6 +15,7 @@
 
 #include "engine/core/harness.h"
 #include "engine/text/text.h"
+#include "game/core/tables/row_cells.h"
 #include "game/items/item_manager.h"
 #include "game/shop/store_manager.h"
 
@@ -24,29 +25,15 @@ namespace {
 
 using Args = engine::ScriptRunner::Args;
 
-// Property name -> column name of the read columns, from the sheet's field list.
-#define STORE_FIRST_ARG(first, ...) first
-#define STORE_CELL_NAME(field, Property, ...) __VA_OPT__({#Property, STORE_FIRST_ARG(__VA_ARGS__)}, )
-using CellNames = std::vector<std::pair<std::string_view, std::string_view>>;
-const CellNames kItemCells = {SHOP_ITEM_FIELDS(STORE_CELL_NAME, STORE_CELL_NAME)};
-const CellNames kInteriorCells = {INTERIOR_SHOP_FIELDS(STORE_CELL_NAME, STORE_CELL_NAME)};
-const CellNames kSpecialCells = {SPECIAL_SHOP_FIELDS(STORE_CELL_NAME, STORE_CELL_NAME)};
-const CellNames kPackageCells = {PACKAGE_FIELDS(STORE_CELL_NAME, STORE_CELL_NAME)};
+const RowCellNames kItemCells = {SHOP_ITEM_FIELDS(ROW_CELL_NAME, ROW_CELL_NAME)};
+const RowCellNames kInteriorCells = {INTERIOR_SHOP_FIELDS(ROW_CELL_NAME, ROW_CELL_NAME)};
+const RowCellNames kSpecialCells = {SPECIAL_SHOP_FIELDS(ROW_CELL_NAME, ROW_CELL_NAME)};
+const RowCellNames kPackageCells = {PACKAGE_FIELDS(ROW_CELL_NAME, ROW_CELL_NAME)};
 
-void Put(Json& out, std::string_view column, const TableText& text) {
-    if (text) out[std::string(column)] = *text;  // a cell the loader does not read is left out
-}
-void Put(Json& out, std::string_view column, const TableList& list) { out[std::string(column)] = list; }
-
+// A cell the loader does not read is left out.
 template <class Row>
-Json Cells(const std::shared_ptr<Row>& row, const CellNames& names) {
-    if (!row) return nullptr;
-    Json out = Json::object();
-    row->VisitFields([&](std::string_view property, const auto& value) {
-        for (const auto& [name, column] : names)
-            if (name == property) Put(out, column, value);
-    });
-    return out;
+Json Cells(const std::shared_ptr<Row>& row, const RowCellNames& names) {
+    return RowCells(row, names, UnreadCell::LeftOut);
 }
 
 int Code(const std::string& text) { return engine::ParseIntOr(text, 0); }
