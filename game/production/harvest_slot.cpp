@@ -329,10 +329,14 @@ void Harvest_Slot::Load_Harvest(const std::optional<SaveManager::SaveHarvestInfo
         Change_Condition(*condition, true, m_fLastTime);
     }
     m_isLoading = false;
+    Save_Harvest();
 }
 
 void Harvest_Slot::Write(int pot, int dirt, bool clearEnded) {
-    if (m_strSlotKey.empty()) return;
+    // A load passes through the planting's own states; only where it ends is
+    // written, once, so a record loaded unchanged is not rewritten and an
+    // interrupted load never leaves a half-way state on disk.
+    if (m_strSlotKey.empty() || m_isLoading) return;
     if (clearEnded && m_fLastTime <= 0) m_strLastTime.clear();
     SaveManager::instance()->Save_HarvestInfo(m_strSlotKey, pot, dirt, m_iItemCode.value_or(0), NameOf(m_eLevel),
                                               NameOf(m_eCondition), m_strLastTime);

@@ -181,6 +181,7 @@ void Harvest_Slot_Dry::Take() {
         count = DryCount();
         Items()->Add_Item(code, count);
     }
+    if (HarvestSlotView* overlay = Overlay()) overlay->Fly_Items(count);
     Hooks().Get_Star_forPopup(1, gameObject()->transform()->position());
     for (int code : rewards) UIManager::instance()->SetActive_NewIcon_inStore(ItemManager::SHOP_TYPE::material, true, code);
     Hooks().Increase_RequireCount_Daily(HarvestHooks::Daily::Dry, firstName, count);

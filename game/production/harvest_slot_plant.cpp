@@ -75,9 +75,17 @@ Harvest_Slot::Mode Harvest_Slot_Plant::Get_Mode() const {
     return Mode::Plant;
 }
 
+// A slot on a shelf not yet shown holds skeletons that have not woken up:
+// build them now, so what is set on them is not undone when they wake.
+static bool Built(engine::SkeletonAnimation* skeleton) {
+    if (!skeleton) return false;
+    skeleton->Initialize(false);
+    return skeleton->hasSkeletonData();
+}
+
 void Harvest_Slot_Plant::Play(const engine::Handle<engine::SkeletonAnimation>& spine, const std::string& animation) {
     engine::SkeletonAnimation* skeleton = spine.get();
-    if (!skeleton || !skeleton->hasSkeletonData()) return;
+    if (!Built(skeleton)) return;
     try {
         skeleton->state().SetAnimation(0, animation, false);
     } catch (const std::exception& e) {
@@ -131,13 +139,67 @@ void Harvest_Slot_Plant::Set_Pot(int potCode) {
     m_iItemPot = potCode;
     if (engine::SkeletonAnimation* pot = m_spinePot.get()) {
         Show(pot, true);
-        // TODO(production): the private skin whose "Pot_M_1" draws the pot item's sprite.
-        if (pot->hasSkeletonData()) pot->skeleton().SetSkin("default");
+        Dress_Pot(*pot, potCode);
     }
     Play(m_spinePot, m_strPotAnime);
     if (HarvestSlotView* overlay = Overlay()) {
         overlay->Container_Set(false);
         overlay->Reset_Set(true);
+    }
+}
+
+// The pot skeleton rebuilt with a skin of its own: the default skin's
+// attachments, the pot slot's "Pot_M_1" drawing the chosen pot's sprite.
+void Harvest_Slot_Plant::Dress_Pot(engine::SkeletonAnimation& pot, int potCode) {
+    m_potSkin.reset();
+    if (!Built(&pot)) return;
+    engine::Skeleton& skeleton = pot.skeleton();
+    skeleton.Reinitialize();
+    const std::shared_ptr<const engine::Skin> base = skeleton.FindSkin("default");
+    if (!base) {
+        engine::Debug::LogWarning("Harvest_Slot_Plant " + m_strSlotKey + ": the pot skeleton has no default skin");
+        return;
+    }
+    std::shared_ptr<engine::Skin> own = skeleton.CopySkin(*base, "pot " + m_strSlotKey);
+    if (!isClone) Draw_PotSprite(pot, *own, potCode);
+    m_potSkin = own;
+    skeleton.SetSkin(m_potSkin);
+    skeleton.SetToSetupPose();
+}
+
+void Harvest_Slot_Plant::Draw_PotSprite(engine::SkeletonAnimation& pot, engine::Skin& skin, int potCode) {
+    const int slot = pot.skeleton().FindSlotIndex("pot");
+    const std::shared_ptr<const engine::Attachment> frame = slot < 0 ? nullptr : skin.GetAttachment(slot, "Pot_M_1");
+    ItemManager::ItemInfoPtr item = Items()->Get_ItemInfo(potCode);
+    auto sprite = item ? ResourceManager::instance()->Get_Sprite(ResourceManager::ATLAS::Item_Harvest,
+                                                                 item->m_strMainSpriteName)
+                       : nullptr;
+    if (!frame || !sprite) {
+        engine::Debug::LogWarning("Harvest_Slot_Plant " + m_strSlotKey + ": pot " + std::to_string(potCode) +
+                                  " keeps the skeleton's own pot picture");
+        return;
+    }
+    pot.BindSprite(sprite);
+    const auto material = pot.sharedMaterial();
+    const engine::Vector2 size = sprite->size();
+    skin.SetAttachment(slot, "Pot_M_1",
+                       frame->CloneWithSprite(sprite->name, size.x, size.y, sprite->pivot.x, sprite->pivot.y,
+                                              material ? material->name() : "", false));
+}
+
+// "default" means the pot's own skin once one is made, so the pot keeps its
+// picture when the plant's look changes.
+void Harvest_Slot_Plant::Pot_Skin(const std::string& name) {
+    engine::SkeletonAnimation* pot = m_spinePot.get();
+    if (!Built(pot)) return;
+    if (name == "default" && m_potSkin) {
+        pot->skeleton().SetSkin(m_potSkin);
+        return;
+    }
+    try {
+        pot->skeleton().SetSkin(name);
+    } catch (const std::exception&) {
+        engine::Debug::LogWarning("Harvest_Slot_Plant: no skin " + name);
     }
 }
 
@@ -166,13 +228,7 @@ bool Harvest_Slot_Plant::Set_Plant(int seedCode) {
     m_fGrowTime.clear();
     for (int seconds : row->m_Time) m_fGrowTime.push_back(static_cast<float>(seconds) * factor);
     m_iItemRewardCode = row->m_iRewardCode;
-    if (engine::SkeletonAnimation* pot = m_spinePot.get(); pot && pot->hasSkeletonData()) {
-        try {
-            pot->skeleton().SetSkin(m_strSpriteName);
-        } catch (const std::exception&) {
-            engine::Debug::LogWarning("Harvest_Slot_Plant: no skin " + m_strSpriteName);
-        }
-    }
+    Pot_Skin(m_strSpriteName);
     Play(m_spinePot, m_strSeedAnime);
     Show(m_spritePlant.get(), true);
     m_fLastTime = m_fGrowTime.front();
@@ -204,8 +260,7 @@ void Harvest_Slot_Plant::Initialize_By_SaveData(int pot, int dirt, int seed, LEV
 void Harvest_Slot_Plant::Change_Level(LEVEL level) {
     if (HarvestSlotView* overlay = Overlay()) overlay->Gliter_Set(false);
     if (level != LEVEL::ZERO && level != LEVEL::NONE) {
-        if (engine::SkeletonAnimation* pot = m_spinePot.get(); pot && pot->hasSkeletonData())
-            pot->skeleton().SetSkin("default");
+        Pot_Skin("default");
         Plant_Sprite("tree_" + m_strSpriteName + "_" + std::to_string(static_cast<int>(level)));
     } else {
         Plant_Sprite({});
@@ -226,10 +281,8 @@ void Harvest_Slot_Plant::Care() {
 }
 
 void Harvest_Slot_Plant::RestStrat() {
-    if (engine::SkeletonAnimation* pot = m_spinePot.get()) {
-        if (pot->hasSkeletonData()) pot->skeleton().SetSkin("default");
-        Show(pot, true);
-    }
+    Pot_Skin("default");
+    Show(m_spinePot.get(), true);
     Show(m_spineWater.get(), false);
     Show(m_spritePlant.get(), false);
     if (HarvestSlotView* overlay = Overlay()) {
@@ -301,6 +354,8 @@ void Harvest_Slot_Plant::Load_Harvest(const std::optional<SaveManager::SaveHarve
     m_isLoading = true;
     Initialize_By_SaveData(record->m_iPotCode, record->m_iDirtCode, record->m_iItemCode, level, condition, m_fLastTime);
     m_isLoading = false;
+    // A seed refused on loading (no row) leaves its record as it was.
+    if (record->m_iItemCode == 0 || m_iItemCode) Save_Harvest();
     if (record->m_iItemCode != 0)
         if (HarvestSlotView* overlay = Overlay()) overlay->Reset_Set(!m_iItemCode || *m_iItemCode == 0);
 }
@@ -344,6 +399,7 @@ void Harvest_Slot_Plant::Take_Crop() {
     const int count = HarvestCountOf(Get_PotSize(), DirtName());
     for (int code : m_iItemRewardCode) Items()->Add_Item(code, count);
     SoundManager::instance()->Play_Audio("sfx_sweep");
+    if (HarvestSlotView* overlay = Overlay()) overlay->Fly_Items(count);
     Hooks().Get_Star_forPopup(1, gameObject()->transform()->position());
     Hooks().Increase_RequireCount_Daily(HarvestHooks::Daily::Harvest, first, count);
     for (int code : m_iItemRewardCode) UIManager::instance()->SetActive_NewIcon_inStore(ItemManager::SHOP_TYPE::material, true, code);
@@ -371,9 +427,11 @@ void Harvest_Slot_Plant::Popup() {
     };
     PopupManager* popups = PopupManager::instance();
     if (!popups) return;
+    const std::string pot = PotSprite();
     if (m_eCondition == CONDITION::REST) {
-        popups->Initiate_ItemPopup("ItemPopup0017", 0, call(&Harvest_Slot_Plant::Try_Reset),
-                                   call(&Harvest_Slot_Plant::Try_Reset), call(&Harvest_Slot_Plant::OnClick_RestAd), false);
+        popups->Initiate_ItemPopup("ItemPopup0017", {{pot, {}}}, std::vector<int>{0}, {}, 0, {pot},
+                                   call(&Harvest_Slot_Plant::Try_Reset), call(&Harvest_Slot_Plant::Try_Reset),
+                                   call(&Harvest_Slot_Plant::OnClick_RestAd), false);
         return;
     }
     if (m_iItemCode) {
@@ -384,14 +442,33 @@ void Harvest_Slot_Plant::Popup() {
             if (k == static_cast<int>(m_eLevel) - 1) text += "/" + std::to_string(k);
             texts.push_back(text);
         }
-        popups->Initiate_ItemPopup("ItemPopup0005", *m_iItemCode, call(&Harvest_Slot_Plant::OnClick_AD),
-                                   call(&Harvest_Slot_Plant::Try_Reset), call(&Harvest_Slot_Plant::Buff), false, icons,
-                                   texts);
+        std::vector<int> codes = {m_iItemDirt.value_or(0), *m_iItemCode, m_iItemPot.value_or(0)};
+        codes.insert(codes.end(), m_iItemRewardCode.begin(), m_iItemRewardCode.end());
+        const std::string plant = PlantPicture();
+        popups->Initiate_ItemPopup("ItemPopup0005", {{pot, {}}, {plant, {}}}, codes, {}, 0, {plant, pot},
+                                   call(&Harvest_Slot_Plant::OnClick_AD), call(&Harvest_Slot_Plant::Try_Reset),
+                                   call(&Harvest_Slot_Plant::Buff), false, icons, texts);
     } else {
-        popups->Initiate_ItemPopup(m_iItemDirt ? "ItemPopup0006" : "ItemPopup0007", m_iItemPot.value_or(0),
+        std::vector<int> codes;
+        if (m_iItemDirt) codes.push_back(*m_iItemDirt);
+        codes.push_back(m_iItemPot.value_or(0));
+        popups->Initiate_ItemPopup(m_iItemDirt ? "ItemPopup0006" : "ItemPopup0007", {{pot, {}}}, codes, {}, 0, {pot},
                                    call(&Harvest_Slot_Plant::Try_Reset), call(&Harvest_Slot_Plant::Try_Reset),
                                    call(&Harvest_Slot_Plant::Buff), false);
     }
+}
+
+std::string Harvest_Slot_Plant::PotSprite() const {
+    ItemManager::ItemInfoPtr pot = m_iItemPot ? Items()->Get_ItemInfo(*m_iItemPot) : nullptr;
+    return pot ? pot->m_strMainSpriteName : std::string();
+}
+
+// The plant picture's sprite as the atlas names it (copies carry "(Clone)").
+std::string Harvest_Slot_Plant::PlantPicture() const {
+    const engine::SpriteRenderer* plant = m_spritePlant.get();
+    std::string name = plant && plant->sprite() ? plant->sprite()->name : std::string();
+    if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
+    return name;
 }
 
 // ---- speed-ups and healing -------------------------------------------------

@@ -84,4 +84,11 @@ private:
     void Reduce(float seconds);
     void Play(const engine::Handle<engine::SkeletonAnimation>& spine, const std::string& animation);
     void Plant_Sprite(const std::string& name);
+    void Dress_Pot(engine::SkeletonAnimation& pot, int potCode);
+    void Draw_PotSprite(engine::SkeletonAnimation& pot, engine::Skin& skin, int potCode);
+    void Pot_Skin(const std::string& name);
+    std::string PotSprite() const;
+    std::string PlantPicture() const;
+
+    std::shared_ptr<const engine::Skin> m_potSkin;  // null until a pot is dressed
 };

@@ -37,6 +37,9 @@ public:
     virtual void Set_Empty() {}
     // Re-reads the slot's time after a speed-up.
     virtual void Refresh() {}
+    // The crop just taken: count copies of the bubble's picture fly to the
+    // main screen's special-shop button.
+    virtual void Fly_Items(int count) {}
 };
 
 // The harvest screen as the area sees it.

@@ -7,6 +7,8 @@
 #include "game/items/save_manager.h"
 #include "game/production/ui_harvest.h"
 #include "game/production/harvest_services.h"
+#include "game/ui/main/ui_main.h"
+#include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/popup_manager.h"
 
 ENGINE_REGISTER(UI_Harvest_Slot) {
@@ -16,6 +18,7 @@ ENGINE_REGISTER(UI_Harvest_Slot) {
     t.Field("m_objSelectPos", &UI_Harvest_Slot::m_objSelectPos);
     t.Field("m_gliter", &UI_Harvest_Slot::m_gliter);
     t.Field("m_container", &UI_Harvest_Slot::m_container);
+    t.Field("m_gettingEffect", &UI_Harvest_Slot::m_gettingEffect);
     t.Field("INDEX", &UI_Harvest_Slot::m_iIndex);
     t.Field("m_slot", &UI_Harvest_Slot::m_slot, false);
     engine::DeclareMethod(t, "AddBtn_Click", &UI_Harvest_Slot::AddBtn_Click);
@@ -124,6 +127,17 @@ void UI_Harvest_Slot::End_IconWant() {
 }
 
 void UI_Harvest_Slot::Container_Set(bool shown) { Show(m_container.get(), shown); }
+void UI_Harvest_Slot::Fly_Items(int count) {
+    GettingEffect* effect = m_gettingEffect.get();
+    UI_IconWant* bubble = m_iconWant.get();
+    UI_Main* main = UIManager::instance()->UI_MAIN();
+    if (!effect || count <= 0) return;
+    if (engine::Image* picture = effect->m_currentImage.get(); picture && bubble && bubble->m_imgIcon)
+        picture->SetSprite(bubble->m_imgIcon->sprite());
+    engine::GameObject* goal = main ? main->m_btnSpecial.get() : nullptr;
+    effect->Init_GettingEffect(count, goal ? goal->transform() : nullptr, AreaFlag::Tea_Harvest, nullptr);
+}
+
 void UI_Harvest_Slot::Gliter_Set(bool shown) { Show(m_gliter.get(), shown); }
 void UI_Harvest_Slot::Reset_Set(bool shown) {
     if (engine::Button* reset = m_btnReset.get()) reset->gameObject()->SetActive(shown);

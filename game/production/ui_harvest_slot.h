@@ -18,6 +18,7 @@
 #include "game/production/harvest_views.h"
 #include "game/production/ui_harvest_garden.h"
 #include "game/production/ui_icon_want.h"
+#include "game/ui/popups/getting_effect.h"
 
 class UI_Harvest;
 
@@ -42,6 +43,7 @@ public:
     void Add_Set(bool shown) override;
     void Set_Empty() override;
     void Refresh() override;
+    void Fly_Items(int count) override;
     void End_IconWant();
     void Set_WantIcon_EndEvent(std::function<void()> onTap);
 
@@ -68,6 +70,7 @@ public:
     engine::Handle<engine::GameObject> m_objSelectPos;
     engine::Handle<engine::GameObject> m_gliter;
     engine::Handle<engine::GameObject> m_container;
+    engine::Handle<GettingEffect> m_gettingEffect;
     std::shared_ptr<engine::Sprite> m_sprNormalBase, m_sprRestBase, m_sprWarnBase;
     engine::Vector3 m_vOriginPos;
     engine::Vector3 m_vRestPos;

@@ -3,6 +3,8 @@
 // the lamp, batteries and buff buttons, and the countdown texts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/text/datetime.h"
 #include "game/core/provided.h"
 #include "game/core/time_manager.h"
@@ -13,6 +15,8 @@
 #include "game/production/harvest_slot_plant.h"
 #include "game/production/ui_harvest.h"
 #include "game/production/ui_harvest_services.h"
+#include "game/ui/popups/getting_effect.h"
+#include "game/ui/popups/popup_item.h"
 #include "game/ui/main/main_services.h"
 #include "game/ui/widgets/button_shelf.h"
 #include "tests/ui/main/main_scene_test.h"
@@ -209,6 +213,74 @@ TEST_F(HarvestScreen, SeedGrowsOnlyInThePotsItsNoteNames) {
     Info("Lavender_Seed")->m_strNote = "small,middle";
 }
 
+Harvest_Slot_Plant* PlantSlot(const std::string& key) {
+    for (Harvest_Slot_Plant* slot : engine::FindObjectsOfType<Harvest_Slot_Plant>(true))
+        if (slot->SlotKey() == key) return slot;
+    return nullptr;
+}
+
+std::string WithoutClone(std::string sprite) {
+    if (sprite.ends_with("(Clone)")) sprite.resize(sprite.size() - 7);
+    return sprite;
+}
+
+// What the garden's pot skeleton at a place draws for its pot.
+std::string PotPicture(const std::string& key) {
+    Harvest_Slot_Plant* slot = PlantSlot(key);
+    if (!slot || !slot->m_spinePot) return "(no slot)";
+    const engine::Skeleton& skeleton = slot->m_spinePot->skeleton();
+    const auto shown = skeleton.GetAttachment(skeleton.FindSlotIndex("pot"), "Pot_M_1");
+    if (!shown || !shown->GetSpriteBinding()) return "(skeleton's own)";
+    return WithoutClone(shown->GetSpriteBinding()->sprite);
+}
+
+// Each pot draws its own picture on the shared skeleton, through every stage.
+TEST_F(HarvestScreen, ThePotSkeletonDrawsThePotChosen) {
+    const std::pair<const char*, const char*> cases[] = {{"Pot_M_19", "NONE"}, {"Pot_L_8", "FIRST"}, {"Pot_S_8", "THIRD"}};
+    for (const auto& [pot, level] : cases) {
+        Place11(pot, "Dirt1", level == std::string("NONE") ? nullptr : "TeaTree_Seed", level, "NORMAL");
+        EXPECT_EQ(PotPicture("11"), Info(pot)->m_strMainSpriteName) << pot << " " << level;
+    }
+}
+
+// The card of a growing pot pictures its plant over its pot; a ripe crop
+// taken flies one picture per unit to the special-shop button.
+TEST_F(HarvestScreen, PotCardPicturesPlantAndPotAndTheCropFliesOff) {
+    Place11("Pot_M_19", "Dirt1", "TeaTree_Seed", "SECOND", "NORMAL");
+    Harvest_Slot_Plant* pot = PlantSlot("11");
+    ASSERT_NE(pot, nullptr);
+    pot->Popup();
+    ASSERT_TRUE(Active(ui_test::kItem));
+    std::vector<std::string> layers;
+    for (engine::Image* layer : Get<PopupItem>(ui_test::kItem)->m_imagesRoot->GetComponentsInChildren<engine::Image>())
+        if (layer->sprite()) layers.push_back(WithoutClone(layer->sprite()->name));
+    EXPECT_EQ(layers, (std::vector<std::string>{WithoutClone(pot->m_spritePlant->sprite()->name),
+                                                Info("Pot_M_19")->m_strMainSpriteName}));
+    Popups()->OnClick_RightBox();
+
+    Place11("Pot_M_19", "Dirt1", "TeaTree_Seed", "FORTH", "Complete");
+    PlantSlot("11")->MouseClickEvt();
+    H().Wait(0.5);
+    EXPECT_EQ(engine::FindObjectsOfType<GettingPiece>().size(), 4u) << "a middle pot gives 4";
+}
+
+// Loading a growing pot and tray passes through planting's own states; the
+// save sees none of them, so showing the shelf again writes nothing.
+TEST_F(HarvestScreen, ShowingAShelfAgainRewritesNothing) {
+    const std::string end = TimeManager::instance()->Calculate_DestTime(3600.0f);
+    SaveManager::instance()->Save_HarvestInfo("11", Code("Pot_S_8"), Code("Dirt1"), Code("TeaTree_Seed"), "SECOND",
+                                              "NORMAL", end);
+    SaveManager::instance()->Save_HarvestInfo("17", 0, 0, Code("Freshtea_Leaf"), "FIRST", "NORMAL", end);
+    garden::ChangeSection(garden::Section::PLANT_1);
+    const std::filesystem::path file = std::filesystem::path(m_options.persistentDir) / "Json" / "HarvestInfo.json";
+    const auto written = std::filesystem::last_write_time(file);
+    garden::ChangeSection(garden::Section::PLANT_1);
+    H().Step();
+    EXPECT_EQ(std::filesystem::last_write_time(file), written);
+    EXPECT_EQ(SaveManager::instance()->Get_SaveHarvestInfo("11")->m_strLevel, "SECOND");
+    EXPECT_EQ(SaveManager::instance()->Get_SaveHarvestInfo("17")->m_strLastTime, end);
+}
+
 TEST_F(HarvestScreen, ResetCounterRaisesItsAchievementsAndSurvivesGarbage) {
     SaveManager::instance()->Save_GeneralInfo("ResetPot", "garbage");
     Overlay(1)->Achivement();
@@ -319,6 +391,34 @@ TEST_F(HarvestScreen, PotAndSoilReopenThePickerForTheNextStep) {
 }
 
 // Clearing a withered pot while the heal quest runs only says why.
+// A pot's reset button asks by what the pot holds; the left answer clears
+// the place except on a resting pot, where it offers the rest cut.
+TEST_F(HarvestScreen, PotResetAsksByWhatThePotHolds) {
+    struct Case { const char *pot, *dirt, *seed, *level, *condition, *popup; bool leftClears; };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "NONE", "NORMAL", nullptr, false},
+        {"Pot_S_8", nullptr, nullptr, "NONE", "NORMAL", "simplepopup4", true},
+        {"Pot_S_8", "Dirt1", nullptr, "NONE", "NORMAL", "simplepopup5", true},
+        {"Pot_S_8", "Dirt1", "TeaTree_Seed", "FIRST", "NORMAL", "simplepopup16", true},
+        {"Pot_S_8", "Dirt1", "TeaTree_Seed", "FIRST", "DEAD", "simplepopup2", true},
+        {"Pot_S_8", "Dirt1", "TeaTree_Seed", "NONE", "REST", "simplepopup28", false},
+    };
+    const std::string simple = ui_test::kSimple;
+    for (const Case& c : cases) {
+        Place11(c.pot, c.dirt, c.seed, c.level, c.condition);
+        Overlay(1)->OnResetClick();
+        if (!c.popup) {
+            EXPECT_FALSE(Active(ui_test::kSimple)) << "an empty place asks nothing";
+            continue;
+        }
+        ASSERT_TRUE(Active(ui_test::kSimple)) << c.popup;
+        EXPECT_EQ(TextAt(simple + "/Title"), Popups()->GetOutputContext(std::string(c.popup) + "_title")) << c.popup;
+        H().Tap(simple + "/Left");
+        EXPECT_EQ(SaveManager::instance()->Get_SaveHarvestInfo("11")->m_iPotCode == 0, c.leftClears) << c.popup;
+        Popups()->OnClick_RightBox();
+    }
+}
+
 TEST_F(HarvestScreen, WitheredPotStaysWhileTheHealQuestRuns) {
     Place11("Pot_S_8", "Dirt1", "TeaTree_Seed", "FIRST", "DEAD");
     ASSERT_EQ(garden::SlotCondition(0), garden::Condition::DEAD);
