@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <sstream>
 #include <string>
 
 #include "engine/text/datetime.h"
 #include "engine/world/world_camera.h"
+#include "engine/core/harness.h"
 #include "game/items/save_manager.h"
+#include "game/shop/sdk_manager.h"
 #include "game/production/guide_ui.h"
 #include "game/production/roasting_guage.h"
 #include "game/production/roasting_pot.h"
@@ -103,6 +106,13 @@ protected:
         std::vector<Vector3> points;
         for (int i = 0; i <= frames; ++i) points.push_back(from + step * static_cast<float>(i));
         return points;
+    }
+    // Script errors of one line.
+    int Run(const std::string& line) {
+        std::ostringstream out;
+        engine::ScriptRunner runner(H(), out);
+        std::istringstream script(line + "\n");
+        return runner.Run(script);
     }
     StirringScreen* m_screen = nullptr;
     RoastingGuage* m_gauge = nullptr;
@@ -245,6 +255,39 @@ TEST_F(Stirring, SteadyStirringSucceedsAgainstTheShippedDrainAndNoneFails) {
     m_gauge->Start_Batch(kShippedDrain, false);
     H().Wait(60.0);
     EXPECT_EQ(m_gauge->GetGrade(), RoastingGuage::Grade::FAIL);
+}
+
+TEST_F(Stirring, TheCircleCommandStirsBothWaysAndRefusesBadArguments) {
+    engine::GameObject* tea = m_pot->m_tea.get();
+    ASSERT_TRUE(tea);
+    const struct {
+        const char* line;
+        bool clockwise;
+    } ways[] = {{"circle AreaManager/Tea_Roasting/RoastingPot 1 1.5 60", true},
+                {"circle AreaManager/Tea_Roasting/RoastingPot 1 1.5 60 ccw", false}};
+    for (const auto& way : ways) {
+        m_screen->steps = 0;
+        EXPECT_EQ(Run(way.line), 0) << way.line;
+        EXPECT_GT(m_screen->steps, 20) << way.line;
+        EXPECT_EQ(tea->transform()->localScale().x > 0.0f, way.clockwise) << way.line;
+    }
+    for (const char* bad : {"circle AreaManager/Tea_Roasting/RoastingPot 0 1 20",
+                            "circle AreaManager/Tea_Roasting/RoastingPot 1 1 0",
+                            "circle AreaManager/Tea_Roasting/RoastingPot 1 1 20 left", "circle NoSuchPot 1 1 20"})
+        EXPECT_EQ(Run(bad), 2) << bad;  // a script error
+}
+
+// The video offers' answer: watched runs the success, anything else the
+// not-watched call, so an offer can fall back to its plain reward.
+TEST_F(Stirring, AVideoNotWatchedRunsItsOwnAnswer) {
+    for (const char* answer : {"1", "0"}) {
+        ASSERT_EQ(Run(std::string("sdk video ") + answer), 0);
+        std::string got;
+        SDKManager::Instance()->Show_Reward_Ad([&] { got = "watched"; }, [&] { got = "not watched"; });
+        H().Step(3);
+        EXPECT_EQ(got, std::string(answer) == "1" ? "watched" : "not watched") << answer;
+    }
+    EXPECT_EQ(Run("sdk video maybe"), 2);
 }
 
 // The hint: a few loops, hidden 15 s, guiding again; held off by the player.
