@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/text/datetime.h"
+#include "game/core/database_manager.h"
 #include "game/core/time_manager.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
@@ -190,6 +191,28 @@ TEST_F(RoastingBatch, ABatchOfALeafWithoutARoastingRowIsClearedAndGivenBack) {
     EXPECT_TRUE(LogContains("has no roasting row"));
     H().Step(5);
     EXPECT_EQ(RoastNotices(), 0);
+}
+
+TEST_F(RoastingBatch, ARowShortOfItsTimesReadsZeroInsteadOfThrowing) {
+    Launch();
+    const std::optional<Area_Roasting::BatchRow> shipped = Area_Roasting::Get_Row(kGreentea);
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(shipped->handSeconds, 60.0f);
+    EXPECT_EQ(shipped->drainPerSecond, 4.0f);
+    EXPECT_EQ(shipped->rewardCode, 1103);
+    EXPECT_FALSE(Area_Roasting::Get_Row(kFreshtea));
+
+    DataBaseManager::PostProcessInfo* row =
+        DataBaseManager::instance()->m_postProcessRoastingDict.Find(std::to_string(kGreentea));
+    ASSERT_TRUE(row);
+    row->m_Time = {60};
+    row->m_iRewardCode.clear();
+    const std::optional<Area_Roasting::BatchRow> shortRow = Area_Roasting::Get_Row(kGreentea);
+    ASSERT_TRUE(shortRow);
+    EXPECT_EQ(shortRow->handSeconds, 60.0f);
+    EXPECT_EQ(shortRow->drainPerSecond, 0.0f);
+    EXPECT_EQ(shortRow->rewardCode, 0);
+    EXPECT_TRUE(LogContains("lacks its times or reward"));
 }
 
 }  // namespace
