@@ -20,6 +20,7 @@ enum class Achievement {
     DRY1 = 64, DRY2, DRY3, DRY4, DRY5, DRY6, DRY7, DRY8,
     DEAD_POT1 = 72, DEAD_POT2, DEAD_POT3,
     DOWN_DOLL = 88,
+    CATCH_OOL1 = 96, CATCH_OOL2, CATCH_OOL3, CATCH_OOL4, CATCH_OOL5, CATCH_OOL6, CATCH_OOL7, CATCH_OOL8,
 };
 
 // The garden's achievements by name ("HARVEST7", "DRY1", "DEAD_POT3"): the
