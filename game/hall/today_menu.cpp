@@ -18,6 +18,8 @@
 #include "game/ui/main/area_title.h"
 #include "game/ui/main/input_manager.h"
 #include "game/ui/main/main_services.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/main/ui_title.h"
 #include "game/ui/popups/popup_manager.h"
 
 ENGINE_REGISTER(TodayMenuController) {
@@ -124,6 +126,8 @@ void TodayMenuController::Save_Menu(int itemCode, float seconds) {
     m_menuCode = itemCode;
     m_remainTime = seconds;
     if (UI_TodayMenu_Title* board = Board()) board->Reset();
+    // The title's add and reset buttons follow whoever started or ended the menu.
+    if (UI_Title* title = UIManager::instance()->UI_Title()) title->Refresh();
 }
 
 const std::map<int, TodayMenuController::RecipeData>& TodayMenuController::Get_Dict() {

@@ -136,6 +136,7 @@ TEST_F(TodayMenuScene, BoardCountsDownAndTheEndIsToldOnce) {
     EXPECT_EQ(Toast(), "Today's menu has ended.");
     EXPECT_EQ(BoardTime(), "Today's menu sells for more!");
     EXPECT_FALSE(Active(std::string(kBoard) + "/Frame"));
+    EXPECT_TRUE(H().Find("Canvas/UI_Title/AddButton")->activeSelf()) << "the title offers a new menu again";
     const int told = LogCount("Today's menu has ended.");
     H().Step(5);
     EXPECT_EQ(LogCount("Today's menu has ended."), told);
