@@ -8,6 +8,7 @@
 #include "game/hall/serving_services.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
+#include "game/ui/main/input_manager.h"
 #include "game/ui/popups/popup_manager.h"
 
 ENGINE_REGISTER(Ghost) {
@@ -94,11 +95,16 @@ void Ghost::Play(const char* animation, bool loop) {
 }
 
 void Ghost::OnMouseDown() {
+    // A tap meant for a popup or screen over the hall does not reach the soul.
+    m_isPressed = !engine::Input::IsPointerOverUI(InputManager::POINTER_ID());
+    if (!m_isPressed) return;
     m_currentHP -= kHitPerPress;
     Play(Info(m_type).hit, false);
 }
 
 void Ghost::OnMouseUp() {
+    if (!m_isPressed) return;
+    m_isPressed = false;
     if (m_currentHP > 0) {
         Play(Info(m_type).idle, true);
         return;

@@ -6,7 +6,8 @@
 // quest, package and achievement counts). Nothing of it is saved: the seat
 // keeps the ghost, with its hit points, only for the running game.
 //
-// Art that lacks an animation only skips that animation (one log line); an
+// A press over a popup or screen is not a tap on the soul. Art that lacks
+// an animation only skips that animation (one log line); an
 // "OolCount" that is not a number counts as 0, logged, and is rewritten.
 #include <string>
 #include <vector>
@@ -59,6 +60,7 @@ public:  // life cycle
 
 private:
     void Play(const char* animation, bool loop);
+    bool m_isPressed = false;  // the press reached the soul, not a screen over it
     void Catch();
     Hall_Customer* Customer() const;
     engine::Collider2D* Collider() const;

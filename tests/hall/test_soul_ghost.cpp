@@ -9,6 +9,7 @@
 #include "engine/math/random.h"
 #include "engine/world/world_physics.h"
 #include "game/core/provided.h"
+#include "game/core/resource_manager.h"
 #include "game/hall/ghost.h"
 #include "game/hall/serving_services.h"
 #include "game/items/item_manager.h"
@@ -102,6 +103,21 @@ TEST_F(SoulScene, EachTypeIsCaughtOnItsLastTap) {
         Popups()->OnClick_RightBox();
         Vacate(0);
     }
+}
+
+TEST_F(SoulScene, TapsOnAPopupOverTheHallMissTheSoul) {
+    LaunchSettled();
+    Ghost* ghost = Haunted(Type::Nightmare);
+    ASSERT_TRUE(ghost);
+    ASSERT_TRUE(Popups()->Initiate_SimplePopup("simplepopup36", nullptr, nullptr, ResourceManager::ATLAS::Icon, "", 0, ""));
+    H().Step();
+    for (int i = 0; i < 10; ++i) H().Tap(kSoul0);
+    EXPECT_EQ(ghost->HP(), 100);
+    EXPECT_TRUE(Seat(0)->IsOol());
+    Popups()->OnClick_RightBox();
+    H().Step();
+    H().Tap(kSoul0);
+    EXPECT_EQ(ghost->HP(), 90);
 }
 
 TEST_F(SoulScene, OnlyKindsWithAProfileBringASoul) {
