@@ -143,11 +143,14 @@ void TodayMenuController::Load_JsonData() {
         return;
     }
     std::map<int, std::pair<bool, int>> hotAndBook;
-    for (const book::TeaRecipe& tea : book::ReadTeaRecipes(*table)) hotAndBook.try_emplace(tea.itemCode, tea.hot, tea.bookCode);
+    for (const book::TeaRecipe& tea : book::ReadTeaRecipes(*table))
+        hotAndBook.try_emplace(tea.itemCode, tea.hot, tea.bookCode);
     std::map<int, RecipeData> rows;
     std::vector<int> order;
     for (book::RecipeMaterials& row : book::ReadRecipeMaterials(*table)) {
-        RecipeData data{.m_itemCode = row.itemCode, .m_mustOrder = row.mustOrder, .m_matCode = row.materials,
+        RecipeData data{.m_itemCode = row.itemCode,
+                        .m_mustOrder = row.mustOrder,
+                        .m_matCode = row.materials,
                         .m_matCategory = std::move(row.categories)};
         if (auto it = hotAndBook.find(row.itemCode); it != hotAndBook.end())
             std::tie(data.m_isHot, data.m_bookCode) = it->second;
@@ -165,8 +168,9 @@ bool TodayMenuController::Can_Remove(int itemCode) {
     if (recipe == rows.end() || !item) return true;
     const RecipeData& r = recipe->second;
     if (std::find(r.m_matCode.begin(), r.m_matCode.end(), itemCode) != r.m_matCode.end()) return false;
-    return std::none_of(r.m_matCategory.begin(), r.m_matCategory.end(),
-                        [&](const std::string& category) { return !category.empty() && category == item->m_strSubInfo; });
+    return std::none_of(r.m_matCategory.begin(), r.m_matCategory.end(), [&](const std::string& category) {
+        return !category.empty() && category == item->m_strSubInfo;
+    });
 }
 
 // ---- board -----------------------------------------------------------------------------------
@@ -177,9 +181,12 @@ void UI_TodayMenu_Title::Reset() {
     const TodayMenuController* menu = TodayMenuController::instance();
     m_time = menu->m_remainTime;
     Show_Time(m_time);
-    const ItemManager::ItemInfoPtr tea = menu->MENU() > 0 ? ItemManager::instance()->Get_ItemInfo(menu->MENU()) : nullptr;
-    if (tea) Show_Tea(tea->m_iItemCode);
-    else Show_None();
+    const ItemManager::ItemInfoPtr tea =
+        menu->MENU() > 0 ? ItemManager::instance()->Get_ItemInfo(menu->MENU()) : nullptr;
+    if (tea)
+        Show_Tea(tea->m_iItemCode);
+    else
+        Show_None();
 }
 
 void UI_TodayMenu_Title::Update() {

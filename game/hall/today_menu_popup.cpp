@@ -65,7 +65,9 @@ std::vector<int> OrderMenu() {
     return hall ? hall->Get_OrderMenu() : std::vector<int>{};
 }
 
-bool Contains(const std::vector<int>& codes, int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+bool Contains(const std::vector<int>& codes, int code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
 
 int TicketCount() {
     const ItemManager::ItemInfoPtr ticket = ItemManager::instance()->Get_ItemInfo(TodayMenuController::kTicket);
@@ -119,7 +121,8 @@ std::vector<UI_TodayMenuPopup::Tea> UI_TodayMenuPopup::Teas() const {
         const ItemManager::ItemInfoPtr item = ItemManager::instance()->Get_ItemInfo(code);
         if (row == rows.end() || !item) continue;
         const int book = row->second.m_bookCode;
-        teas.push_back({code, row->second.m_isHot, book > 0 && save->Book_Contain("Tea", book), item->m_strVariableName});
+        teas.push_back(
+            {code, row->second.m_isHot, book > 0 && save->Book_Contain("Tea", book), item->m_strVariableName});
     }
     return teas;
 }
@@ -210,8 +213,8 @@ void UI_TodayMenuPopup::Set_TeaPanel(int itemCode) {
     if (!tea) return;
     if (name) name->SetText(tea->m_strKorName);
     if (engine::Image* image = m_teaImage.get())
-        image->SetSprite(ResourceManager::instance()->Get_Sprite(ResourceManager::ATLAS::Item_Kitchen,
-                                                                 tea->m_strMainSpriteName));
+        image->SetSprite(
+            ResourceManager::instance()->Get_Sprite(ResourceManager::ATLAS::Item_Kitchen, tea->m_strMainSpriteName));
 }
 
 void UI_TodayMenuPopup::Select_Menu(int itemCode) {

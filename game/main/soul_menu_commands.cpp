@@ -23,17 +23,16 @@ std::string GhostCommand(const Args& a, std::ostream&) {
     auto* hall = engine::ComponentAs<Area_Hall>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Hall_First));
     Hall_Customer* customer = hall ? hall->Customer(seat) : nullptr;
     if (!customer) return kUsage;
-    if (customer->EMPTY() || !customer->gameObject()->activeInHierarchy())
-        return "seat " + a[0] + " has no customer";
+    if (customer->EMPTY() || !customer->gameObject()->activeInHierarchy()) return "seat " + a[0] + " has no customer";
     return customer->Place_Soul(type) ? "" : "seat " + a[0] + " cannot show a ghost (no \"head2\" bone or holder)";
 }
 
 [[maybe_unused]] const bool s_registered = [] {
     engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
-        runner.AddCommand("ghost",
-                          {"ghost SEAT TYPE",
-                           "gives seat SEAT's customer a soul ghost of TYPE (0 Nightmare, 1 Saddy, 2 Downy)"},
-                          GhostCommand);
+        runner.AddCommand(
+            "ghost",
+            {"ghost SEAT TYPE", "gives seat SEAT's customer a soul ghost of TYPE (0 Nightmare, 1 Saddy, 2 Downy)"},
+            GhostCommand);
     });
     return true;
 }();

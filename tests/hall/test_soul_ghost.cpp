@@ -109,7 +109,8 @@ TEST_F(SoulScene, TapsOnAPopupOverTheHallMissTheSoul) {
     LaunchSettled();
     Ghost* ghost = Haunted(Type::Nightmare);
     ASSERT_TRUE(ghost);
-    ASSERT_TRUE(Popups()->Initiate_SimplePopup("simplepopup36", nullptr, nullptr, ResourceManager::ATLAS::Icon, "", 0, ""));
+    ASSERT_TRUE(
+        Popups()->Initiate_SimplePopup("simplepopup36", nullptr, nullptr, ResourceManager::ATLAS::Icon, "", 0, ""));
     H().Step();
     for (int i = 0; i < 10; ++i) H().Tap(kSoul0);
     EXPECT_EQ(ghost->HP(), 100);
@@ -152,8 +153,9 @@ TEST_F(SoulScene, CatchCountReportsEveryAchievementReachedHighestFirst) {
                  {9, {A::CATCH_OOL1}},
                  {10, {A::CATCH_OOL2, A::CATCH_OOL1}},
                  {200, {A::CATCH_OOL4, A::CATCH_OOL3, A::CATCH_OOL2, A::CATCH_OOL1}},
-                 {5000, {A::CATCH_OOL8, A::CATCH_OOL7, A::CATCH_OOL6, A::CATCH_OOL5, A::CATCH_OOL4, A::CATCH_OOL3,
-                         A::CATCH_OOL2, A::CATCH_OOL1}}};
+                 {5000,
+                  {A::CATCH_OOL8, A::CATCH_OOL7, A::CATCH_OOL6, A::CATCH_OOL5, A::CATCH_OOL4, A::CATCH_OOL3,
+                   A::CATCH_OOL2, A::CATCH_OOL1}}};
     for (const Case& c : cases) EXPECT_EQ(Ghost::AchievementsAt(c.count), c.reached) << c.count;
     EXPECT_EQ(static_cast<int>(A::CATCH_OOL1), 96);
     EXPECT_EQ(static_cast<int>(A::CATCH_OOL8), 103);

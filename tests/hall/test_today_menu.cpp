@@ -8,12 +8,12 @@
 
 #include "engine/text/datetime.h"
 #include "game/core/provided.h"
+#include "game/core/time_manager.h"
 #include "game/hall/hall_services.h"
 #include "game/hall/today_menu.h"
 #include "game/hall/today_menu_popup.h"
 #include "game/items/item_manager.h"
 #include "game/ui/main/main_services.h"
-#include "game/core/time_manager.h"
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/main/ui_title.h"
 #include "game/ui/popups/popup_toast.h"
@@ -66,7 +66,8 @@ protected:
     static std::string Entry(int code) { return std::string(kPopup) + "/List/Entry_" + std::to_string(code); }
     // The title area shown and the popup opened from its board, with these teas in the book.
     void OpenPopup() {
-        for (int book : {kGreenTea, kIcedGreenTea, kRoastedTea, kBraveTea}) SaveManager::instance()->Save_BookInfo("Tea", book);
+        for (int book : {kGreenTea, kIcedGreenTea, kRoastedTea, kBraveTea})
+            SaveManager::instance()->Save_BookInfo("Tea", book);
         Areas()->Change_Area(ui_test::Flag::Title);
         H().Step();
         Get<UI_TodayMenu_Title>(kBoard)->Open_Popup();
@@ -167,9 +168,9 @@ TEST_F(TodayMenuScene, CountdownStandsDuringTutorialsAndStories) {
 
 TEST(TodayMenuList, TabsKeepTheTeasOfTheirTemperature) {
     using Tea = UI_TodayMenuPopup::Tea;
-    const std::vector<Tea> teas = {{3002, true, true, "Greentea_1"},   {3004, false, true, "Greentea_2"},
+    const std::vector<Tea> teas = {{3002, true, true, "Greentea_1"},    {3004, false, true, "Greentea_2"},
                                    {3005, true, false, "RoastedTea_1"}, {3091, true, true, "BraveTea_1"},
-                                   {3099, true, true, "HeartTea_1"},   {3013, false, true, "Coffee_2"},
+                                   {3099, true, true, "HeartTea_1"},    {3013, false, true, "Coffee_2"},
                                    {3002, true, true, "Greentea_1"}};
     struct Case {
         const char* tab;
@@ -286,8 +287,11 @@ TEST_F(TodayMenuScene, MaterialsOfTheRunningMenuAreGuarded) {
     struct Case {
         int item;
         bool removable;
-    } cases[] = {{1103, false}, {1002, false}, {1201, false} /* "sweet", a category of the recipe */,
-                 {1101, true} /* only in a later row of the same tea */, {999999, true}};
+    } cases[] = {{1103, false},
+                 {1002, false},
+                 {1201, false} /* "sweet", a category of the recipe */,
+                 {1101, true} /* only in a later row of the same tea */,
+                 {999999, true}};
     for (const Case& c : cases) EXPECT_EQ(Menu()->Can_Remove(c.item), c.removable) << c.item;
 }
 
