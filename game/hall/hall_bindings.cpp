@@ -1,4 +1,5 @@
-// Binds the ui's HallService and TrayService to the hall's own components.
+// Binds the ui's HallService, TrayService and the book's entry picker to the
+// hall's own components.
 #include "game/hall/hall_bindings.h"
 
 #include "game/core/provided.h"
@@ -7,7 +8,9 @@
 #include "game/hall/inventory.h"
 #include "game/hall/popup_pever.h"
 #include "game/hall/sign_board.h"
+#include "game/hall/today_menu_popup.h"
 #include "game/hall/ui_hall.h"
+#include "game/ui/book/book_services.h"
 #include "game/ui/main/area.h"
 #include "game/ui/main/area_manager.h"
 #include "game/ui/main/main_services.h"
@@ -73,9 +76,21 @@ private:
     static Inventory* Of(engine::GameObject* tray) { return tray ? tray->GetComponent<Inventory>() : nullptr; }
 };
 
+// A tea entry tapped inside today's-menu popup proposes that tea there.
+class MenuPicker : public BookEntryPicker {
+public:
+    bool Pick(const engine::Component* entry, int itemCode) override {
+        auto* popup = entry ? entry->GetComponentInParent<UI_TodayMenuPopup>(true) : nullptr;
+        if (!popup) return false;
+        popup->Select_Menu(itemCode);
+        return true;
+    }
+};
+
 }  // namespace
 
 void BindHallServices() {
     Provided<HallService>::BindStatic<Hall>();
     Provided<TrayService>::BindStatic<Tray>();
+    Provided<BookEntryPicker>::BindStatic<MenuPicker>();
 }

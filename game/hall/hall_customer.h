@@ -122,8 +122,12 @@ public:
     // The special-doll sale reward: dollars now, a heart 0.4 s later.
     engine::Routine Effect_Tick();
     void Get_SpecialDollPrice();
-    // TODO(hall): the soul ghost comes with the ghost.
+    // Whether the arriving customer brings a soul (8 in 100 of the kinds with
+    // a profile) and, with a "head2" bone, shows its ghost above the head.
     void Spawn_Soul();
+    // Lets the customer carry a soul of that type (0 to 2) above the head, as
+    // the draw does: false without a "head2" bone or a ghost under the holder.
+    bool Place_Soul(int type);
 
     // ---- properties ------------------------------------------------------------
     int MENUCODE() const { return m_iMenuCode; }

@@ -429,4 +429,3 @@ engine::Routine Hall_Customer::Effect_Tick() {
 }
 
 void Hall_Customer::Get_SpecialDollPrice() { StartRoutine(Effect_Tick()); }
-void Hall_Customer::Spawn_Soul() { engine::Debug::Log("Hall_Customer: Spawn_Soul (no soul ghost yet)"); }

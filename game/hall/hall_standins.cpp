@@ -6,7 +6,6 @@
 
 ENGINE_REGISTER(InteriorManager) { t.Field("m_isInteriorMode", &InteriorManager::m_isInteriorMode); }
 ENGINE_REGISTER(InteriorShop_Table) {}
-ENGINE_REGISTER(TodayMenuController) { t.Field("m_remainTime", &TodayMenuController::m_remainTime); }
 
 int InteriorManager::Get_InteriorCount(int itemCode) {
     int count = 0;
@@ -26,16 +25,4 @@ void InteriorManager::Set_InteriorMode(bool open) {
 
 void InteriorManager::Cancle_InteriorDeco(InteriorType type) {
     engine::Debug::Log("InteriorManager: Cancle_InteriorDeco " + std::to_string(static_cast<int>(type)));
-}
-
-bool TodayMenuController::Can_Remove(int itemCode) {
-    const bool can = m_menuCode != itemCode;
-    engine::Debug::Log("TodayMenuController: Can_Remove " + std::to_string(itemCode) + (can ? " true" : " false"));
-    return can;
-}
-
-void TodayMenuController::Save_Menu(int itemCode, float seconds) {
-    engine::Debug::Log("TodayMenuController: Save_Menu " + std::to_string(itemCode) + " (not saved yet)");
-    m_menuCode = itemCode;
-    m_remainTime = seconds;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The hall's parts that the screens read before the hall's interior and menu
-// parts exist: the interior mode and today's menu. Each stand-in writes one
+// The hall's parts that the screens read before the hall's interior parts
+// exist: the interior mode. Each stand-in writes one
 // debug line per call and answers as an empty hall would.
 #include <optional>
 
@@ -35,22 +35,4 @@ class InteriorShop_Table : public engine::Component {
     ENGINE_COMPONENT(InteriorShop_Table, engine::Component)
 public:
     void ResetDatas() { engine::Debug::Log("InteriorShop_Table: ResetDatas"); }
-};
-
-// TODO(hall): today's menu, its timer and popup come with the hall; no menu
-// runs until then.
-class TodayMenuController : public Singleton<TodayMenuController> {
-    ENGINE_COMPONENT(TodayMenuController, engine::Component)
-public:
-    // Seconds of today's menu left; 0 or less when no menu runs.
-    float m_remainTime = 0.0f;
-    // Item code of today's drink; 0 or less when no menu runs.
-    int m_menuCode = 0;
-
-    // TODO(hall): whether an ingredient may go while today's menu runs; here
-    // only today's drink itself is held back.
-    bool Can_Remove(int itemCode);
-    // TODO(hall): starts (or, with code 0, ends) today's menu; here only the
-    // fields change, nothing is saved.
-    void Save_Menu(int itemCode, float seconds);
 };

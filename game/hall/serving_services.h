@@ -11,7 +11,7 @@ public:
     virtual ~ServingServices() = default;
 
     // QuestManager::TYPE values that serving counts.
-    enum class Daily { Serve = 0, Earn = 4, doll = 5, Gift = 8, AnyServe = 9 };
+    enum class Daily { Serve = 0, Earn = 4, doll = 5, Soul = 7, Gift = 8, AnyServe = 9 };
     virtual void Increase_RequireCount_Daily(Daily type, const std::string& name, int count) {}
     // The doll quests look at what was handed over again.
     virtual void Check_DollRandomQuest() {}
@@ -24,4 +24,7 @@ public:
     virtual void Check_Condition(Tuto condition, int count, bool tutoRightNow) {}
     // A dirty cup was collected while a tutorial runs.
     virtual void Take_Dirty_toKitchen() {}
+
+    // A soul was caught: the shop's CATCH_OOL package counter rises.
+    virtual void Count_CatchOol() {}
 };

@@ -18,6 +18,8 @@
 #include "game/hall/hall_bindings.h"
 #include "game/hall/hall_customer_services.h"
 #include "game/hall/serving_services.h"
+#include "game/hall/today_menu.h"
+#include "game/hall/today_menu_popup.h"
 #include "game/hall/tray_services.h"
 #include "game/hall/ui_hall.h"
 #include "game/dolls/ui_adventure.h"
@@ -63,12 +65,28 @@ namespace {
 class Title : public TitleServices {
 public:
     engine::Component* EffectHost() override { return GameManager::instance(); }
-    // TODO(hall): UI_TodayMenu_Title::Refresh_Popup on the board.
     void Refresh_TodayMenuBoard(engine::GameObject* board) override {
-        engine::Debug::Log("Refresh_TodayMenu: no today's-menu board yet");
+        if (auto* title = board ? board->GetComponent<UI_TodayMenu_Title>() : nullptr) title->Refresh_Popup();
     }
-    // TODO(hall): TodayMenuController's remaining time; no menu runs yet.
-    float TodayMenuRemainingTime() override { return 0.0f; }
+    float TodayMenuRemainingTime() override { return TodayMenuController::instance()->m_remainTime; }
+    bool IsTodayMenuClosed(engine::GameObject* popup) override {
+        auto* menu = popup ? popup->GetComponent<UI_TodayMenuPopup>() : nullptr;
+        return menu ? menu->IsTurnOff_UI() : TitleServices::IsTodayMenuClosed(popup);
+    }
+};
+
+// Today's menu asks the story and the shop above the hall.
+class TodayMenuCalls : public TodayMenuServices {
+public:
+    // TODO(story): the story scenes' own flag comes with the stories; none plays here.
+    bool IsStoryPlaying() override { return false; }
+    bool IsShopOpen() override { return !StoreManager::instance()->IsTurnOff_All(); }
+    void Open_CurrencyShop(const std::string& itemName) override {
+        StoreManager* store = StoreManager::instance();
+        store->Open_Shop(ItemManager::SHOP_TYPE::currency);
+        store->ChangeCategory("Item");
+        store->ChangeScrollValue_ItemName_currency(itemName);
+    }
 };
 
 // ---- adapters that span folders -------------------------------------------
@@ -185,6 +203,7 @@ public:
     void Take_Dirty_toKitchen() override {
         engine::Debug::Log("TutorialManager: Take_Dirty_toKitchen (no tutorial yet)");
     }
+    void Count_CatchOol() override { PackageController::Set_Count_fromSaveData(PackageController::TYPE::CATCH_OOL); }
 };
 
 // The serving tray's drops onto the stations above the hall.
@@ -401,6 +420,7 @@ void BindGameServices() {
     Provided<HarvestHooks>::BindStatic<HarvestCalls>();
     Provided<RoastingHooks>::BindStatic<RoastingCalls>();
     Provided<HarvestScreenHooks>::BindStatic<HarvestScreenCalls>();
+    Provided<TodayMenuServices>::BindStatic<TodayMenuCalls>();
 }
 
 [[maybe_unused]] const bool s_bound = (BindGameServices(), true);

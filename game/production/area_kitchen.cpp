@@ -9,7 +9,7 @@
 #include "game/core/provided.h"
 #include "game/core/tables/table_fill.h"
 #include "game/hall/hall_services.h"
-#include "game/hall/hall_standins.h"
+#include "game/hall/today_menu.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
 #include "game/production/item_display_slot.h"

@@ -9,7 +9,7 @@
 #include "game/core/sound_manager.h"
 #include "game/core/time_manager.h"
 #include "game/dolls/ui_doll.h"
-#include "game/hall/hall_standins.h"
+#include "game/hall/today_menu.h"
 #include "game/items/save_manager.h"
 #include "game/production/area_harvest.h"
 #include "game/production/area_kitchen.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/text/text.h"
+#include "game/items/save_manager.h"
 #include "game/shop/store_items.h"
 #include "game/shop/store_manager.h"
 #include "game/ui/widgets/buttons_category.h"
@@ -272,5 +274,13 @@ void Clear_UI() { engine::Debug::Log("PackageController: Clear_UI (no timed pack
 void Init_PackageUI(TYPE type, bool inArea) {
     engine::Debug::Log("PackageController: Init_PackageUI " + std::to_string(static_cast<int>(type)) +
                        (inArea ? " in area" : ""));
+}
+void Set_Count_fromSaveData(TYPE type) {
+    const std::string key = std::string("package_") + (type == TYPE::CATCH_OOL ? "CATCH_OOL" : "SPECIAL_SHOP");
+    SaveManager* save = SaveManager::instance();
+    int count = 0;
+    if (!engine::TryParseInt(save->Get_GeneralInfo(key), count) || count < 0) count = 0;
+    save->Save_GeneralInfo(key, std::to_string(count + 1));
+    engine::Debug::Log("PackageController: " + key + " " + std::to_string(count + 1) + " (no timed packages yet)");
 }
 }  // namespace PackageController

@@ -95,7 +95,10 @@ public:
 // The timed-package icons. TODO(shop): the timed packages come with the
 // shop lists; here no icon is ever shown, so clearing hides nothing.
 namespace PackageController {
-enum class TYPE { SPECIAL_SHOP = 3 };
+enum class TYPE { CATCH_OOL = 2, SPECIAL_SHOP = 3 };
 void Clear_UI();
+// Raises the activity counter "package_" + the type's name by 1 (from 1 when
+// missing or not a number). TODO(shop): the timed package it may open.
+void Set_Count_fromSaveData(TYPE type);
 void Init_PackageUI(TYPE type, bool inArea);
 }  // namespace PackageController

@@ -8,7 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/harness.h"
 #include "engine/math/random.h"
-#include "game/hall/hall_standins.h"
+#include "game/hall/today_menu.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
 #include "game/production/area_kitchen.h"

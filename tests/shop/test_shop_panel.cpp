@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/text/format.h"
-#include "game/hall/hall_standins.h"
+#include "game/hall/today_menu.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
 #include "game/production/area_kitchen.h"
@@ -553,7 +553,8 @@ TEST_F(PanelTest, DiscardingAsksThenRemoves) {
         {"customer's gift", "Azalea_Flower", [] {}, {"simplepopup64", "simplepopup65"}},
         {"today's menu",
          "Honey",
-         [] { TodayMenuController::instance()->m_menuCode = Code("Honey"); },
+         // Honey is a material of the honey tea, today's menu here.
+         [] { TodayMenuController::instance()->m_menuCode = Code("HoneyTea_1"); },
          {"simplepopup99", "simplepopup55"}},
         {"any other item", "Pot_S_8", [] {}, {"simplepopup67"}},
         {"the ice machine", "machine_ice", [] { Own("Ice", 3); }, {"simplepopup55"}},

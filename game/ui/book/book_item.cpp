@@ -6,6 +6,7 @@
 #include "game/core/provided.h"
 #include "game/core/resource_manager.h"
 #include "game/ui/book/book_pages.h"
+#include "game/ui/book/book_services.h"
 #include "game/ui/book/item_popup_ui.h"
 #include "game/ui/book/ui_book.h"
 #include "game/ui/popups/reward_services.h"
@@ -140,7 +141,7 @@ void BookItem::BindButton() {
 }
 
 void BookItem::OnClick() {
-    // TODO(hall): inside the today's-menu popup a tap proposes the tea there.
+    if (m_item && Provided<BookEntryPicker>::Get().Pick(this, m_item->m_iItemCode)) return;
     if (!m_isFounded) return;
     book::SetChildShown(gameObject(), "NewIcon", false);
     ItemPopupUI* popup = book::DetailPopupOf(this);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "game/core/tables/quest_rows.h"
 #include "game/ui/book/book_pages.h"
 
@@ -17,6 +18,17 @@ public:
     virtual bool RoastingAuto() { return true; }
     virtual float RoastingTime() { return 0.0f; }
     virtual bool KitchenRelocating() { return false; }
+};
+
+// A tea entry tapped outside the note book: a popup above the book that
+// lists entries (today's menu, hall) takes the tap as its choice. Unbound,
+// no such popup exists and the entry acts as in the book.
+class BookEntryPicker {
+public:
+    static constexpr const char* kServiceName = "BookEntryPicker";
+    virtual ~BookEntryPicker() = default;
+    // True when a popup holding the entry took the tap.
+    virtual bool Pick(const engine::Component* entry, int itemCode) { return false; }
 };
 
 class BookStories {

@@ -3,6 +3,8 @@
 #include "game/core/language_manager.h"
 #include "game/core/provided.h"
 #include "game/items/save_manager.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/main/ui_title.h"
 #include "game/ui/popups/popup_manager.h"
 
 ENGINE_REGISTER(Area_Title) {
@@ -32,6 +34,9 @@ constexpr const char* kTermsAccepted = "terms.accepted";
 
 void Area_Title::Start() {
     if (!m_anim) m_anim = GetComponentInChildren<engine::Animator>(true);
+    // The title panel (today's-menu buttons and popup) shows only on this area.
+    if (!m_area_UI)
+        if (::UI_Title* panel = UIManager::instance()->UI_Title()) m_area_UI = panel->gameObject();
     SaveManager::instance()->Save_GeneralInfo(kLoginKey, "0");
     Set_DoorLogo();
     if (!GameTerm()) Anim_Start();

@@ -23,6 +23,9 @@ public:
     virtual void Refresh_TodayMenuBoard(engine::GameObject* board) {}
     // Seconds left of today's menu; 0 or less when none runs.
     virtual float TodayMenuRemainingTime() { return 0.0f; }
+    // Whether today's-menu popup and its how-to page are both closed; the
+    // plain shown test without the hall.
+    virtual bool IsTodayMenuClosed(engine::GameObject* popup) { return !popup || !popup->activeInHierarchy(); }
 };
 
 class Area_Title : public Area {

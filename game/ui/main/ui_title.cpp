@@ -26,4 +26,6 @@ void UI_Title::Refresh() {
     SetShown(m_resetButton, running);
 }
 
-bool UI_Title::IsTurnOff_UI() const { return !IsShown(m_todayMenuPopup); }
+bool UI_Title::IsTurnOff_UI() const {
+    return Provided<TitleServices>::Get().IsTodayMenuClosed(m_todayMenuPopup.get());
+}

@@ -4,14 +4,13 @@
 // missing from the scene; the other is still switched.
 #include "engine/core/engine.h"
 
-// TODO(hall): UI_TodayMenuPopup, whose own answer (false while its how-to
-// page is shown) replaces the plain shown test here.
 class UI_Title : public engine::Component {
     ENGINE_COMPONENT(UI_Title, engine::Component)
 public:
     // No menu running: the add button shows; otherwise the reset button.
     void Refresh();
-    // True when there is no today's-menu popup or it is not shown.
+    // True when there is no today's-menu popup or neither it nor its how-to
+    // page is shown (the popup answers for itself through the hall).
     bool IsTurnOff_UI() const;
 
     engine::Handle<engine::GameObject> m_addButton;
