@@ -34,8 +34,16 @@ std::string GiftCommand(const engine::ScriptRunner::Args& a) {
     return "";
 }
 
+// The answer every later video gets, as sdk.video sets it at start.
+std::string VideoCommand(const engine::ScriptRunner::Args& a) {
+    if (a.size() != 2 || (a[1] != "1" && a[1] != "0" && a[1] != kHold)) return "sdk video 1|0|hold";
+    engine::Config::Set(kVideoKey, a[1]);
+    return "";
+}
+
 std::string AnswerCommand(const engine::ScriptRunner::Args& a, std::ostream&) {
     if (!a.empty() && a[0] == "gift") return GiftCommand(a);
+    if (!a.empty() && a[0] == "video") return VideoCommand(a);
     if (a.size() != 2 || a[0] != "answer") return "sdk answer RESULT";
     SdkAggregator* sdk = SdkAggregator::Current();
     if (!sdk) return "no engine runs";
@@ -56,9 +64,10 @@ std::optional<std::string> ExpectCalls(const engine::ScriptRunner::Args& a) {
 [[maybe_unused]] const bool s_scripted = [] {
     engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
         runner.AddCommand("sdk",
-                          {"sdk answer RESULT | sdk gift NUMBER TYPE MESSAGE",
-                           "answers the rewarded video the SDK fake holds (sdk.video=hold), or the pending "
-                           "redeem request a frame later (with none pending the handler is called anyway)"},
+                          {"sdk answer RESULT | sdk video 1|0|hold | sdk gift NUMBER TYPE MESSAGE",
+                           "answers the rewarded video the SDK fake holds (sdk.video=hold; 0 is not watched), "
+                           "sets the answer of later videos, or answers the pending redeem request a frame "
+                           "later (with none pending the handler is called anyway)"},
                           AnswerCommand);
         runner.AddExpectation("sdk",
                               {"expect sdk NAME COUNT",

@@ -20,6 +20,7 @@ enum class Achievement {
     DRY1 = 64, DRY2, DRY3, DRY4, DRY5, DRY6, DRY7, DRY8,
     DEAD_POT1 = 72, DEAD_POT2, DEAD_POT3,
     DOWN_DOLL = 88,
+    ROASTING1 = 75, ROASTING2, ROASTING3, ROASTING4, ROASTING5, ROASTING6, ROASTING7, ROASTING8,
 };
 
 // The garden's achievements by name ("HARVEST7", "DRY1", "DEAD_POT3"): the

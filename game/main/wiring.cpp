@@ -7,6 +7,7 @@
 // game/main itself provides. It all runs before main(), from this file's one
 // static initialiser, so the game, its tests and its benchmarks (each linking
 // the game library whole) start with every service bound.
+#include "engine/text/text.h"
 #include "game/core/provided.h"
 #include "game/dolls/area_doll.h"
 #include "game/dolls/doll_object.h"
@@ -30,6 +31,7 @@
 #include "game/production/harvest_services.h"
 #include "game/production/kitchen_services.h"
 #include "game/production/production_bindings.h"
+#include "game/production/roasting_services.h"
 #include "game/production/station_panels.h"
 #include "game/production/ui_harvest_services.h"
 #include "game/production/wash.h"
@@ -302,6 +304,43 @@ public:
     }
 };
 
+// The roasting station's calls: achievements, analytics, the daily quest of
+// kind Roast and the shop's popup and timed packages.
+class RoastingCalls : public RoastingHooks {
+public:
+    void Achive(const std::string& achievement) override {
+        RoastingHooks::Achive(achievement);
+        const std::string_view prefix = "ROASTING";
+        const int n = achievement.starts_with(prefix) ? engine::ParseIntOr(achievement.substr(prefix.size()), 0) : 0;
+        if (n >= 1 && n <= 8)
+            ServerManager::instance()->Achive(static_cast<Achievement>(static_cast<int>(Achievement::ROASTING1) + n - 1));
+        else
+            engine::Debug::LogWarning("RoastingCalls: no achievement is named " + achievement);
+    }
+    void Analytics(const std::string& event, const std::string& page, const std::string& content) override {
+        RoastingHooks::Analytics(event, page, content);
+        ServerManager::instance()->Analytics(event, page, content);
+    }
+    void Increase_RequireCount_Daily(const std::string& variableName, int count) override {
+        RoastingHooks::Increase_RequireCount_Daily(variableName, count);
+        Quests()->Increase_RequireCount_Daily(QuestManager::TYPE::Roast, variableName, count);
+    }
+    void Init_Popup(const std::string& variableName, int type) override {
+        RoastingHooks::Init_Popup(variableName, type);
+        StoreManager::instance()->Init_Popup(variableName, type != 0);
+    }
+    void Init_PackageUI(int type, int index) override {
+        RoastingHooks::Init_PackageUI(type, index);
+        PackageController::Init_PackageUI(static_cast<PackageController::TYPE>(type), index != 0);
+    }
+    void Clear_UI() override {
+        RoastingHooks::Clear_UI();
+        PackageController::Clear_UI();
+    }
+    // TODO(dolls): Slot_SpinningAdd draws the leaf once the spinning station
+    // lands; until then the default only logs the call.
+};
+
 // The harvest screen's calls: adventures' lock, the shops' tabs, the garden's
 // timed offers and the tutorial's harvest steps.
 class HarvestScreenCalls : public HarvestScreenHooks {
@@ -360,6 +399,7 @@ void BindGameServices() {
     Provided<TrayTargets>::BindStatic<TrayDrops>();
     Provided<KitchenHooks>::BindStatic<KitchenCalls>();
     Provided<HarvestHooks>::BindStatic<HarvestCalls>();
+    Provided<RoastingHooks>::BindStatic<RoastingCalls>();
     Provided<HarvestScreenHooks>::BindStatic<HarvestScreenCalls>();
 }
 

@@ -57,7 +57,7 @@ public:
     }
 };
 
-// TODO(production): the roaster sets m_isAuto and m_time.
+// A batch by hand is running while the roasting screen is shown.
 class Roasting : public RoastingState {
 public:
     bool IsManualRoastRunning() override {

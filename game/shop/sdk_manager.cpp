@@ -52,7 +52,7 @@ void SDKManager::HideBigNative() {
     if (platform::SdkAggregator* sdk = Aggregator()) sdk->HideBigNative();
 }
 
-void SDKManager::Show_Reward_Ad(Func onSuccess) {
+void SDKManager::Show_Reward_Ad(Func onSuccess, Func onNotWatched) {
     ItemManager* items = ItemManager::instance();
     if (ItemManager::ItemInfoPtr ticket = items->Get_ItemInfo(kAdSkipItem); ticket && ticket->m_iItemCount >= 1) {
         items->Remove_Item(ticket, 1);
@@ -62,9 +62,16 @@ void SDKManager::Show_Reward_Ad(Func onSuccess) {
         return;
     }
     platform::SdkAggregator* sdk = Aggregator();
-    if (!sdk) return;
-    sdk->ShowRewardVideo([onSuccess = std::move(onSuccess)](const std::string& result) {
-        if (result != "1") return;
+    if (!sdk) {
+        if (onNotWatched) onNotWatched();
+        return;
+    }
+    sdk->ShowRewardVideo([onSuccess = std::move(onSuccess),
+                          onNotWatched = std::move(onNotWatched)](const std::string& result) {
+        if (result != "1") {
+            if (onNotWatched) onNotWatched();
+            return;
+        }
         if (onSuccess) onSuccess();
         engine::Prefs::SetInt(kVideoCountKey, engine::Prefs::GetInt(kVideoCountKey, 0) + 1);
     });

@@ -27,8 +27,9 @@ public:
 
     // With an ad-skip ticket: spends one, tells how many are left and runs
     // onSuccess at once. Otherwise plays a video; a watched one ("1") runs
-    // onSuccess and counts in "videoCount", any other answer does nothing.
-    void Show_Reward_Ad(Func onSuccess);
+    // onSuccess and counts in "videoCount"; any other answer, or no
+    // aggregator, runs onNotWatched when given.
+    void Show_Reward_Ad(Func onSuccess, Func onNotWatched = {});
 
     // TODO(shop): logins, payments, interstitials, redeem codes and the cloud
     // archive come with the shop.

@@ -19,8 +19,8 @@ class SdkAds : public AdService {
 public:
     void ShowBigNative() override { SDKManager::ShowBigNative(); }
     void HideBigNative() override { SDKManager::HideBigNative(); }
-    void Show_Reward_Ad(std::function<void()> onSuccess) override {
-        SDKManager::Instance()->Show_Reward_Ad(std::move(onSuccess));
+    void Show_Reward_Ad(std::function<void()> onSuccess, std::function<void()> onNotWatched = {}) override {
+        SDKManager::Instance()->Show_Reward_Ad(std::move(onSuccess), std::move(onNotWatched));
     }
 };
 

@@ -3,7 +3,12 @@
 //                          UI), moved by DX, DY world units, then lifted
 //   open-area FLAG         opens an area for good, as quests and purchases do
 //   expect children PATH N the object shows N children
+//   circle PATH RADIUS TURNS FRAMES [ccw]
+//                          a finger pressed RADIUS world units above the
+//                          object, circled round it TURNS times, then lifted
 // and the setting "areas.open", which opens areas at start.
+#include <cmath>
+#include <numbers>
 #include <ostream>
 
 #include "engine/core/harness.h"
@@ -46,6 +51,36 @@ std::string Swipe(const Args& a, std::ostream&) {
     return "";
 }
 
+// Circles a world object: pressed above it, TURNS times round (clockwise
+// unless "ccw") over FRAMES frames, released where the circle ends.
+std::string Circle(const Args& a, std::ostream&) {
+    const char* usage = "circle PATH RADIUS TURNS FRAMES [ccw]";
+    float radius = 0.0f, turns = 0.0f;
+    int frames = 0;
+    if (a.size() < 4 || a.size() > 5 || !engine::TryParseFloat(a[1], radius) || !engine::TryParseFloat(a[2], turns) ||
+        !engine::TryParseInt(a[3], frames) || (a.size() == 5 && a[4] != "ccw"))
+        return usage;
+    if (!(radius > 0.0f) || !(turns > 0.0f) || turns > 1000.0f) return "circle: RADIUS and TURNS are above 0";
+    if (frames < 1 || frames > kMaxSwipeFrames * 10) return "circle: FRAMES is a whole number from 1 to 10000";
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return "circle: the scene has no main camera";
+    engine::GameObject* target = engine::Engine::Current().FindByPath(a[0]);
+    if (!target) return "circle: no object at " + a[0];
+    const engine::Vector3 centre = target->transform()->position();
+    const float direction = a.size() == 5 ? 1.0f : -1.0f;
+    const auto pointAt = [&](float fraction) {
+        const float angle = std::numbers::pi_v<float> * (0.5f + direction * 2.0f * turns * fraction);
+        const engine::Vector3 screen = camera->WorldToScreenPoint(
+            {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), centre.z});
+        return engine::Vector2{screen.x, screen.y};
+    };
+    PostAndStep(engine::InputEventType::PointerDown, pointAt(0.0f));
+    for (int i = 1; i <= frames; ++i)
+        PostAndStep(engine::InputEventType::PointerMove, pointAt(static_cast<float>(i) / frames));
+    PostAndStep(engine::InputEventType::PointerUp, pointAt(1.0f));
+    return "";
+}
+
 std::string OpenArea(const Args& a, std::ostream&) {
     AreaManager::Area_Flag flag{};
     if (a.size() != 1) return "open-area FLAG";
@@ -73,6 +108,11 @@ std::optional<std::string> Children(const Args& a) {
                            "presses at the screen centre, moves by DX, DY world units over FRAMES frames (10), "
                            "releases"},
                           Swipe);
+        runner.AddCommand("circle",
+                          {"circle PATH RADIUS TURNS FRAMES [ccw]",
+                           "presses RADIUS world units above the object at PATH, circles it TURNS times "
+                           "(fractions allowed) over FRAMES frames, clockwise unless ccw, releases"},
+                          Circle);
         runner.AddCommand("open-area", {"open-area FLAG", "opens the area of that flag name (\"Tea_Harvest\")"},
                           OpenArea);
         runner.AddExpectation(

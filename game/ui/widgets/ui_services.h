@@ -25,8 +25,11 @@ public:
     virtual void ShowBigNative() {}
     virtual void HideBigNative() {}
     // Runs onSuccess after a watched video, or at once when an ad-skip ticket
-    // is spent; a video not watched runs nothing.
-    virtual void Show_Reward_Ad(std::function<void()> onSuccess) {}
+    // is spent; a video not watched (or no video at all, as here) runs
+    // onNotWatched when given.
+    virtual void Show_Reward_Ad(std::function<void()> onSuccess, std::function<void()> onNotWatched = {}) {
+        if (onNotWatched) onNotWatched();
+    }
 };
 
 class ShopService {
