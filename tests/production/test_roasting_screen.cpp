@@ -346,3 +346,29 @@ TEST_F(RoastingScreen, TheSwitchFlipsOnlyWhileIdle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoastingScreen, ReshowingMidBatchRefillsTheGaugeAndAnUnwatchedRetryGivesNothing) {
+    m_options.settings["sdk.video"] = "0";
+    Start();
+    PutLeaf();
+    Screen()->OnClick_GameStart();
+    Gauge()->InitGuage(40.0f);
+    AreaManager::instance()->SetMOVEABLE(true);
+    AreaManager::instance()->Change_Area(AreaManager::Area_Flag::Kitchen);
+    H().Step(3);
+    Show();
+    EXPECT_FLOAT_EQ(Gauge()->CurrentGuage(), 100.0f);
+    EXPECT_TRUE(Screen()->CanRoasting());
+    RunOut(10.0f);
+    Screen()->OnClick_Reward();  // FAIL: the retry is offered
+    Screen()->Show_AD();
+    H().Step(3);
+    EXPECT_EQ(Owned(kLeaf), 2);
+    EXPECT_EQ(Owned(kRoasted), 0);
+    EXPECT_EQ(Area()->ITEM_CODE(), 0);
+    EXPECT_TRUE(Active("Canvas/UI_Roasting/StartButton"));
+}
+
+}  // namespace
