@@ -41,6 +41,19 @@ const DataBaseManager::PostProcessInfo* RoastingRow(int itemCode) {
 
 }  // namespace
 
+std::optional<Area_Roasting::BatchRow> Area_Roasting::Get_Row(int itemCode) {
+    const DataBaseManager::PostProcessInfo* row = RoastingRow(itemCode);
+    if (!row) return std::nullopt;
+    BatchRow batch;
+    if (row->m_Time.size() >= 1) batch.handSeconds = static_cast<float>(row->m_Time[0]);
+    if (row->m_Time.size() >= 2) batch.drainPerSecond = static_cast<float>(row->m_Time[1]);
+    if (!row->m_iRewardCode.empty()) batch.rewardCode = row->m_iRewardCode.front();
+    if (row->m_Time.size() < 2 || row->m_iRewardCode.empty())
+        engine::Debug::LogWarning("Area_Roasting: the roasting row of " + std::to_string(itemCode) +
+                                  " lacks its times or reward; they read 0");
+    return batch;
+}
+
 void Area_Roasting::Initiate_Area(AreaManager::Area_Flag flag) {
     Area::Initiate_Area(flag);
     Find_Screen();
@@ -161,9 +174,9 @@ void Area_Roasting::Tick(float frameTime) {
 
 void Area_Roasting::Notice_End() {
     m_noticedEnd = Get_Time_FromData();
-    const DataBaseManager::PostProcessInfo* row = RoastingRow(m_currentItemCode);
-    if (!row || row->m_iRewardCode.empty()) return;
-    ItemManager::ItemInfoPtr reward = ItemManager::instance()->Get_ItemInfo(row->m_iRewardCode.front());
+    const std::optional<BatchRow> row = Get_Row(m_currentItemCode);
+    if (!row || row->rewardCode == 0) return;
+    ItemManager::ItemInfoPtr reward = ItemManager::instance()->Get_ItemInfo(row->rewardCode);
     const std::string icon = (reward ? reward->m_strSpineName : std::string()) + "_icon";
     if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Init_EventWidget(icon, AreaManager::Area_Flag::Tea_Roasting, false, "");
 }

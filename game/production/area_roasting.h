@@ -10,6 +10,7 @@
 // at their defaults (no batch, no end = ready at once, by hand, 0 leaves);
 // nothing in it throws. A batch whose leaf has lost its roasting row is
 // cleared with a log line and its leaves are given back.
+#include <optional>
 #include <string>
 
 #include "game/ui/main/area.h"
@@ -21,6 +22,15 @@ class Area_Roasting : public Area {
     ENGINE_COMPONENT(Area_Roasting, Area)
 public:
     static constexpr const char* kRoastingKey = "Roasting";
+
+    // A leaf's "Roasting" row as a batch uses it. Nothing for a leaf without
+    // a row; a row short of its times or reward reads 0 there (logged).
+    struct BatchRow {
+        float handSeconds = 0.0f;     // Time entry 0
+        float drainPerSecond = 0.0f;  // Time entry 1
+        int rewardCode = 0;           // the first reward code; 0 for none
+    };
+    static std::optional<BatchRow> Get_Row(int itemCode);
 
     void Initiate_Area(AreaManager::Area_Flag flag) override;
     void LoadData() override;

@@ -60,12 +60,12 @@ std::string Circle(const Args& a, std::ostream&) {
     if (a.size() < 4 || a.size() > 5 || !engine::TryParseFloat(a[1], radius) || !engine::TryParseFloat(a[2], turns) ||
         !engine::TryParseInt(a[3], frames) || (a.size() == 5 && a[4] != "ccw"))
         return usage;
-    if (!(radius > 0.0f) || !(turns > 0.0f) || turns > 1000.0f) return "circle: RADIUS and TURNS are above 0";
-    if (frames < 1 || frames > kMaxSwipeFrames * 10) return "circle: FRAMES is a whole number from 1 to 10000";
+    if (!(radius > 0.0f) || !(turns > 0.0f) || turns > 1000.0f) return "RADIUS and TURNS are above 0";
+    if (frames < 1 || frames > kMaxSwipeFrames * 10) return "FRAMES is a whole number from 1 to 10000";
     engine::Camera* camera = engine::Camera::main();
-    if (!camera) return "circle: the scene has no main camera";
+    if (!camera) return "the scene has no main camera";
     engine::GameObject* target = engine::Engine::Current().FindByPath(a[0]);
-    if (!target) return "circle: no object at " + a[0];
+    if (!target) return "no object at " + a[0];
     const engine::Vector3 centre = target->transform()->position();
     const float direction = a.size() == 5 ? 1.0f : -1.0f;
     const auto pointAt = [&](float fraction) {
