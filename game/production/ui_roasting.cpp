@@ -1,10 +1,10 @@
 #include "game/production/ui_roasting.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/math/random.h"
 #include "engine/text/text.h"
-#include "game/core/database_manager.h"
 #include "game/core/provided.h"
 #include "game/core/resource_manager.h"
 #include "game/core/sound_manager.h"
@@ -98,9 +98,7 @@ void SetHallOpen(bool open) {
 
 void SetMoveable(bool moveable) { AreaManager::instance()->SetMOVEABLE(moveable); }
 
-const DataBaseManager::PostProcessInfo& RoastingRow(int itemCode) {
-    return DataBaseManager::instance()->Get_RostingInfo(itemCode);
-}
+std::optional<Area_Roasting::BatchRow> RoastingRow(int itemCode) { return Area_Roasting::Get_Row(itemCode); }
 
 int OwnedCount(int itemCode) {
     const ItemManager::ItemInfoPtr item = itemCode > 0 ? Items()->Get_ItemInfo(itemCode) : nullptr;
@@ -259,8 +257,8 @@ void UI_Roasting::Init(float time, int itemCode, int count, bool isAuto) {
         if (gauge) {
             gauge->InitGuage_1();
             // The drain belongs to the batch's leaf, also after a restart.
-            const std::vector<int>& times = RoastingRow(itemCode).m_Time;
-            gauge->m_decreaseGuageAmout = times.size() > 1 ? static_cast<float>(times[1]) : 0.0f;
+            const std::optional<Area_Roasting::BatchRow> row = RoastingRow(itemCode);
+            gauge->m_decreaseGuageAmout = row ? row->drainPerSecond : 0.0f;
         }
         Show(m_gaugeWantIcon.get(), true);
         ShowFire(true);
@@ -344,8 +342,8 @@ bool UI_Roasting::Start_Roasting() {
         return false;
     }
     if (m_count <= 0) return false;
-    const DataBaseManager::PostProcessInfo& row = RoastingRow(m_itemCode);
-    if (row.m_iItemCode <= 0 || row.m_Time.empty() || row.m_iRewardCode.empty()) {
+    const std::optional<Area_Roasting::BatchRow> row = RoastingRow(m_itemCode);
+    if (!row || row->handSeconds <= 0.0f || row->rewardCode <= 0) {
         engine::Debug::LogWarning("UI_Roasting: item " + std::to_string(m_itemCode) +
                                   " has no roasting row with a time and a reward; nothing starts");
         return false;
@@ -357,12 +355,9 @@ bool UI_Roasting::Start_Roasting() {
     ShowCountSelector(false);
     Show(m_displayCount.get(), true);
     Set_DisplayCount(m_itemCode, m_count);
-    if (row.m_Time.size() < 2)
-        engine::Debug::LogWarning("UI_Roasting: roasting row of " + std::to_string(m_itemCode) +
-                                  " has no drain; the gauge holds");
-    if (RoastingGuage* gauge = m_roastingGuage.get())
-        gauge->Start_Batch(row.m_Time.size() > 1 ? static_cast<float>(row.m_Time[1]) : 0.0f, m_isAuto);
-    const float time = m_isAuto ? kSecondsPerLeaf * static_cast<float>(m_count) : static_cast<float>(row.m_Time[0]);
+    // A row without a drain (logged by the area) leaves the gauge full.
+    if (RoastingGuage* gauge = m_roastingGuage.get()) gauge->Start_Batch(row->drainPerSecond, m_isAuto);
+    const float time = m_isAuto ? kSecondsPerLeaf * static_cast<float>(m_count) : row->handSeconds;
     if (!m_isAuto) {
         SetHallOpen(false);
         Toast("toast_0172");
@@ -440,10 +435,10 @@ void UI_Roasting::EndGame() {
         slot->gameObject()->SetActive(false);
     }
     Show(m_startButton.get(), false);
-    const std::vector<int>& rewards = RoastingRow(m_itemCode).m_iRewardCode;
-    if (engine::Image* image = m_rewardImage.get(); image && !rewards.empty()) {
+    const std::optional<Area_Roasting::BatchRow> row = RoastingRow(m_itemCode);
+    if (engine::Image* image = m_rewardImage.get(); image && row && row->rewardCode > 0) {
         image->SetSprite(
-            ResourceManager::instance()->Get_Sprite(ResourceManager::ATLAS::Item_Kitchen, IconName(rewards.front())));
+            ResourceManager::instance()->Get_Sprite(ResourceManager::ATLAS::Item_Kitchen, IconName(row->rewardCode)));
         image->SetNativeSize();
     }
     m_canSwitch = false;
@@ -530,12 +525,12 @@ void UI_Roasting::Take(int count) {
         if (popups) popups->TurnOnButton_RightBox();
         return;
     }
-    const DataBaseManager::PostProcessInfo& row = RoastingRow(area->ITEM_CODE());
+    const std::optional<Area_Roasting::BatchRow> row = RoastingRow(area->ITEM_CODE());
     Achivement();
-    if (!row.m_iRewardCode.empty()) {
-        const int reward = row.m_iRewardCode.front();
+    if (row && row->rewardCode > 0) {
+        const int reward = row->rewardCode;
         if (popups && !SaveManager::instance()->Get_SaveItemInfo(reward))
-            popups->Initiate_GettingPopup(popups->GetOutputContext(kReadyTitle), "", row.m_iRewardCode,
+            popups->Initiate_GettingPopup(popups->GetOutputContext(kReadyTitle), "", std::vector<int>{reward},
                                           PopupManager::POPUP_TYPE::NORMAL, "");
         Items()->Add_Item(reward, static_cast<uint32_t>(std::max(count, 0)));
         PlayRewardEffect(reward, std::min(count, 10));
