@@ -7,6 +7,9 @@
 
 #include "engine/math/random.h"
 #include "engine/text/datetime.h"
+#include "game/core/provided.h"
+#include "game/core/tables/table_fill.h"
+#include "game/hall/hall_services.h"
 #include "game/hall/area_hall.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
@@ -369,6 +372,56 @@ TEST_F(RoastingScreen, ReshowingMidBatchRefillsTheGaugeAndAnUnwatchedRetryGivesN
     EXPECT_EQ(Owned(kRoasted), 0);
     EXPECT_EQ(Area()->ITEM_CODE(), 0);
     EXPECT_TRUE(Active("Canvas/UI_Roasting/StartButton"));
+}
+
+}  // namespace
+
+namespace {
+
+// A material shop whose machine row the case writes; none when the type is "".
+class MachineRow : public ShopRows {
+public:
+    std::shared_ptr<const MateriorShopData> Get_MateriorShopData(int itemCode) override {
+        if (type.empty()) return nullptr;
+        return FillRow<MateriorShopData>(
+            engine::Json{{"ItemCode", std::to_string(itemCode)}, {"PriceType", type}, {"Price", price}});
+    }
+    std::string type;
+    std::string price;
+};
+
+// The roaster sells for its row's first price in dollars or hearts; another
+// currency, no price or no row offers and sells nothing.
+TEST_F(RoastingScreen, TheRoasterSellsOnlyForDollarsOrHearts) {
+    struct Case {
+        const char* type;
+        const char* price;
+        bool offered;
+        bool sold;
+        int dollarsLeft, heartsLeft;
+    };
+    const Case cases[] = {
+        {"heart", "30", true, true, 1000, 10}, {"dollar", "400,900", true, true, 600, 40},
+        {"gold", "5", true, false, 1000, 40},  {"heart", "", false, false, 1000, 40},
+        {"", "", false, false, 1000, 40},
+    };
+    MachineRow shop;
+    ShopRows* previous = Provided<ShopRows>::Bind(&shop);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.price);
+        shop.type = c.type;
+        shop.price = c.price;
+        Start();
+        Items()->SetDollar(1000);
+        Items()->SetHeart(40);
+        Screen()->OnClick_AddIcon();
+        EXPECT_EQ(Active(ui_test::kSimple), c.offered);
+        Screen()->Buy_Machine();
+        EXPECT_EQ(Owned(kMachine), c.sold ? 1 : 0);
+        EXPECT_EQ(Items()->Dollar(), c.dollarsLeft);
+        EXPECT_EQ(Items()->Heart(), c.heartsLeft);
+    }
+    Provided<ShopRows>::Bind(previous);
 }
 
 }  // namespace
