@@ -348,9 +348,6 @@ TEST_F(RoastingScreen, TheSwitchFlipsOnlyWhileIdle) {
     EXPECT_FALSE(Machine()->IsUse());
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(RoastingScreen, ReshowingMidBatchRefillsTheGaugeAndAnUnwatchedRetryGivesNothing) {
     m_options.settings["sdk.video"] = "0";
@@ -374,9 +371,6 @@ TEST_F(RoastingScreen, ReshowingMidBatchRefillsTheGaugeAndAnUnwatchedRetryGivesN
     EXPECT_TRUE(Active("Canvas/UI_Roasting/StartButton"));
 }
 
-}  // namespace
-
-namespace {
 
 // A material shop whose machine row the case writes; none when the type is "".
 class MachineRow : public ShopRows {
@@ -422,6 +416,23 @@ TEST_F(RoastingScreen, TheRoasterSellsOnlyForDollarsOrHearts) {
         EXPECT_EQ(Items()->Heart(), c.heartsLeft);
     }
     Provided<ShopRows>::Bind(previous);
+}
+
+
+// A second draw of 0 to 29 offers the double; from 30 the total is taken at once.
+TEST_F(RoastingScreen, TheDoubleIsOfferedUpToADrawOf29) {
+    for (const auto& [draw, offered] : {std::pair{0.295, true}, std::pair{0.305, false}}) {
+        SCOPED_TRACE(draw);
+        Start();
+        PutLeaf();
+        Screen()->OnClick_GameStart();
+        RunOut(50.0f);  // NORMAL: no multiplier draw
+        engine::Random::Script({draw});
+        Screen()->OnClick_Reward();
+        EXPECT_EQ(Active(ui_test::kSimple), offered);
+        EXPECT_EQ(Owned(kRoasted), offered ? 0 : 1);
+        EXPECT_EQ(General("Roasting").empty(), !offered);
+    }
 }
 
 }  // namespace
