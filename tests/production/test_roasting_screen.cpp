@@ -157,6 +157,7 @@ TEST_F(RoastingScreen, ABatchByHandClosesTheHallAndASuccessPaysTimesTheDraw) {
     EXPECT_TRUE(AreaManager::instance()->MOVEABLE());
     EXPECT_EQ(TextAt("Canvas/UI_Roasting/RoastTimer"), "0:00");
     engine::Random::Script({0.95, 0.99});  // x3, and no double offer
+    SaveManager::instance()->Save_GeneralInfo("RoastingCount", "x7");  // damaged: counted from 0
     Screen()->OnClick_Reward();
     EXPECT_EQ(Owned(kRoasted), 3);
     EXPECT_EQ(General("Roasting"), "");
