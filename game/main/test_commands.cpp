@@ -236,4 +236,23 @@ std::string Harvest(const Args& a, std::ostream&) {
     return true;
 }();
 
+// ---- durability NAME VALUE: an item's durability (the auto roaster's wear)
+// set as batches and repairs leave it, through the item registry.
+std::string Durability(const Args& a, std::ostream&) {
+    int value = 0;
+    if (a.size() != 2 || !engine::TryParseInt(a[1], value) || value < 0) return "usage: durability NAME VALUE (0 or more)";
+    const ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(a[0]);
+    if (!info) return "no item is named " + Quoted(a[0]);
+    return ItemManager::instance()->Change_Enduarance_Max(info->m_iItemCode, value) ? "" : "the save could not be written";
+}
+
+[[maybe_unused]] const bool s_durability = [] {
+    engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
+        runner.AddCommand("durability",
+                          {"durability NAME VALUE", "sets the durability of the item of that variable name"},
+                          Durability);
+    });
+    return true;
+}();
+
 }  // namespace
