@@ -200,6 +200,18 @@ TEST_F(InteriorPlacement, BuyingInPlaceWithoutTheMoneyChangesNothing) {
     EXPECT_TRUE(LogContains("toast_0001") || Active(ui_test::kToast));
 }
 
+TEST_F(InteriorPlacement, ACopyOfAnItemOwnedToItsMaximumIsNotPaidFor) {
+    Enter();
+    ItemManager* items = ItemManager::instance();
+    items->SetDollar(100000);
+    Item_Interior* copy = M()->Create_Interior(kCounter, {0, 0, 0}, false)->GetComponent<Item_Interior>();
+    ASSERT_TRUE(M()->Is_Installing(copy));
+    copy->Buy_InteriorItem();
+    EXPECT_EQ(items->Dollar(), 100000);
+    EXPECT_EQ(items->Get_ItemInfo(kCounter)->m_iItemCount, 1);
+    EXPECT_TRUE(M()->Is_Installing(copy));
+}
+
 TEST_F(InteriorPlacement, SellingRefundsThirtyPercentTruncated) {
     Enter();
     std::shared_ptr<InteriorShopData> row = Provided<ShopService>::Get().Get_InteriorShopData(kCounter);
