@@ -1,7 +1,6 @@
 #include "game/hall/hall_standins.h"
 
 
-ENGINE_REGISTER(InteriorShop_Table) {}
 ENGINE_REGISTER(TodayMenuController) { t.Field("m_remainTime", &TodayMenuController::m_remainTime); }
 
 bool TodayMenuController::Can_Remove(int itemCode) {

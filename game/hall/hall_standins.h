@@ -1,6 +1,6 @@
 #pragma once
-// The hall's parts that the screens read before the hall's interior shop and
-// menu parts exist: the decoration carousels and today's menu. Each stand-in writes one
+// The hall's parts that the screens read before the hall's menu parts
+// exist: today's menu. Each stand-in writes one
 // debug line per call and answers as an empty hall would.
 #include <optional>
 
@@ -9,14 +9,6 @@
 #include "game/items/item_data.h"
 #include "game/items/item_manager.h"
 #include "game/hall/interior_manager.h"
-
-// TODO(hall): the wall, table and coaster carousels of the decoration list
-// come with the interior; here redrawing them is only logged.
-class InteriorShop_Table : public engine::Component {
-    ENGINE_COMPONENT(InteriorShop_Table, engine::Component)
-public:
-    void ResetDatas() { engine::Debug::Log("InteriorShop_Table: ResetDatas"); }
-};
 
 // TODO(hall): today's menu, its timer and popup come with the hall; no menu
 // runs until then.

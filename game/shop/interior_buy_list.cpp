@@ -120,10 +120,7 @@ void InteriorBuyListPopup::SetData(int count, int64_t dollarHundredths, int64_t 
 
 // ---- Item_BuyListSlot ------------------------------------------------------------------
 
-void Item_BuyListSlot::Awake() {
-    m_interiorBuyList = GetComponentInParent<InteriorBuyList>(true);
-    if (engine::Toggle* box = m_checkBox.get()) box->onValueChanged.AddListener(this, &Item_BuyListSlot::OnToggle);
-}
+void Item_BuyListSlot::Awake() { m_interiorBuyList = GetComponentInParent<InteriorBuyList>(true); }
 
 void Item_BuyListSlot::Init() { SetCheck(!m_isCheck); }
 
@@ -143,6 +140,13 @@ bool Item_BuyListSlot::Init(int itemCode) { return Bind(itemCode); }
 bool Item_BuyListSlot::Bind(int itemCode) {
     if (!Item::Initialize(itemCode)) return false;
     m_price = InteriorPrice::Of(itemCode);
+    // A new row starts unchosen, whatever its template's box showed.
+    m_isCheck = false;
+    if (engine::Toggle* box = m_checkBox.get()) {
+        box->SetIsOnWithoutNotify(false);
+        box->onValueChanged.RemoveListener(this, &Item_BuyListSlot::OnToggle);
+        box->onValueChanged.AddListener(this, &Item_BuyListSlot::OnToggle);
+    }
     gameObject()->SetName(kRowPrefix + std::to_string(itemCode));
     SetUI(*m_itemInfo);
     return true;
@@ -166,7 +170,7 @@ void Item_BuyListSlot::SetUI(const ItemManager::ItemInfo& item) {
         if (priced) icon->SetSprite(resources->Get_Sprite(ATLAS::Icon, m_price.IsDollar() ? "icon_money" : "icon_cash"));
     }
     if (m_price.IsDollar()) SetText(m_moneyText, engine::FormatMoney(m_price.amount));
-    else if (m_price.IsHeart()) SetText(m_moneyText, engine::ToText(m_price.amount));
+    else if (m_price.IsHeart()) SetText(m_moneyText, m_price.text);
 }
 
 void Item_BuyListSlot::OnToggle(bool on) {
@@ -186,8 +190,6 @@ void Item_BuyListSlot::OnClick() {
 
 // ---- InteriorBuyList ----------------------------------------------------------------------
 
-void InteriorBuyList::Start() { SetButton(1); }
-
 void InteriorBuyList::OnEnable() { Fill(); }
 
 void InteriorBuyList::OnDisable() { ClearRows(); }
@@ -196,7 +198,9 @@ void InteriorBuyList::Fill() {
     InteriorManager* interior = InteriorManager::instance();
     std::vector<int> codes;
     if (InteriorShop_Table* table = interiorShopTable.get()) codes = table->Get_BuyList();
-    Inititialize_InteriorBuyList(interior->List_Interior_Installing(), codes);
+    // A copy: a commit clears the manager's own list while it is read.
+    const std::vector<engine::Handle<Item_Interior>> pieces = interior->List_Interior_Installing();
+    Inititialize_InteriorBuyList(pieces, codes);
 }
 
 void InteriorBuyList::OnClick_Open() {

@@ -131,7 +131,6 @@ public:
     std::vector<DecoRow> m_listBuyDeco;
 
 public:  // life cycle
-    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -142,8 +142,6 @@ void SelectScroll_Shop::InitStoreSlotList(const std::vector<int>& codes, const s
         return;
     }
     ItemManager* items = ItemManager::instance();
-    const int current = CurrentOf(DecoType());
-    int centre = 0;
     for (int code : codes) {
         if (!items->Get_ItemInfo(code)) {
             engine::Debug::LogWarning("SelectScroll_Shop: item " + std::to_string(code) + " is not in the item table");
@@ -153,11 +151,27 @@ void SelectScroll_Shop::InitStoreSlotList(const std::vector<int>& codes, const s
         cell->transform()->SetLocalScale(EntryScale());
         cell->SetActive(true);
         if (auto* deco = cell->GetComponent<Item_InteriorDecoShop>()) deco->SetUI(code, this);
-        if (code == current) centre = static_cast<int>(m_itemObjectList.size());
         m_itemObjectList.push_back(cell);
     }
+    CentreCurrent();
+}
+
+void SelectScroll_Shop::OnEnable() {
+    SelectScroll::OnEnable();
+    CentreCurrent();
+}
+
+void SelectScroll_Shop::CentreCurrent() {
+    const int current = CurrentOf(DecoType());
     m_shownCode = current;
-    if (!m_itemObjectList.empty()) ChangeCenter(centre);
+    for (size_t i = 0; i < m_itemObjectList.size(); ++i) {
+        engine::GameObject* cell = m_itemObjectList[i].get();
+        auto* deco = cell ? cell->GetComponent<Item_InteriorDecoShop>() : nullptr;
+        if (deco && deco->ITEM_CODE() == current) {
+            ChangeCenter(static_cast<int>(i));
+            return;
+        }
+    }
 }
 
 void SelectScroll_Shop::ResetDatas() {

@@ -47,8 +47,11 @@ public:
     const std::string& Category() const { return m_category; }
 
     void Func_Center(int index) override;
+    void OnEnable() override;
 
 private:
+    // Centres the hall's current choice without showing anything anew.
+    void CentreCurrent();
     std::vector<int> m_codes;
     std::string m_category;
     int m_shownCode = 0;

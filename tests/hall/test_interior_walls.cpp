@@ -8,7 +8,7 @@
 
 #include "engine/math/mathf.h"
 #include "game/hall/interior_manager.h"
-#include "game/hall/interior_wall.h"
+#include "game/hall/interior_wall_parent.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
 #include "tests/hall/hall_scene_test.h"

@@ -33,6 +33,7 @@ protected:
     }
     // The decoration mode with these choices previewed in the hall.
     void Furnish(std::initializer_list<std::pair<Type, const char*>> choices) {
+        SaveManager::instance()->Save_DisplayHowTo(SaveManager::AREA::INTERIOR);  // no how-to over the screen
         StoreManager::instance()->Open_Shop("interior_deco");
         H().Wait(1.0);
         ASSERT_TRUE(Interior()->MODE());
@@ -49,11 +50,20 @@ protected:
     }
     std::string Dollars() { return TextAt(std::string(kList) + "/Dollars"); }
     std::string Hearts() { return TextAt(std::string(kList) + "/Hearts"); }
+    bool ToastShows(const char* code) {
+        engine::GameObject* toast = H().Find(ui_test::kToast);
+        if (!toast || !toast->activeInHierarchy()) return false;
+        const std::string text = Popups()->GetOutputContext(code);
+        for (engine::Text* t : toast->GetComponentsInChildren<engine::Text>(true))
+            if (t->text() == text) return true;
+        return false;
+    }
     // The amounts of the money effects shown so far, as their texts.
     std::vector<std::string> Effects() {
         std::vector<std::string> shown;
         for (GetToastEffect* effect : engine::FindObjectsOfType<GetToastEffect>())
-            if (engine::Text* t = effect->m_amountText.get()) shown.push_back(t->text());
+            if (engine::Text* t = effect->m_amountText.get())
+                shown.push_back((effect->m_signText ? effect->m_signText->text() : "") + t->text());
         return shown;
     }
 };
@@ -109,6 +119,7 @@ TEST_F(BuyListScene, BoughtChoicesAreCommittedAndKeptAfterARestart) {
     EXPECT_EQ(SaveManager::instance()->Get_StaticInteiorInfo(),
               (std::vector<int>{Code("wall_2"), Code("thumbnail_table_1"), Code("coaster_2")}));
     EXPECT_EQ(Effects(), (std::vector<std::string>{"-150.00"}));
+    EXPECT_TRUE(ToastShows("toast_0072"));
 
     Launch();
     H().Step();
@@ -141,7 +152,7 @@ TEST_F(BuyListScene, ARowThatCostsNothingIsNeitherPaidNorReportedAsBought) {
     List()->OnClick_Buy();
     EXPECT_EQ(Items()->Dollar(), dollars);
     EXPECT_EQ(Items()->Get_ItemInfo("thumbnail_table_2")->m_iItemCount, 0);
-    EXPECT_FALSE(LogContains("toast_0072"));
+    EXPECT_FALSE(ToastShows("toast_0072"));
     EXPECT_TRUE(Effects().empty());
 }
 

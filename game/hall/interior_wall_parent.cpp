@@ -1,4 +1,4 @@
-#include "game/hall/interior_wall.h"
+#include "game/hall/interior_wall_parent.h"
 
 #include <cmath>
 
