@@ -403,6 +403,40 @@ std::vector<ScriptRunner::Usage> ScriptRunner::Usages() {
     return out;
 }
 
+// Canvas pixels to screen pixels: the canvas is the reference screen of 1080 x 1920.
+std::string ScriptRunner::Pointer(const Args& a) {
+    constexpr const char* kUsage = "usage: pointer down X Y | pointer move X Y [FRAMES] | pointer up";
+    if (a.empty()) return kUsage;
+    if (a[0] == "up") {
+        if (a.size() != 1) return kUsage;
+        m_harness->PointerUp(m_harness->LastPointer());
+        m_harness->Step();
+        return {};
+    }
+    if (a[0] != "down" && a[0] != "move") return kUsage;
+    const bool move = a[0] == "move";
+    if (a.size() != 3 && !(move && a.size() == 4)) return kUsage;
+    double x = 0, y = 0;
+    if (!ParseFinite(a[1], 0, 1080, x) || !ParseFinite(a[2], 0, 1920, y))
+        return "pointer takes X from 0 to 1080 and Y from 0 to 1920";
+    int frames = 1;
+    if (a.size() == 4 && !ParseCount(a[3], 1, kMaxDragFrames, frames))
+        return "pointer move takes a frame count from 1 to 10000";
+    const Vector2 to{static_cast<float>(x * Screen::width() / 1080.0), static_cast<float>(y * Screen::height() / 1920.0)};
+    if (!move) {
+        m_harness->PointerDown(to);
+        m_harness->Step();
+        return {};
+    }
+    const Vector2 from = m_harness->LastPointer();
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        m_harness->PointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        m_harness->Step();
+    }
+    return {};
+}
+
 void ScriptRunner::AddBuiltIns() {
     AddCommand("frames", {"frames N", "steps N frames (0 to 1000000)"}, [this](const Args& a, std::ostream&) {
         int n = 0;
@@ -445,6 +479,11 @@ void ScriptRunner::AddBuiltIns() {
                    std::string err;
                    return m_harness->Drag(a[0], a[1], frames, &err) ? std::string() : err;
                });
+    AddCommand("pointer",
+               {"pointer down X Y | pointer move X Y [FRAMES] | pointer up",
+                "the pointer at canvas pixel X Y (1080 x 1920, from the bottom left): down and up step a frame; "
+                "move goes there in FRAMES steps (default 1) of a frame each"},
+               [this](const Args& a, std::ostream&) { return Pointer(a); });
     AddCommand("back", {"back", "presses and releases the back key (Escape)"}, [this](const Args&, std::ostream&) {
         m_harness->PressBack();
         return std::string();

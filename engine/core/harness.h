@@ -54,6 +54,8 @@ public:
     void PointerDown(Vector2 p);
     void PointerMove(Vector2 p);
     void PointerUp(Vector2 p);
+    // Where the last pointer event was sent.
+    Vector2 LastPointer() const { return m_lastPointer; }
     // Down, a frame, up, a frame.
     bool Tap(const std::string& path, std::string* error = nullptr);
     bool Press(const std::string& path, std::string* error = nullptr);
@@ -138,6 +140,7 @@ private:
     explicit ScriptRunner(std::ostream& out);
     void AddBuiltIns();
     void AddBuiltInExpectations();
+    std::string Pointer(const Args& args);
     std::string RunLine(const std::string& line, int lineNo);
 
     Harness* m_harness;

@@ -169,7 +169,8 @@ void Item_Interior::Set_Mode(Mode mode) {
     const bool menuShown = m_eMode == Mode::MOVING || m_eMode == Mode::SETTING;
     const bool mainShown = m_eMode != Mode::MOVING;
     Set_Menu_Enable(menuShown);
-    UIManager::instance()->Set_Active_MainUI(mainShown);
+    // Loading the layout at start-up must leave the screens as the scene has them.
+    if (Manager()->MODE()) UIManager::instance()->Set_Active_MainUI(mainShown);
     m_eMode = mode;
 }
 
@@ -212,7 +213,7 @@ void Item_Interior::OnMouseDown() { m_isPressed = true; }
 void Item_Interior::OnMouseUp() {
     if (!m_isPressed) return;
     m_isPressed = false;
-    UIManager::instance()->Set_Active_MainUI(true);
+    if (Manager()->MODE()) UIManager::instance()->Set_Active_MainUI(true);
     if (engine::Input::IsPointerOverUI(0)) return;
     if (m_eMode == Mode::MOVING && engine::Input::GetMouseButtonUp(0)) Set_Mode(Mode::SETTING);
 }
@@ -318,6 +319,12 @@ void Item_Interior::Buy_InteriorItem() {
     PopupManager* popups = PopupManager::instance();
     const bool heart = price.type == "heart";
     if (!heart && price.type != "dollar") return;
+    // A copy the registry would cap away is not paid for.
+    if (const ItemManager::ItemInfoPtr& info = ITEM_INFO();
+        !info || (info->m_iItemMaxCount > 0 && info->m_iItemCount >= info->m_iItemMaxCount)) {
+        engine::Debug::Log("Item_Interior: item " + std::to_string(ITEM_CODE()) + " is owned to its maximum; not bought");
+        return;
+    }
     const long long owned = heart ? items->Heart() : items->Dollar();
     if (owned < price.amount) {
         popups->Initiate_ToastPopup(heart ? "toast_0002" : "toast_0001");

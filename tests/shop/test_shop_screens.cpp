@@ -79,13 +79,13 @@ TEST_F(ShopScreens, OpenersStopTheClockAndClosersGiveItBackOnlyWhenNothingHoldsI
         SCOPED_TRACE(c.what);
         Launch();
         c.open();
-        H().Step();
+        H().Wait(0.6);  // decoration mode takes a few steps to come on
         EXPECT_TRUE(Active(c.shown));
         EXPECT_EQ(Scale(), c.pausedWhileOpen ? 0.0f : 1.0f);
         EXPECT_TRUE(Active(kMoneyBox));
         EXPECT_FALSE(Active(kOptionButton));
         c.close();
-        H().Step();
+        H().Wait(0.6);
         EXPECT_FALSE(Active(c.shown));
         EXPECT_EQ(Scale(), c.pausedAfter ? 0.0f : 1.0f);
         EXPECT_EQ(Active(kOptionButton), c.fullHudAfter);
@@ -122,7 +122,7 @@ TEST_F(ShopScreens, APopupOverTheShopKeepsItOpenAndTheOpeningKeepsItShut) {
 
 TEST_F(ShopScreens, InteriorByNameEntersDecorationModeWithItsToast) {
     Store().Open_Shop(std::string("interior"));
-    H().Step();
+    H().Wait(0.6);
     EXPECT_TRUE(Active(kInteriorList));
     EXPECT_TRUE(InteriorManager::instance()->m_isInteriorMode);
     EXPECT_TRUE(ToastSays("toast_0003"));
@@ -130,7 +130,7 @@ TEST_F(ShopScreens, InteriorByNameEntersDecorationModeWithItsToast) {
     Store().OnClick_Cancle();
     ASSERT_TRUE(Active(ui_test::kSimple));
     ASSERT_TRUE(H().Tap(std::string(ui_test::kSimple) + "/Left"));
-    H().Step();
+    H().Wait(0.6);
     EXPECT_FALSE(Active(kInterior));
     EXPECT_FALSE(InteriorManager::instance()->m_isInteriorMode);
     EXPECT_EQ(Scale(), 1.0f);

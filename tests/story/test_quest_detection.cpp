@@ -74,17 +74,17 @@ TEST_F(Detection, OwningChecksFollowTheMachineButTheFasterTicketIsNeverTakenBack
 
 TEST_F(Detection, TheNewLampCountsOnceTheInteriorModeIsClosed) {
     Quests().Add_Quest("MQuest_0006");
-    SaveManager* saves = SaveManager::instance();
-    const int pieces = static_cast<int>(saves->Get_All_SaveInteriorInfo().size());
-    InteriorManager::instance()->m_isInteriorMode = true;
-    ASSERT_TRUE(saves->Save_InteriorInfo({pieces, Item("deco_2")->m_iItemCode, "Hall_First", 10.0f, 20.0f, true}));
+    InteriorManager* interior = InteriorManager::instance();
+    interior->m_isInteriorMode = true;
+    engine::GameObject* lamp = interior->Create_Interior(Item("deco_2")->m_iItemCode, {1.0f, 2.0f, 0.0f}, true);
+    ASSERT_NE(lamp, nullptr);
     Poll();
     EXPECT_FALSE(Quests().IsQuestClear("MQuest_0006"));
-    InteriorManager::instance()->m_isInteriorMode = false;
+    interior->m_isInteriorMode = false;
     Poll();
     EXPECT_TRUE(Quests().IsQuestClear("MQuest_0006"));
     // Taken out of the hall again: the quest is no longer clear.
-    ASSERT_TRUE(saves->Save_InteriorInfo({pieces, Item("deco_2")->m_iItemCode, "Hall_First", 10.0f, 20.0f, false}));
+    interior->Remove_Interior(lamp->GetComponent<Item_Interior>());
     Poll();
     EXPECT_FALSE(Quests().IsQuestClear("MQuest_0006"));
 }
