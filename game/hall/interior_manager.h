@@ -56,7 +56,7 @@ public:
     static constexpr float kStep = 0.1f;
     static constexpr const char* kSecondHallItem = "item_addhall";
     static constexpr const char* kResetKey = "InteriorReset";
-    static constexpr const char* kResetButtonPath = "Canvas/Shop/Interior/InteriorResetButton";
+    static constexpr const char* kResetButtonPath = "Shop/Interior/InteriorResetButton";  // under the canvas
 
     bool MODE() const { return m_isInteriorMode; }
     const std::vector<engine::Handle<Item_Interior>>& List_Interior_Installing() const {

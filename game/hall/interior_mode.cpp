@@ -55,7 +55,9 @@ void InteriorManager::Awake() {
 void InteriorManager::Start() {
     if (!m_isReady) return;
     // The reset button sits on the interior screen, outside the area strip.
-    if (!m_InitButton.get()) m_InitButton = engine::GameObject::Find(kResetButtonPath);
+    if (!m_InitButton.get())
+        if (engine::GameObject* canvas = engine::GameObject::Find("Canvas"))
+            if (engine::Transform* reset = canvas->transform()->Find(kResetButtonPath)) m_InitButton = reset->gameObject();
     engine::Handle<InteriorManager> self(this);
     if (engine::GameObject* reset = m_InitButton.get())
         if (auto* button = reset->GetComponent<engine::Button>())
@@ -95,7 +97,9 @@ void InteriorManager::Snap_FirstRun() {
         Item_Interior* piece = h.get();
         if (!piece) continue;
         engine::Vector3 p = Snapped_Position(Get_Interior_Index(*piece), piece->m_iTileSizeX, piece->m_iTileSizeY);
-        p = piece->TYPE() == Type::Celling ? engine::Vector3{p.x, kCeilingY, -0.004f} : engine::Vector3{p.x, p.y, 0.0f};
+        // Each kind keeps its depth: at one depth a shelf would hide the pieces on it from the finger.
+        p = piece->TYPE() == Type::Celling ? engine::Vector3{p.x, kCeilingY, -0.004f}
+                                            : engine::Vector3{p.x, p.y, piece->m_fDepthZ};
         piece->transform()->SetLocalPosition(p);
     }
     Check_Inteirior_Confirm();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "game/core/provided.h"
+#include "game/core/resource_manager.h"
 #include "game/items/item_manager.h"
 #include "game/ui/widgets/constant.h"
 #include "game/ui/widgets/ui_services.h"
@@ -238,6 +239,44 @@ TEST_F(InteriorPlacement, OnlyADollarPricedOwnedPieceAsksToBeSold) {
         EXPECT_EQ(Active(ui_test::kSimple), c.asks);
         if (c.asks) H().Tap(std::string(ui_test::kSimple) + "/Left");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every placeable interior item as shipped: its pictures, a mask the size of
+// its picture on whole tiles, a shop row, and no floor piece one tile wide
+// (such a piece could never touch the floor).
+TEST_F(InteriorPlacement, EveryShippedPieceHasItsPicturesAMaskOfItsSizeAndAShopRow) {
+    Enter();
+    const std::vector<std::string> placeable = {"funiture", "wall_funiture", "deco", "walldeco", "ceiling"};
+    ResourceManager* resources = ResourceManager::instance();
+    int pieces = 0;
+    for (int code : ItemManager::instance()->Get_ItemCodes_By_Category("interior")) {
+        const ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(code);
+        if (std::find(placeable.begin(), placeable.end(), info->m_strSubCategory) == placeable.end()) continue;
+        SCOPED_TRACE(info->m_strVariableName);
+        ++pieces;
+        const std::string& name = info->m_strMainSpriteName;
+        bool found = false;
+        const auto sprite = resources->Get_Sprite(ResourceManager::ATLAS::Interior, name, &found);
+        EXPECT_TRUE(found);
+        resources->Get_Sprite(ResourceManager::ATLAS::Interior_Shadow, name + "_sha", &found);
+        EXPECT_TRUE(found);
+        resources->Get_Sprite(ResourceManager::ATLAS::Interior_Thumbnail, "thumbnail_" + name, &found);
+        EXPECT_TRUE(found);
+        const auto mask = engine::Assets::LoadSprite("Tex/" + name + "_tex");
+        ASSERT_NE(mask, nullptr);
+        EXPECT_EQ(mask->size().x, sprite->size().x);
+        EXPECT_EQ(mask->size().y, sprite->size().y);
+        EXPECT_EQ(static_cast<int>(mask->size().x) % 32, 0);
+        EXPECT_EQ(static_cast<int>(mask->size().y) % 32, 0);
+        const bool floor = info->m_strSubCategory == "funiture" && info->m_strSubInfo.empty();
+        if (floor || info->m_strSubCategory == "deco") EXPECT_GT(mask->size().x, 32.0f) << "one tile wide";
+        EXPECT_NE(Provided<ShopService>::Get().Get_InteriorShopData(code), nullptr);
+    }
+    EXPECT_GE(pieces, 30);
 }
 
 }  // namespace
