@@ -252,6 +252,16 @@ void InteriorShop_Table::OnEnable() {
     if (PopupInteriorShopInfo* panel = m_panel.get())
         panel->DisplayItemInfo(ItemManager::instance()->Get_ItemInfo(InteriorManager::instance()->m_iCurrentTable));
     InteriorManager::instance()->Set_Deco_Transparent(false);
+    m_opaquePending = true;
+}
+
+void InteriorShop_Table::Update() {
+    if (!m_opaquePending) return;
+    InteriorManager* interior = InteriorManager::instance();
+    engine::GameObject* cover = interior->gm.get();
+    if (!interior->MODE() || (cover && cover->activeSelf())) return;
+    interior->Set_Deco_Transparent(false);
+    m_opaquePending = false;
 }
 
 void InteriorShop_Table::ResetDatas() {

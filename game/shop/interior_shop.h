@@ -97,6 +97,11 @@ public:
 
 public:  // life cycle
     void OnEnable() override;
+    void Update() override;
+
+private:
+    // Opaque once the mode's change has finished: its last step pales them.
+    bool m_opaquePending = false;
 };
 
 // The two handles of the interior screen: the piece list or the wall,

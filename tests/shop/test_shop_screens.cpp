@@ -37,6 +37,8 @@ protected:
         MainScene::SetUp();
         FreshSave();
         Launch();
+        // The interior's how-to page was seen: nothing lies over the screens.
+        SaveManager::instance()->Save_DisplayHowTo(SaveManager::AREA::INTERIOR);
     }
     static StoreManager& Store() { return *StoreManager::instance(); }
     static ItemManager& Items() { return *ItemManager::instance(); }
