@@ -85,6 +85,10 @@ void InteriorManager::Clear_Sets(bool destroyObjects) {
 
 void InteriorManager::Initialize() {
     Clear_Sets(true);
+    // Pieces taken off the hall belong to no set any more; they go too.
+    if (engine::GameObject* parent = m_Hall_Inerior1.get())
+        for (engine::Transform* child : std::vector<engine::Transform*>(parent->transform()->children()))
+            if (child->gameObject()->GetComponent<Item_Interior>()) engine::Destroy(child->gameObject());
     for (const SaveManager::SaveInteriorInfo& record : SaveManager::instance()->Get_All_SaveInteriorInfo()) {
         if (!record.m_isUse) break;
         if (engine::GameObject* go = Create_Interior(record.m_iItemCode, {record.m_fPosX, record.m_fPosY, 0}, true))

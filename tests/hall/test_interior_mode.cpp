@@ -82,6 +82,20 @@ TEST_F(InteriorMode, ASaleRewritesTheSavedRecordsWithoutTheSoldPieceAndNothingEl
     EXPECT_EQ(HallCodes(), (std::vector<int>{20201, 21003, 21004, 26001}));
 }
 
+TEST_F(InteriorMode, SellingAPieceBoughtInPlaceLeavesTheFileAlone) {
+    Enter();
+    ItemManager::instance()->SetDollar(100000);
+    Item_Interior* sofa = M()->Create_Interior(kSofa, {0, 0, 0}, false)->GetComponent<Item_Interior>();
+    sofa->Buy_InteriorItem();
+    const std::vector<Record> before = Records();
+    sofa->Sell_InteriorItem();
+    const std::vector<Record> after = Records();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].m_iItemCode, before[i].m_iItemCode);
+    EXPECT_EQ(ItemManager::instance()->Dollar(), 100000 - 12000 + 3600);
+    EXPECT_EQ(M()->Get_InteriorCount(kSofa), 0);
+}
+
 TEST_F(InteriorMode, CommitWritesTheHallAndMarksTheLayoutAsChosen) {
     Enter();
     ItemManager::instance()->SetDollar(100000);

@@ -200,6 +200,18 @@ TEST_F(InteriorPlacement, BuyingInPlaceWithoutTheMoneyChangesNothing) {
     EXPECT_TRUE(LogContains("toast_0001") || Active(ui_test::kToast));
 }
 
+TEST_F(InteriorPlacement, ACopyOfAnItemOwnedToItsMaximumIsNotPaidFor) {
+    Enter();
+    ItemManager* items = ItemManager::instance();
+    items->SetDollar(100000);
+    Item_Interior* copy = M()->Create_Interior(kCounter, {0, 0, 0}, false)->GetComponent<Item_Interior>();
+    ASSERT_TRUE(M()->Is_Installing(copy));
+    copy->Buy_InteriorItem();
+    EXPECT_EQ(items->Dollar(), 100000);
+    EXPECT_EQ(items->Get_ItemInfo(kCounter)->m_iItemCount, 1);
+    EXPECT_TRUE(M()->Is_Installing(copy));
+}
+
 TEST_F(InteriorPlacement, SellingRefundsThirtyPercentTruncated) {
     Enter();
     std::shared_ptr<InteriorShopData> row = Provided<ShopService>::Get().Get_InteriorShopData(kCounter);
@@ -277,6 +289,32 @@ TEST_F(InteriorPlacement, EveryShippedPieceHasItsPicturesAMaskOfItsSizeAndAShopR
         EXPECT_NE(Provided<ShopService>::Get().Get_InteriorShopData(code), nullptr);
     }
     EXPECT_GE(pieces, 30);
+}
+
+}  // namespace
+
+namespace {
+
+// A press in the hall puts down every piece still waiting, except one under
+// the finger; a press on a piece's menu leaves them all as they are.
+TEST_F(InteriorPlacement, APressElsewhereConfirmsTheWaitingPiecesButNotOnAMenu) {
+    Enter();
+    Item_Interior* counter = M()->m_list_Interior_Own[0].get();
+    Item_Interior* frame = M()->m_list_Interior_Own[4].get();
+    // Entered from a waiting mode, as after a move, the menu shows.
+    for (Item_Interior* piece : {counter, frame})
+        for (int i = 0; i < 2; ++i) piece->Set_Mode(Mode::SETTING);
+    H().Step();
+    ASSERT_TRUE(Active("AreaManager/Hall_First/Interior/Piece_20201/Menu"));
+    ASSERT_TRUE(H().Press("AreaManager/Hall_First/Interior/Piece_20201/Menu/Confirm"));
+    EXPECT_EQ(frame->MODE(), Mode::SETTING) << "a press on a menu";
+    H().Release();
+    EXPECT_EQ(counter->MODE(), Mode::EQUIP) << "its own confirm";
+    counter->Set_Mode(Mode::SETTING);
+    ASSERT_TRUE(H().Press("AreaManager/Hall_First/Interior/Piece_20201"));
+    H().Release();
+    EXPECT_EQ(counter->MODE(), Mode::SETTING) << "the piece under the finger";
+    EXPECT_EQ(frame->MODE(), Mode::EQUIP);
 }
 
 }  // namespace
