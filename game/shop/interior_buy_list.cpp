@@ -78,6 +78,11 @@ Type DecoTypeOf(const ItemManager::ItemInfo& item) {
 bool BuyOne(const ItemManager::ItemInfoPtr& item, const InteriorPrice& price, int64_t& paidDollars,
             int64_t& paidHearts) {
     if (!item || price.amount <= 0 || (!price.IsDollar() && !price.IsHeart())) return false;
+    // A grant past the maximum count would be paid for nothing.
+    if (item->m_iItemMaxCount > 0 && item->m_iItemCount >= item->m_iItemMaxCount) {
+        engine::Debug::Log("InteriorBuyList: " + item->m_strVariableName + " is owned to its maximum; not bought");
+        return false;
+    }
     if (price.amount > UINT_MAX) {
         engine::Debug::LogWarning("InteriorBuyList: price of " + item->m_strVariableName + " is out of range; not bought");
         return false;

@@ -156,6 +156,25 @@ TEST_F(BuyListScene, ARowThatCostsNothingIsNeitherPaidNorReportedAsBought) {
     EXPECT_TRUE(Effects().empty());
 }
 
+TEST_F(BuyListScene, ACopyOwnedToItsMaximumIsNotPaidForAndLeavesTheHall) {
+    LaunchSettled();
+    Furnish({});
+    // "frame_1" is owned once, at its maximum, and already hangs in the hall.
+    engine::GameObject* copy = Interior()->Create_Interior(Code("frame_1"), {0, 0, 0}, false);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(Interior()->List_Interior_Installing().size(), 1u);
+    OpenList();
+    ASSERT_NE(Row("frame_1"), nullptr);
+    EXPECT_EQ(Dollars(), "40.00");
+    const int dollars = Items()->Dollar();
+    List()->OnClick_Buy();
+    H().Wait(1.0);
+    EXPECT_EQ(Items()->Dollar(), dollars);
+    EXPECT_TRUE(Effects().empty());
+    EXPECT_FALSE(ToastShows("toast_0072"));
+    EXPECT_EQ(Interior()->Get_InteriorCount(Code("frame_1")), 1) << "the unpaid copy left the hall";
+}
+
 TEST_F(BuyListScene, NothingToBuyCommitsAndLeavesTheMode) {
     LaunchSettled();
     Furnish({{Type::Table, "thumbnail_table_1"}});
