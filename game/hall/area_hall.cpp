@@ -8,7 +8,7 @@
 #include "game/core/time_manager.h"
 #include "game/hall/hall_customer_services.h"
 #include "game/hall/hall_services.h"
-#include "game/hall/hall_standins.h"
+#include "game/hall/interior_manager.h"
 #include "game/hall/ui_hall.h"
 #include "game/items/item_manager.h"
 #include "game/ui/main/ui_main.h"

@@ -4,7 +4,7 @@
 
 #include "game/core/provided.h"
 #include "game/hall/area_hall.h"
-#include "game/hall/hall_standins.h"
+#include "game/hall/interior_manager.h"
 #include "game/hall/inventory.h"
 #include "game/hall/popup_pever.h"
 #include "game/hall/sign_board.h"

@@ -6,6 +6,7 @@
 
 #include "game/core/resource_manager.h"
 #include "game/hall/area_hall.h"
+#include "game/hall/interior_wall_parent.h"
 #include "game/ui/main/area_manager.h"
 
 ENGINE_REGISTER(InteriorManager) {
@@ -17,6 +18,14 @@ ENGINE_REGISTER(InteriorManager) {
     t.Field("m_InitButton", &InteriorManager::m_InitButton);
     t.Field("gm", &InteriorManager::gm);
     t.Field("m_bMouseMoving", &InteriorManager::m_bMouseMoving);
+    t.Field("m_wallOrigin", &InteriorManager::m_wallOrigin);
+    t.Field("m_wallParent", &InteriorManager::m_wallParent);
+    t.Field("m_iCurrentCoaster", &InteriorManager::m_iCurrentCoaster, false);
+    t.Field("m_iOriginCoaster", &InteriorManager::m_iOriginCoaster, false);
+    t.Field("m_iCurrentTable", &InteriorManager::m_iCurrentTable, false);
+    t.Field("m_iOriginTable", &InteriorManager::m_iOriginTable, false);
+    t.Field("m_iCurrentWall", &InteriorManager::m_iCurrentWall, false);
+    t.Field("m_iOriginWall", &InteriorManager::m_iOriginWall, false);
 }
 
 using State = InteriorManager::State;

@@ -30,6 +30,7 @@
 #include "game/items/save_manager.h"
 
 class Area_Hall;
+class Interior_WallParent;
 class Item_Interior;
 class InteriorMenu;
 
@@ -132,8 +133,13 @@ public:
     void Cancle_InteriorDeco(InteriorType type);
     void Set_Deco_Transparent(bool on);
     void Enable_CoasterDrinks(bool on);
-    // Sets the wall, table and coaster choices when the hall starts.
+    // Sets the wall, table and coaster choices when the hall starts: the
+    // defaults, then the saved "StaticInterior" codes above 0, all committed;
+    // then the four sections get their cells.
     void Start_Deco();
+    int Get_Coaster() const { return m_iCurrentCoaster; }
+    int Get_Table() const { return m_iCurrentTable; }
+    int Get_Wall() const { return m_iCurrentWall; }
 
     // ---- scene values and state, in declaration order -------------------------------
     engine::Handle<engine::GameObject> m_interiorOrigin;
@@ -155,6 +161,19 @@ public:
     bool m_bMouseMoving = false;
     // Set when this manager sits beside a hall and may run.
     bool m_isReady = false;
+    // The walls, tables and coasters: current (shown) and origin (committed) codes.
+    static constexpr int m_iParentsCount = 4;
+    static constexpr int m_iBackCellSize = 216;
+    static constexpr const char* kWallsPath = "Hall/Walls";
+    static constexpr const char* kCellTemplate = "CellTemplate";
+    engine::Handle<engine::GameObject> m_wallOrigin;
+    std::array<engine::Handle<Interior_WallParent>, m_iParentsCount> m_wallParent;
+    int m_iCurrentCoaster = 0;
+    int m_iOriginCoaster = 0;
+    int m_iCurrentTable = 0;
+    int m_iOriginTable = 0;
+    int m_iCurrentWall = 0;
+    int m_iOriginWall = 0;
 
 public:  // life cycle
     void Awake() override;
@@ -172,6 +191,12 @@ private:
     engine::GameObject* Strip() const;
     bool SecondHallInUse() const;
     bool HasPieceAt(const engine::GameObject* hit) const;
+    void Find_WallSections();
+    // Writes the committed wall, table and coaster unless the save holds them already.
+    void Save_StaticInterior();
+    // The current or committed code of a wall, table or coaster; null for other kinds.
+    int* CurrentDeco(InteriorType type);
+    int* OriginDeco(InteriorType type);
 };
 
 // One placed piece.

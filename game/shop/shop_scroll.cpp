@@ -1,11 +1,15 @@
 #include "game/shop/shop_scroll.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/text/text.h"
+#include "game/core/provided.h"
 #include "game/items/save_manager.h"
 #include "game/shop/store_items.h"
 #include "game/shop/store_manager.h"
+#include "game/core/core_services.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/buttons_category.h"
 #include "game/ui/widgets/new_icon.h"
 
@@ -23,7 +27,18 @@ ENGINE_REGISTER(ShopScroll) {
     t.Field("m_currentItemsCodes", &ShopScroll::m_currentItemsCodes);
 }
 
-ENGINE_REGISTER(ButtonFilter) {}
+ENGINE_REGISTER(ButtonFilter) {
+    t.Field("m_filterBox", &ButtonFilter::m_filterBox);
+    t.Field("m_everythingToggle", &ButtonFilter::m_everythingToggle);
+    t.Field("m_somethingHaveToggle", &ButtonFilter::m_somethingHaveToggle);
+    t.Field("m_somethingHaventToggle", &ButtonFilter::m_somethingHaventToggle);
+    t.Field("m_somethingUnsaleToggle", &ButtonFilter::m_somethingUnsaleToggle);
+    engine::DeclareMethod(t, "OnClick_Box", &ButtonFilter::OnClick_Box);
+    engine::DeclareMethod(t, "Button_Everything", &ButtonFilter::Button_Everything);
+    engine::DeclareMethod(t, "Button_SomethingHave", &ButtonFilter::Button_SomethingHave);
+    engine::DeclareMethod(t, "Button_SomethingHavent", &ButtonFilter::Button_SomethingHavent);
+    engine::DeclareMethod(t, "Button_SomethingUnSale", &ButtonFilter::Button_SomethingUnSale);
+}
 ENGINE_REGISTER(ShopCaution) { engine::DeclareMethod(t, "OnClick", &ShopCaution::OnClick); }
 
 namespace {
@@ -257,6 +272,59 @@ void ShopScroll::ChangeScrollValue_ItemName_currency(const std::string& variable
     bar->SetValue(1.0f - at);
 }
 
+namespace {
+// For sale: the row's price type is dollars or hearts (a shop without a row
+// for it does not sell it).
+bool ForSale(int itemCode, SHOP_TYPE type) {
+    StoreManager* store = StoreManager::instance();
+    std::string priceType;
+    if (type == SHOP_TYPE::currency) {
+        if (auto row = store->Get_CurrencyShopData(itemCode)) priceType = TextOf(row->Pricetype());
+    } else if (type == SHOP_TYPE::material) {
+        if (auto row = store->Get_MateriorShopData(itemCode)) priceType = TextOf(row->Pricetype());
+    } else if (auto row = store->Get_InteriorShopData(itemCode)) {
+        priceType = TextOf(row->Pricetype());
+    }
+    return priceType == "dollar" || priceType == "heart";
+}
+}  // namespace
+
+void ShopScroll::VisibleByFilter(Filter filter) {
+    ItemManager* items = ItemManager::instance();
+    for (const auto& handle : m_slotList) {
+        engine::GameObject* slot = handle.get();
+        const int code = CodeOf(slot);
+        if (!slot || !Contains(m_currentItemsCodes, code)) continue;
+        ItemManager::ItemInfoPtr item = items->Get_ItemInfo(code);
+        const bool owned = item && item->m_iItemCount > 0;
+        bool shown = true;
+        switch (filter) {
+        case Filter::Everything: break;
+        case Filter::Have: shown = owned; break;
+        case Filter::Havent: shown = !owned; break;
+        case Filter::UnSale: shown = !ForSale(code, m_type); break;
+        }
+        slot->SetActive(shown);
+    }
+    Relayout();
+}
+
+void ShopScroll::Visible_AboutCode(const std::string& seasonCode) {
+    StoreManager* store = StoreManager::instance();
+    ItemManager* items = ItemManager::instance();
+    const std::string running = Provided<SeasonService>::Get().CurrentSeasonCode();
+    for (const auto& handle : m_slotList) {
+        engine::GameObject* slot = handle.get();
+        if (!slot) continue;
+        const int code = CodeOf(slot);
+        auto row = Contains(m_currentItemsCodes, code) ? store->Get_InteriorShopData(code) : nullptr;
+        ItemManager::ItemInfoPtr item = items->Get_ItemInfo(code);
+        const bool owned = item && item->m_iItemCount > 0;
+        slot->SetActive(row && TextOf(row->Note()) == seasonCode && (seasonCode == running || owned));
+    }
+    Relayout();
+}
+
 void ShopScroll::Relayout() {
     if (engine::GameObject* root = m_slotRoot.get())
         if (auto* rect = dynamic_cast<engine::RectTransform*>(root->transform()))
@@ -265,7 +333,45 @@ void ShopScroll::Relayout() {
 
 // ---- the filter box and the package icons ---------------------------------------------
 
-void ButtonFilter::InitFilter() { engine::Debug::Log("ButtonFilter: InitFilter (no filters yet)"); }
+void ButtonFilter::InitFilter() {
+    engine::Debug::Log("ButtonFilter: InitFilter");
+    if (engine::GameObject* box = m_filterBox.get()) box->SetActive(false);
+}
+
+void ButtonFilter::OnClick_Box() {
+    if (engine::GameObject* box = m_filterBox.get()) box->SetActive(!box->activeSelf());
+}
+
+void ButtonFilter::OnEnable() {
+    PopupManager* popups = PopupManager::instance();
+    const std::pair<engine::Toggle*, const char*> labels[] = {{m_everythingToggle.get(), "system_0136"},
+                                                             {m_somethingHaveToggle.get(), "system_0415"},
+                                                             {m_somethingHaventToggle.get(), "system_0416"},
+                                                             {m_somethingUnsaleToggle.get(), "system_0417"}};
+    for (const auto& [toggle, code] : labels) {
+        if (!toggle) continue;
+        toggle->SetIsOnWithoutNotify(toggle == m_everythingToggle.get());
+        if (auto* label = toggle->GetComponentInChildren<engine::Text>(true))
+            label->SetText(popups->GetOutputContext(code));
+    }
+    if (engine::GameObject* box = m_filterBox.get()) box->SetActive(false);
+}
+
+void ButtonFilter::Choose(ShopScroll::Filter filter) {
+    const std::pair<engine::Toggle*, ShopScroll::Filter> toggles[] = {
+        {m_everythingToggle.get(), ShopScroll::Filter::Everything},
+        {m_somethingHaveToggle.get(), ShopScroll::Filter::Have},
+        {m_somethingHaventToggle.get(), ShopScroll::Filter::Havent},
+        {m_somethingUnsaleToggle.get(), ShopScroll::Filter::UnSale}};
+    for (const auto& [toggle, own] : toggles)
+        if (toggle) toggle->SetIsOnWithoutNotify(own == filter);
+    if (ShopScroll* list = StoreManager::instance()->Get_CurrentSlotScroll()) list->VisibleByFilter(filter);
+}
+
+void ButtonFilter::Button_Everything() { Choose(ShopScroll::Filter::Everything); }
+void ButtonFilter::Button_SomethingHave() { Choose(ShopScroll::Filter::Have); }
+void ButtonFilter::Button_SomethingHavent() { Choose(ShopScroll::Filter::Havent); }
+void ButtonFilter::Button_SomethingUnSale() { Choose(ShopScroll::Filter::UnSale); }
 
 void ShopCaution::OnClick() { StoreManager::instance()->OnClick_Terms(); }
 
@@ -275,12 +381,25 @@ void Init_PackageUI(TYPE type, bool inArea) {
     engine::Debug::Log("PackageController: Init_PackageUI " + std::to_string(static_cast<int>(type)) +
                        (inArea ? " in area" : ""));
 }
+std::string TypeName(TYPE type) {
+    switch (type) {
+    case TYPE::HARVEST: return "HARVEST";
+    case TYPE::ROAST: return "ROAST";
+    case TYPE::CATCH_OOL: return "CATCH_OOL";
+    case TYPE::SPECIAL_SHOP: return "SPECIAL_SHOP";
+    }
+    return "HARVEST";
+}
 void Set_Count_fromSaveData(TYPE type) {
-    const std::string key = std::string("package_") + (type == TYPE::CATCH_OOL ? "CATCH_OOL" : "SPECIAL_SHOP");
+    const std::string key = "package_" + TypeName(type);
     SaveManager* save = SaveManager::instance();
+    const std::string text = save->Get_GeneralInfo(key);
     int count = 0;
-    if (!engine::TryParseInt(save->Get_GeneralInfo(key), count) || count < 0) count = 0;
-    save->Save_GeneralInfo(key, std::to_string(count + 1));
-    engine::Debug::Log("PackageController: " + key + " " + std::to_string(count + 1) + " (no timed packages yet)");
+    if (!text.empty() && !engine::TryParseInt(text, count)) {
+        engine::Debug::LogWarning("PackageController: \"" + key + "\" holds \"" + text + "\", no number; counted from 0");
+        count = 0;
+    }
+    save->Save_GeneralInfo(key, std::to_string(count < INT_MAX ? count + 1 : count));
+    engine::Debug::Log("PackageController: TODO(shop) the timed package of " + TypeName(type) + " after " + key);
 }
 }  // namespace PackageController

@@ -39,6 +39,12 @@ public:
     bool IsSlotActive(int itemCode) const;
     // The first shown slot's item; -1 when none is shown.
     int Get_FirstSlotCode() const;
+    // The ownership filter over the current tab's slots.
+    enum class Filter { Everything = 0, Have, Havent, UnSale };
+    void VisibleByFilter(Filter filter);
+    // The interior list only: the slots of the season whose interior-shop
+    // note is that code; of a season other than the running one, only owned items.
+    void Visible_AboutCode(const std::string& seasonCode);
 
     ItemManager::SHOP_TYPE TYPE() const { return m_type; }
     const std::string& CATEGORY() const { return m_category; }
@@ -77,12 +83,30 @@ private:
     std::vector<engine::Handle<engine::GameObject>> m_subCategoryButtonList;
 };
 
-// The list's filter box. TODO(shop): its toggles come with the shop lists;
-// here resetting it only closes it.
+// The list's filter box: everything, owned, not owned and not for sale, one
+// toggle on at a time. TODO(shop): the filter button's own box animation
+// comes with the shop lists; here resetting it only closes it.
 class ButtonFilter : public engine::Component {
     ENGINE_COMPONENT(ButtonFilter, engine::Component)
 public:
     void InitFilter();
+    // The filter button: shows or hides the box of toggles.
+    void OnClick_Box();
+    virtual void Button_Everything();
+    virtual void Button_SomethingHave();
+    virtual void Button_SomethingHavent();
+    virtual void Button_SomethingUnSale();
+
+    engine::Handle<engine::GameObject> m_filterBox;
+    engine::Handle<engine::Toggle> m_everythingToggle;
+    engine::Handle<engine::Toggle> m_somethingHaveToggle;
+    engine::Handle<engine::Toggle> m_somethingHaventToggle;
+    engine::Handle<engine::Toggle> m_somethingUnsaleToggle;
+
+    void OnEnable() override;
+
+protected:
+    void Choose(ShopScroll::Filter filter);
 };
 
 // The currency shop's notice button: the purchase and withdrawal terms.
@@ -95,10 +119,12 @@ public:
 // The timed-package icons. TODO(shop): the timed packages come with the
 // shop lists; here no icon is ever shown, so clearing hides nothing.
 namespace PackageController {
-enum class TYPE { CATCH_OOL = 2, SPECIAL_SHOP = 3 };
+enum class TYPE { HARVEST = 0, ROAST = 1, CATCH_OOL = 2, SPECIAL_SHOP = 3 };
 void Clear_UI();
-// Raises the activity counter "package_" + the type's name by 1 (from 1 when
-// missing or not a number). TODO(shop): the timed package it may open.
-void Set_Count_fromSaveData(TYPE type);
 void Init_PackageUI(TYPE type, bool inArea);
+// Raises general "package_" + the type's name by 1 (the first raise gives
+// 1; a count that is no number starts again, logged). TODO(shop): the
+// timed package of that type is not offered yet; re-evaluating it is logged.
+void Set_Count_fromSaveData(TYPE type);
+std::string TypeName(TYPE type);
 }  // namespace PackageController

@@ -1,8 +1,11 @@
 #include "game/shop/store_items.h"
 
+#include <algorithm>
+
 #include "engine/text/format.h"
 #include "engine/text/text.h"
 #include "game/core/resource_manager.h"
+#include "game/hall/interior_manager.h"
 #include "game/shop/inventory_scroll.h"
 #include "game/shop/purchase_manager.h"
 #include "game/shop/sdk_manager.h"
@@ -144,8 +147,25 @@ void ButtonStoreItem::ItemClick_Store() {
         SetSelected(true);
         break;
     case SHOP_TYPE::currency: Buy_CurrencyItem(); break;
-    default: engine::Debug::Log("ButtonStoreItem: TODO(hall) the interior item popup"); break;
+    default: Create_InteriorPiece(); break;
     }
+}
+
+// A priced piece may be placed again and again (each copy beyond the owned
+// ones waits in the buy list); a free one only while copies are left.
+void ButtonStoreItem::Create_InteriorPiece() {
+    const ItemManager::ItemInfoPtr& item = m_slot->ITEM_INFO();
+    const std::vector<std::string>& types = item->m_strShopType;
+    if (std::find(types.begin(), types.end(), "interior") == types.end()) return;
+    auto row = StoreManager::instance()->Get_InteriorShopData(item->m_iItemCode);
+    const std::string price = row ? TextOf(row->Price()) : std::string();
+    InteriorManager* interior = InteriorManager::instance();
+    const bool free = price.empty() || price == "0";
+    if (free && interior->Get_InteriorCount(item->m_iItemCode) >= item->m_iItemCount) {
+        engine::Debug::Log("ButtonStoreItem: every " + item->m_strVariableName + " owned is placed");
+        return;
+    }
+    interior->Create_Interior(item->m_iItemCode, engine::Vector3{0, 0, 0}, false);
 }
 
 // Dollars and hearts: grant (a pack's contents, else one), then pay. Paid

@@ -7,7 +7,8 @@
 // daily free claims, the timed buff price, the interior's item popups) come
 // with the shop lists. Here a material slot's tap fills the item panel, a
 // currency slot's tap buys at once: dollars and hearts grant, then pay;
-// "cash" rows play the rewarded video and grant only on its success.
+// "cash" rows play the rewarded video and grant only on its success; an
+// interior slot's tap places a piece in the hall.
 //
 // How it fails: a code the item table lacks leaves the slot and its button
 // as they were (false, with a log line); a slot without some part skips it.
@@ -47,6 +48,7 @@ private:
     void DrawNames(const ItemManager::ItemInfo& item);
     void DrawPrice();
     void Buy_CurrencyItem();
+    void Create_InteriorPiece();
     bool BuyWith(bool hearts);
 
     engine::Handle<Item_Store> m_slot;

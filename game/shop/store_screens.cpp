@@ -5,7 +5,8 @@
 
 #include "game/core/provided.h"
 #include "game/core/time_manager.h"
-#include "game/hall/hall_standins.h"
+#include "game/hall/interior_manager.h"
+#include "game/shop/interior_shop.h"
 #include "game/production/station_panels.h"
 #include "game/shop/inventory_scroll.h"
 #include "game/shop/popup_shop_info.h"

@@ -9,7 +9,7 @@
 #include "engine/core/routine.h"
 #include "engine/text/text.h"
 #include "game/dolls/doll_object.h"
-#include "game/hall/hall_standins.h"
+#include "game/hall/interior_manager.h"
 #include "game/hall/inventory.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"

@@ -44,6 +44,7 @@ protected:
     // A new game in interior mode, as the shop opens it.
     void Enter() {
         Launch();
+        SaveManager::instance()->Save_DisplayHowTo(SaveManager::AREA::INTERIOR);  // no how-to over the hall
         M()->Set_InteriorMode(true);
         H().Wait(0.6);
         ASSERT_TRUE(M()->MODE());

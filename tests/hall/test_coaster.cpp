@@ -37,7 +37,7 @@ protected:
         return seat;
     }
     bool Shown(const char* part) {
-        engine::GameObject* go = H().Find(std::string(kCoaster) + "/" + part);
+        engine::GameObject* go = H().Find(std::string(kCoaster) + "/Served/" + part);
         return go && go->activeSelf();
     }
 };

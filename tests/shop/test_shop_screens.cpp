@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/core/time_manager.h"
-#include "game/hall/hall_standins.h"
+#include "game/hall/interior_manager.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
 #include "game/production/area_kitchen.h"
@@ -37,6 +37,8 @@ protected:
         MainScene::SetUp();
         FreshSave();
         Launch();
+        // The interior's how-to page was seen: nothing lies over the screens.
+        SaveManager::instance()->Save_DisplayHowTo(SaveManager::AREA::INTERIOR);
     }
     static StoreManager& Store() { return *StoreManager::instance(); }
     static ItemManager& Items() { return *ItemManager::instance(); }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/provided.h"
-#include "game/hall/hall_standins.h"
+#include "game/hall/interior_manager.h"
 #include "game/items/save_manager.h"
 #include "game/ui/main/ui_main_event_widget_manager.h"
 #include "game/ui/popups/reward_services.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/mathf.h"
-#include "game/hall/hall_standins.h"
+#include "game/hall/interior_manager.h"
 #include "game/items/save_manager.h"
 #include "game/story/quest_book_ui.h"
 #include "game/story/quest_manager.h"

@@ -4,7 +4,7 @@
 // paths, and the screens it opens closing on the back key.
 #include <gtest/gtest.h>
 
-#include "game/hall/hall_standins.h"
+#include "game/hall/interior_manager.h"
 #include "game/items/save_manager.h"
 #include "game/shop/store_manager.h"
 #include "game/tutorial/tutorial_manager.h"

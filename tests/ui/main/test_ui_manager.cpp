@@ -6,7 +6,7 @@
 #include "game/hall/hall_bill.h"
 #include "game/hall/hall_bill_popup.h"
 #include "game/hall/hall_coster.h"
-#include "game/hall/hall_standins.h"
+#include "game/hall/interior_manager.h"
 #include "game/hall/ui_hall.h"
 #include "game/items/item_manager.h"
 #include "game/production/station_panels.h"

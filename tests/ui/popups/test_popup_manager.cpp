@@ -10,7 +10,7 @@
 #include "engine/math/random.h"
 #include "game/core/sound_manager.h"
 #include "game/core/time_manager.h"
-#include "game/hall/hall_standins.h"
+#include "game/hall/interior_manager.h"
 #include "game/shop/store_manager.h"
 #include "game/online/online_popups.h"
 #include "game/online/season_pass_manager.h"

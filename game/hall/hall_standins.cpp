@@ -1,3 +1,0 @@
-#include "game/hall/hall_standins.h"
-
-ENGINE_REGISTER(InteriorShop_Table) {}

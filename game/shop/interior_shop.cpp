@@ -1,0 +1,447 @@
+#include "game/shop/interior_shop.h"
+
+#include <algorithm>
+
+#include "engine/skeleton/skeleton_component.h"
+#include "engine/text/format.h"
+#include "game/core/json_manager.h"
+#include "game/core/provided.h"
+#include "game/core/resource_manager.h"
+#include "game/core/sound_manager.h"
+#include "game/shop/interior_buy_list.h"
+#include "game/shop/store_manager.h"
+#include "game/shop/store_services.h"
+#include "game/ui/main/ui_manager.h"
+#include "game/ui/popups/popup_manager.h"
+
+ENGINE_REGISTER(Item_InteriorDecoShop) {
+    t.Field("m_itemImage", &Item_InteriorDecoShop::m_itemImage);
+    t.Field("m_iconImage", &Item_InteriorDecoShop::m_iconImage);
+    t.Field("m_selectScroll", &Item_InteriorDecoShop::m_selectScroll, false);
+    engine::DeclareMethod(t, "OnClick", &Item_InteriorDecoShop::OnClick);
+}
+ENGINE_REGISTER(SelectScroll_Shop) {}
+ENGINE_REGISTER(PopupInteriorShopInfo) {
+    t.Field("m_title", &PopupInteriorShopInfo::m_title);
+    t.Field("m_info", &PopupInteriorShopInfo::m_info);
+    t.Field("m_priceText", &PopupInteriorShopInfo::m_priceText);
+    t.Field("m_priceIcon", &PopupInteriorShopInfo::m_priceIcon);
+    t.Field("m_buttonText", &PopupInteriorShopInfo::m_buttonText);
+    engine::DeclareMethod(t, "OnClick_Button", &PopupInteriorShopInfo::OnClick_Button);
+}
+ENGINE_REGISTER(InteriorShop_Table) {
+    t.Field("m_coasterShop", &InteriorShop_Table::m_coasterShop);
+    t.Field("m_tableShop", &InteriorShop_Table::m_tableShop);
+    t.Field("m_wallShop", &InteriorShop_Table::m_wallShop);
+    t.Field("m_panel", &InteriorShop_Table::m_panel);
+}
+ENGINE_REGISTER(ButtonInteriorHandle) {
+    t.Field("m_shopWall", &ButtonInteriorHandle::m_shopWall);
+    t.Field("m_shopTable", &ButtonInteriorHandle::m_shopTable);
+    t.Field("m_goto", &ButtonInteriorHandle::m_goto);
+    engine::DeclareMethod(t, "OnClick", &ButtonInteriorHandle::OnClick);
+}
+ENGINE_REGISTER(InteriorShop_Wall) {}
+ENGINE_REGISTER(ButtonFilter_Interior_Menu) {
+    t.Field("m_code", &ButtonFilter_Interior_Menu::m_code);
+    t.Field("m_text", &ButtonFilter_Interior_Menu::m_text);
+    t.Field("m_toggle", &ButtonFilter_Interior_Menu::m_toggle);
+    t.Field("m_filter", &ButtonFilter_Interior_Menu::m_filter, false);
+    engine::DeclareMethod(t, "OnClick", &ButtonFilter_Interior_Menu::OnClick);
+}
+ENGINE_REGISTER(ButtonFilter_Interior) {
+    t.Field("m_menuObj", &ButtonFilter_Interior::m_menuObj);
+    t.Field("m_menuObjroot", &ButtonFilter_Interior::m_menuObjroot);
+    t.Field("m_menus", &ButtonFilter_Interior::m_menus, false);
+    t.Field("m_scrollbar", &ButtonFilter_Interior::m_scrollbar);
+}
+ENGINE_REGISTER(InteriorItemPreview) {
+    t.Field("m_area", &InteriorItemPreview::m_area, false);
+    t.Field("m_skeleton", &InteriorItemPreview::m_skeleton);
+    t.Field("m_sprite", &InteriorItemPreview::m_sprite);
+}
+
+namespace {
+
+using Type = InteriorManager::InteriorType;
+using ATLAS = ResourceManager::ATLAS;
+
+bool Owned(const ItemManager::ItemInfo& item) { return item.m_iItemCount > 0; }
+
+void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
+    if (engine::Text* t = label.get()) t->SetText(text);
+}
+
+void Show(engine::GameObject* go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+
+// The hall's current choice of a deco type.
+int CurrentOf(Type type) {
+    InteriorManager* interior = InteriorManager::instance();
+    switch (type) {
+    case Type::Wall: return interior->m_iCurrentWall;
+    case Type::Table: return interior->m_iCurrentTable;
+    default: return interior->m_iCurrentCoaster;
+    }
+}
+
+int OriginOf(Type type) {
+    InteriorManager* interior = InteriorManager::instance();
+    switch (type) {
+    case Type::Wall: return interior->m_iOriginWall;
+    case Type::Table: return interior->m_iOriginTable;
+    default: return interior->m_iOriginCoaster;
+    }
+}
+
+Type TypeOfCategory(const std::string& category) {
+    if (category == InteriorShop_Table::kCoaster) return Type::Coaster;
+    if (category == InteriorShop_Table::kWall) return Type::Wall;
+    return Type::Table;
+}
+
+}  // namespace
+
+// ---- Item_InteriorDecoShop -------------------------------------------------------------
+
+void Item_InteriorDecoShop::SetUI(int itemCode, SelectScroll_Shop* carousel) {
+    if (!Item::Initialize(itemCode)) return;
+    m_selectScroll = carousel;
+    gameObject()->SetName(kCellPrefix + std::to_string(itemCode));
+    const ItemManager::ItemInfo& item = *m_itemInfo;
+    ResourceManager* resources = ResourceManager::instance();
+    if (engine::Image* image = m_itemImage.get()) {
+        if (item.m_strSubCategory == "wall")
+            image->SetSprite(resources->Get_Sprite(ATLAS::Interior_Thumbnail, "thumbnail_" + item.m_strMainSpriteName));
+        else if (item.m_strSubCategory == "table")
+            image->SetSprite(resources->Get_Sprite(ATLAS::Interior_Thumbnail, item.m_strMainSpriteName));
+        else
+            image->SetSprite(resources->Get_Sprite(ATLAS::Interior, item.m_strMainSpriteName));
+        image->SetNativeSize();
+    }
+    const bool priced = item.m_iPriceDollar != 0 || item.m_iPriceHeart != 0;
+    if (engine::Image* icon = m_iconImage.get()) icon->gameObject()->SetActive(!Owned(item) && priced);
+}
+
+void Item_InteriorDecoShop::OnClick() {
+    if (SelectScroll_Shop* carousel = m_selectScroll.get()) carousel->ChangeCenter(gameObject());
+}
+
+// ---- SelectScroll_Shop ------------------------------------------------------------------
+
+void SelectScroll_Shop::InitStoreSlotList(const std::vector<int>& codes, const std::string& category) {
+    for (const auto& entry : m_itemObjectList) engine::Destroy(entry);
+    m_itemObjectList.clear();
+    m_codes = codes;
+    m_category = category;
+    engine::GameObject* source = m_itemObject.get();
+    engine::GameObject* root = m_root.get();
+    if (!source || !root) {
+        engine::Debug::LogWarning("SelectScroll_Shop: " + category + " has no cell template or row; no cells");
+        return;
+    }
+    ItemManager* items = ItemManager::instance();
+    for (int code : codes) {
+        if (!items->Get_ItemInfo(code)) {
+            engine::Debug::LogWarning("SelectScroll_Shop: item " + std::to_string(code) + " is not in the item table");
+            continue;
+        }
+        engine::GameObject* cell = engine::Instantiate(source, root->transform());
+        cell->transform()->SetLocalScale(EntryScale());
+        cell->SetActive(true);
+        if (auto* deco = cell->GetComponent<Item_InteriorDecoShop>()) deco->SetUI(code, this);
+        m_itemObjectList.push_back(cell);
+    }
+    CentreCurrent();
+}
+
+void SelectScroll_Shop::OnEnable() {
+    SelectScroll::OnEnable();
+    CentreCurrent();
+}
+
+void SelectScroll_Shop::CentreCurrent() {
+    const int current = CurrentOf(DecoType());
+    m_shownCode = current;
+    for (size_t i = 0; i < m_itemObjectList.size(); ++i) {
+        engine::GameObject* cell = m_itemObjectList[i].get();
+        auto* deco = cell ? cell->GetComponent<Item_InteriorDecoShop>() : nullptr;
+        if (deco && deco->ITEM_CODE() == current) {
+            ChangeCenter(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+void SelectScroll_Shop::ResetDatas() {
+    for (const auto& entry : m_itemObjectList)
+        if (engine::GameObject* cell = entry.get())
+            if (auto* deco = cell->GetComponent<Item_InteriorDecoShop>()) deco->SetUI(deco->ITEM_CODE(), this);
+}
+
+Type SelectScroll_Shop::DecoType() const { return TypeOfCategory(m_category); }
+
+void SelectScroll_Shop::Func_Center(int index) {
+    if (index < 0 || index >= static_cast<int>(m_itemObjectList.size())) return;
+    const int code = GetSelectItemCode();
+    if (code <= 0 || code == m_shownCode) return;
+    m_shownCode = code;
+    InteriorManager::instance()->Change_InteriorDeco(DecoType(), code);
+    if (auto* table = GetComponentInParent<InteriorShop_Table>(true))
+        if (PopupInteriorShopInfo* panel = table->Panel())
+            panel->DisplayItemInfo(ItemManager::instance()->Get_ItemInfo(code));
+}
+
+// ---- PopupInteriorShopInfo --------------------------------------------------------------
+
+void PopupInteriorShopInfo::DisplayItemInfo(const ItemManager::ItemInfoPtr& item) {
+    if (!item) return;
+    m_itemCode = item->m_iItemCode;
+    SetText(m_title, item->m_strKorName);
+    SetText(m_info, item->m_strKorInfo);
+    const InteriorPrice price = InteriorPrice::Of(m_itemCode);
+    const bool free = price.text.empty() || price.text == "0";
+    PopupManager* popups = PopupManager::instance();
+    if (engine::Text* text = m_priceText.get()) {
+        text->gameObject()->SetActive(!free);
+        text->SetText(price.IsDollar() ? engine::FormatMoney(price.amount) : engine::ToText(price.amount));
+    }
+    if (engine::Image* icon = m_priceIcon.get()) {
+        icon->gameObject()->SetActive(!free);
+        icon->SetSprite(ResourceManager::instance()->Get_Sprite(ATLAS::Icon, price.IsDollar() ? "icon_money" : "icon_cash"));
+    }
+    SetText(m_buttonText, popups->GetOutputContext(Owned(*item) ? "toast_0054" : "toast_0053"));
+}
+
+void PopupInteriorShopInfo::OnClick_Button() {
+    ItemManager::ItemInfoPtr item = ItemManager::instance()->Get_ItemInfo(m_itemCode);
+    if (!item) return;
+    const Type type = item->m_strSubCategory == "table" ? Type::Table
+                      : item->m_strSubCategory == "wall" ? Type::Wall
+                                                          : Type::Coaster;
+    InteriorManager* interior = InteriorManager::instance();
+    if (!Owned(*item)) {
+        const InteriorPrice price = InteriorPrice::Of(m_itemCode);
+        ItemManager* items = ItemManager::instance();
+        const bool hearts = price.IsHeart();
+        if (price.amount > (hearts ? items->Heart() : items->Dollar())) {
+            PopupManager::instance()->Initiate_ToastPopup(hearts ? "toast_0002" : "toast_0001");
+            return;
+        }
+        const auto money = hearts ? StoreManager::MoneyType::Heart : StoreManager::MoneyType::Dollar;
+        if (!StoreManager::instance()->Purchase_Item(item, money, 1, static_cast<unsigned>(std::max<int64_t>(price.amount, 0))))
+            return;
+        UIManager::instance()->Refresh();
+    }
+    // Bought or owned, it becomes the hall's committed choice.
+    interior->Change_InteriorDeco(type, m_itemCode);
+    interior->Confirm_InteriorDeco(type);
+    SoundManager::instance()->Play_Audio("sfx_button2");
+    if (auto* table = GetComponentInParent<InteriorShop_Table>(true)) table->ResetDatas();
+    DisplayItemInfo(item);
+}
+
+// ---- InteriorShop_Table -----------------------------------------------------------------
+
+void InteriorShop_Table::OnEnable() {
+    StoreManager* store = StoreManager::instance();
+    for (auto [carousel, category] : {std::pair{m_wallShop.get(), kWall}, std::pair{m_coasterShop.get(), kCoaster},
+                                      std::pair{m_tableShop.get(), kTable}})
+        if (carousel) carousel->InitStoreSlotList(store->Get_InteriorShopItemCodes_Category(category), category);
+    if (PopupInteriorShopInfo* panel = m_panel.get())
+        panel->DisplayItemInfo(ItemManager::instance()->Get_ItemInfo(InteriorManager::instance()->m_iCurrentTable));
+    InteriorManager::instance()->Set_Deco_Transparent(false);
+    m_opaquePending = true;
+}
+
+void InteriorShop_Table::Update() {
+    if (!m_opaquePending) return;
+    InteriorManager* interior = InteriorManager::instance();
+    engine::GameObject* cover = interior->gm.get();
+    if (!interior->MODE() || (cover && cover->activeSelf())) return;
+    interior->Set_Deco_Transparent(false);
+    m_opaquePending = false;
+}
+
+void InteriorShop_Table::ResetDatas() {
+    for (SelectScroll_Shop* carousel : {m_tableShop.get(), m_coasterShop.get(), m_wallShop.get()})
+        if (carousel) carousel->ResetDatas();
+}
+
+std::vector<int> InteriorShop_Table::Get_BuyList() {
+    InteriorManager* interior = InteriorManager::instance();
+    ItemManager* items = ItemManager::instance();
+    std::vector<int> codes;
+    for (Type type : {Type::Coaster, Type::Table, Type::Wall}) {
+        const int current = CurrentOf(type);
+        ItemManager::ItemInfoPtr item = items->Get_ItemInfo(current);
+        if (item && Owned(*item)) {
+            interior->Confirm_InteriorDeco(type);
+            continue;
+        }
+        interior->Change_InteriorDeco(type, OriginOf(type));
+        codes.push_back(current);
+        PopupManager::instance()->Initiate_ToastPopup("toast_0239");
+    }
+    return codes;
+}
+
+// ---- ButtonInteriorHandle ---------------------------------------------------------------
+
+void ButtonInteriorHandle::OnClick() {
+    if (m_goto == GOTO::TABLE) {
+        OnClick_PopupLeft();
+        return;
+    }
+    Show(m_shopWall.get(), true);
+    Show(m_shopTable.get(), false);
+    StoreManager::instance()->Open_Shop(ItemManager::SHOP_TYPE::interior);
+}
+
+void ButtonInteriorHandle::OnClick_PopupLeft() {
+    Show(m_shopTable.get(), true);
+    Show(m_shopWall.get(), false);
+    StoreManager::instance()->Open_Shop(ItemManager::SHOP_TYPE::interior_deco);
+}
+
+// ---- InteriorShop_Wall ------------------------------------------------------------------
+
+void InteriorShop_Wall::OnEnable() { InteriorManager::instance()->Set_Deco_Transparent(true); }
+
+// ---- InteriorItemPreview ----------------------------------------------------------------
+
+void InteriorItemPreview::Initialize(int itemCode) {
+    ItemManager::ItemInfoPtr item = ItemManager::instance()->Get_ItemInfo(itemCode);
+    if (!item) return;
+    const bool skeleton = !item->m_strSpineName.empty();
+    Set_RenderType(skeleton ? Item::Render_Type::SPINE : Item::Render_Type::SPRITE);
+    if (skeleton) {
+        if (engine::GameObject* view = m_skeleton.get())
+            if (auto* spine = view->GetComponent<engine::SkeletonGraphic>())
+                spine->state().SetAnimation(0, item->m_strSpineName, true);
+    } else if (engine::Image* image = m_sprite.get()) {
+        image->SetSprite(ResourceManager::instance()->Get_Sprite(ATLAS::Item_Dummy, item->m_strMainSpriteName));
+    }
+}
+
+void InteriorItemPreview::Set_RenderType(Item::Render_Type type) {
+    m_renderType = type;
+    Show(m_skeleton.get(), type == Item::Render_Type::SPINE);
+    if (engine::Image* image = m_sprite.get()) image->gameObject()->SetActive(type != Item::Render_Type::SPINE);
+}
+
+bool InteriorItemPreview::InsideArea(const engine::RectTransform& area, engine::Vector3 screenPoint) {
+    const std::array<engine::Vector3, 4> c = area.worldCorners();
+    const float minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
+    const float maxX = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    const float minY = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+    const float maxY = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    return screenPoint.x >= minX && screenPoint.x <= maxX && screenPoint.y >= minY && screenPoint.y <= maxY;
+}
+
+void InteriorItemPreview::Start() {
+    if (engine::GameObject* area = engine::GameObject::FindWithTag(kAreaTag))
+        m_area = area->GetComponent<engine::RectTransform>();
+}
+
+void InteriorItemPreview::Update() {
+    const engine::Vector2 pointer = engine::Input::mousePosition();
+    const engine::Vector3 point{pointer.x, pointer.y, 0.0f};
+    engine::RectTransform* area = m_area.get();
+    if (!area || !InsideArea(*area, point)) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    transform()->SetPosition(point);
+}
+
+// ---- the season filter ------------------------------------------------------------------
+
+void ButtonFilter_Interior_Menu::Init_Menu(const std::string& code, const std::string& label) {
+    m_code = code;
+    gameObject()->SetName(kPrefix + code);
+    SetText(m_text, label);
+    if (engine::Toggle* toggle = m_toggle.get()) toggle->SetIsOnWithoutNotify(false);
+}
+
+void ButtonFilter_Interior_Menu::OnClick() {
+    if (ButtonFilter_Interior* filter = m_filter.get()) filter->Set_ToggleClear();
+    if (engine::Toggle* toggle = m_toggle.get()) toggle->SetIsOnWithoutNotify(true);
+    Toggle();
+}
+
+void ButtonFilter_Interior_Menu::Toggle() {
+    engine::Toggle* toggle = m_toggle.get();
+    if (!toggle || !toggle->isOn()) return;
+    if (ShopScroll* list = StoreManager::instance()->Get_CurrentSlotScroll()) list->Visible_AboutCode(m_code);
+}
+
+void ButtonFilter_Interior::OnEnable() {
+    ButtonFilter::OnEnable();
+    Set_Menus(LanguageManager::instance()->CURRENT_LANGUAGE());
+    StartRoutine(ResetScroll());
+}
+
+engine::Routine ButtonFilter_Interior::ResetScroll() {
+    co_await engine::NextFrame();
+    if (!m_scrollbar) m_scrollbar = GetComponentInChildren<engine::Scrollbar>(true);
+    if (engine::Scrollbar* bar = m_scrollbar.get()) bar->SetValue(1.0f);
+}
+
+void ButtonFilter_Interior::Set_Menus(LanguageManager::Language language) {
+    if (!m_menus.empty()) return;
+    const std::string table = "JsonSeasonPassVote_" + LanguageManager::Get_LanguageName(language) + ".json";
+    std::optional<engine::Json> rows = JsonManager::instance()->Get_JsonData(table, true);
+    engine::GameObject* source = m_menuObj.get();
+    engine::GameObject* root = m_menuObjroot.get();
+    if (!rows || !rows->is_array() || !source || !root) {
+        engine::Debug::LogWarning("ButtonFilter_Interior: no season entries (" + table + " or the entry template missing)");
+        return;
+    }
+    for (const engine::Json& row : *rows) {
+        const auto code = row.find("SessonCode");
+        if (code == row.end() || !code->is_string()) continue;
+        const std::string season = code->get<std::string>();
+        if (season.find(kSeasonMark) == std::string::npos ||
+            !Provided<StoreSeasons>::Get().Is_PrevSeasonItem(season))
+            continue;
+        const auto title = row.find("TitleCodeKor");
+        engine::GameObject* copy = engine::Instantiate(source, root->transform());
+        copy->transform()->SetLocalScale(engine::Vector3::one());
+        copy->SetActive(true);
+        auto* menu = copy->GetComponent<ButtonFilter_Interior_Menu>();
+        if (!menu) continue;
+        menu->m_filter = this;
+        menu->Init_Menu(season, title != row.end() && title->is_string() ? title->get<std::string>() : std::string());
+        m_menus.push_back(menu);
+    }
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(root->transform()))
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+}
+
+void ButtonFilter_Interior::Set_ToggleClear() {
+    for (engine::Toggle* toggle : {m_everythingToggle.get(), m_somethingHaveToggle.get(), m_somethingHaventToggle.get(),
+                                   m_somethingUnsaleToggle.get()})
+        if (toggle) toggle->SetIsOnWithoutNotify(false);
+    for (const auto& menu : m_menus)
+        if (ButtonFilter_Interior_Menu* m = menu.get())
+            if (engine::Toggle* toggle = m->GetToggle()) toggle->SetIsOnWithoutNotify(false);
+}
+
+void ButtonFilter_Interior::Button_Everything() {
+    Set_ToggleClear();
+    ButtonFilter::Button_Everything();
+}
+void ButtonFilter_Interior::Button_SomethingHave() {
+    Set_ToggleClear();
+    ButtonFilter::Button_SomethingHave();
+}
+void ButtonFilter_Interior::Button_SomethingHavent() {
+    Set_ToggleClear();
+    ButtonFilter::Button_SomethingHavent();
+}
+void ButtonFilter_Interior::Button_SomethingUnSale() {
+    Set_ToggleClear();
+    ButtonFilter::Button_SomethingUnSale();
+}
