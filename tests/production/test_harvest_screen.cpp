@@ -19,20 +19,14 @@
 #include "game/ui/popups/popup_item.h"
 #include "game/ui/main/main_services.h"
 #include "game/ui/widgets/button_shelf.h"
+#include "tests/support/owned_items.h"
 #include "tests/ui/main/main_scene_test.h"
 
 namespace {
 
 constexpr const char* kScreen = "Canvas/UI_Harvest";
 
-ItemManager* Items() { return ItemManager::instance(); }
-ItemManager::ItemInfoPtr Info(const std::string& name) { return Items()->Get_ItemInfo(name); }
-int Code(const std::string& name) { return Info(name)->m_iItemCode; }
-int Owned(const std::string& name) { return Info(name)->m_iItemCount; }
-void SetOwned(const std::string& name, int count) {
-    Items()->Remove_Item(Code(name));
-    if (count > 0) Items()->Add_Item(Code(name), static_cast<uint32_t>(count));
-}
+using namespace owned_items;
 
 struct Quests : QuestQueries {
     std::string current;

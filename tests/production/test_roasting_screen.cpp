@@ -20,6 +20,7 @@
 #include "game/production/ui_roasting.h"
 #include "game/production/ui_roasting_machine.h"
 #include "game/ui/main/area_manager.h"
+#include "tests/support/owned_items.h"
 #include "tests/ui/main/main_scene_test.h"
 
 namespace {
@@ -28,14 +29,7 @@ constexpr const char* kLeaf = "Greentea_Leaf";
 constexpr const char* kRoasted = "Roastedtea_Leaf";
 constexpr const char* kMachine = "machine_roast";
 
-ItemManager* Items() { return ItemManager::instance(); }
-ItemManager::ItemInfoPtr Info(const std::string& name) { return Items()->Get_ItemInfo(name); }
-int Code(const std::string& name) { return Info(name)->m_iItemCode; }
-int Owned(const std::string& name) { return Info(name)->m_iItemCount; }
-void SetOwned(const std::string& name, int count) {
-    Items()->Remove_Item(Code(name));
-    if (count > 0) Items()->Add_Item(Code(name), static_cast<uint32_t>(count));
-}
+using namespace owned_items;
 int Durability() { return Info(kMachine)->m_iEnduarance; }
 void SetDurability(int d) { Items()->Change_Enduarance_Max(Code(kMachine), d); }
 std::string General(const char* key) { return SaveManager::instance()->Get_GeneralInfo(key); }
