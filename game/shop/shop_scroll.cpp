@@ -129,6 +129,15 @@ std::vector<int> ShopScroll::CodesOf(const std::string& category, const std::str
 }
 
 void ShopScroll::ChangeCategory(const std::string& category) {
+    // A category this list has no tab for (the interior entry asks for
+    // "interior", whose pieces are filed by kind) shows the first tab, not
+    // an empty list.
+    if (!m_categoryList.empty() &&
+        std::find(m_categoryList.begin(), m_categoryList.end(), category) == m_categoryList.end()) {
+        engine::Debug::Log("ShopScroll: no category \"" + category + "\"; showing \"" + m_categoryList.front() + "\"");
+        ChangeCategory(m_categoryList.front());
+        return;
+    }
     BuildSubTabs(category);
     if (!m_subCategoryList.empty()) ChangeSubCategory(category, m_subCategoryList.front());
 }

@@ -3,6 +3,7 @@
 // record, and the pale look and hidden drinks while the hall is furnished.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,24 @@ TEST_F(WallScene, SectionsCoverTheScreenWithCellsRowByRow) {
         EXPECT_NEAR(p.y, c.y, 1e-4) << c.cell;
     }
     EXPECT_EQ(CellSprite(0, 0), "wall_1");
+}
+
+// Back to front: the room, the wallpaper and its gradient, the placed
+// pieces, then the hall's tables, so the furniture stands on the wallpaper.
+TEST_F(WallScene, PiecesDrawOverTheWallpaperAndUnderTheTables) {
+    LaunchSettled();
+    const std::vector<engine::Renderer*> order = engine::Renderer::DrawOrder();
+    auto at = [&](const std::string& path) {
+        engine::SpriteRenderer* r = Renderer(path);
+        const auto it = std::find(order.begin(), order.end(), r);
+        EXPECT_NE(it, order.end()) << path;
+        return it - order.begin();
+    };
+    const auto piece = at("AreaManager/Hall_First/Interior/Piece_21003/Sprite");
+    EXPECT_LT(at("AreaManager/Hall_First/Room"), at(kWalls + std::string("Wall0/Cell0")));
+    EXPECT_LT(at(kWalls + std::string("Wall0/Cell0")), at(kWalls + std::string("Wall0/Gradation")));
+    EXPECT_LT(at(kWalls + std::string("Wall0/Gradation")), piece);
+    EXPECT_LT(piece, at(kWalls + std::string("Wall0/Table1/Upper")));
 }
 
 TEST_F(WallScene, MirroredWallpapersFlipBySectionParity) {
