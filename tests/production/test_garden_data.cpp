@@ -20,17 +20,7 @@ namespace {
 Json Table(const std::string& path) { return testing_support::ShippedTable(path); }
 std::string Cell(const Json& row, const char* key) { return testing_support::CellText(row, key); }
 int Number(const Json& row, const char* key) { return testing_support::CellNumber(row, key); }
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t from = 0;
-    while (from <= text.size()) {
-        const size_t at = text.find(',', from);
-        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) break;
-        from = at + 1;
-    }
-    return parts;
-}
+std::vector<std::string> Split(const std::string& text) { return testing_support::CellPieces(text); }
 // What the slots do to a picture name before using it as a skin or sprite key.
 std::string Cleaned(std::string name) {
     for (const char* part : {"seed_", "tree_"})

@@ -21,15 +21,7 @@ namespace {
 Json Table(const std::string& path) { return testing_support::ShippedTable(path); }
 std::string Cell(const Json& row, const char* key) { return testing_support::CellText(row, key); }
 int Number(const Json& row, const char* key) { return testing_support::CellNumber(row, key); }
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> parts;
-    for (size_t from = 0;;) {
-        const size_t at = text.find(',', from);
-        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) return parts;
-        from = at + 1;
-    }
-}
+std::vector<std::string> Split(const std::string& text) { return testing_support::CellPieces(text); }
 
 std::shared_ptr<const engine::SkeletonData> Skeleton(const std::string& name) {
     std::string error;

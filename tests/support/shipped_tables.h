@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 
@@ -27,6 +28,17 @@ inline std::string CellText(const engine::Json& row, const char* key) {
 inline int CellNumber(const engine::Json& row, const char* key) {
     const engine::Json& v = row.at(key);
     return v.is_number() ? v.get<int>() : std::stoi(v.get<std::string>());
+}
+
+// A comma-separated cell cut into its pieces ("" gives one empty piece).
+inline std::vector<std::string> CellPieces(const std::string& text) {
+    std::vector<std::string> parts;
+    for (size_t from = 0;;) {
+        const size_t at = text.find(',', from);
+        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) return parts;
+        from = at + 1;
+    }
 }
 
 }  // namespace testing_support
