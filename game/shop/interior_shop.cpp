@@ -449,7 +449,12 @@ void InteriorItemPreview::Initialize(int itemCode) {
             if (auto* spine = view->GetComponent<engine::SkeletonGraphic>())
                 spine->state().SetAnimation(0, item->m_strSpineName, true);
     } else if (engine::Image* image = m_sprite.get()) {
-        image->SetSprite(ResourceManager::instance()->Get_Sprite(ATLAS::Item_Dummy, item->m_strMainSpriteName));
+        // The item atlases hold no piece pictures: then the hall's own picture stands in.
+        ResourceManager* resources = ResourceManager::instance();
+        bool found = false;
+        std::shared_ptr<engine::Sprite> sprite = resources->Get_Sprite(ATLAS::Item_Dummy, item->m_strMainSpriteName, &found);
+        if (!found) sprite = resources->Get_Sprite(ATLAS::Interior, item->m_strMainSpriteName);
+        image->SetSprite(sprite);
     }
 }
 

@@ -246,12 +246,10 @@ void ButtonStoreItem::OnEndDrag(engine::PointerEventData& data) {
     m_previewing = false;
     InteriorItemPreview* preview = m_preview.get();
     if (!preview) return;  // it left the select area and went away
+    // Over the hall: inside the select area with no button, tab or list under the finger.
     engine::RectTransform* area = preview->m_area.get();
-    engine::ScrollRect* scroll = ListScroll();
-    engine::RectTransform* view = scroll ? scroll->viewRect() : nullptr;
     const engine::Vector3 point{data.position.x, data.position.y, 0.0f};
-    const bool overHall = area && InteriorItemPreview::InsideArea(*area, point) &&
-                          !(view && view->ContainsScreenPoint(data.position));
+    const bool overHall = area && InteriorItemPreview::InsideArea(*area, point) && !data.pointerCurrentRaycast.get();
     engine::Destroy(preview->gameObject());
     m_preview = nullptr;
     if (overHall && m_slot && m_slot->ITEM_INFO()) Create_InteriorPiece();

@@ -13,7 +13,8 @@
 // A drag on a slot goes to its list's scroll view. In the interior list a
 // drag that leaves the list's viewport while mostly vertical (the way to the
 // hall) stops scrolling and pulls out a preview of the piece; dropped over
-// the hall, inside the select area, it places the piece as a tap does.
+// the hall (inside the select area, no UI under the finger) it places the
+// piece as a tap does. A drag is never a tap.
 //
 // How it fails: a code the item table lacks leaves the slot and its button
 // as they were (false, with a log line); a slot without some part skips it.

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/ui/ui.h"
+#include "game/core/resource_manager.h"
 #include "game/hall/interior_manager.h"
+#include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
 #include "game/shop/interior_shop.h"
 #include "game/shop/store_manager.h"
@@ -73,7 +75,9 @@ TEST_F(InteriorPanelScene, TheArrowCyclesTheStopsAndTheSlotsStayOnTheScreen) {
     const float handleHome = Y(In("Handle_Wall")) - (Y(kList) - Y(In("PanelMiddle")));
     for (size_t i = 0; i < stops.size(); ++i) {
         const Stop& s = stops[i];
-        if (i > 0) ASSERT_TRUE(H().Tap(std::string(kList) + "/Arrow")) << s.name;
+        if (i > 0) {
+            ASSERT_TRUE(H().Tap(std::string(kList) + "/Arrow")) << s.name;
+        }
         H().Step();
         EXPECT_FLOAT_EQ(Y(kList), Y(In(s.marker))) << s.name;
         EXPECT_NEAR(Rect(std::string(kList) + "/Arrow/Icon")->localEulerAngles().z, s.arrow, 0.01f) << s.name;
@@ -96,6 +100,7 @@ TEST_F(InteriorPanelScene, TheArrowCyclesTheStopsAndTheSlotsStayOnTheScreen) {
 TEST_F(InteriorPanelScene, APieceDraggedOutOfTheListIsPreviewedAndPlacedWhereDropped) {
     OpenPieces();
     const engine::Vector2 slot = *H().PointOf(Slot(kFrame));
+    const engine::Vector2 handle = *H().PointOf(In("Handle_Table"));
     const int before = Pieces(kFrame);
     struct Drag {
         const char* name;
@@ -108,6 +113,7 @@ TEST_F(InteriorPanelScene, APieceDraggedOutOfTheListIsPreviewedAndPlacedWhereDro
         {"sideways stays with the list", {slot + engine::Vector2{120, 0}, slot + engine::Vector2{300, 30}}, false, 0},
         {"out of the select area", {slot + engine::Vector2{0, 500}, {540, 1800}}, false, 0},
         {"up and back into the list", {slot + engine::Vector2{0, 500}, slot}, true, 0},
+        {"up onto a handle", {slot + engine::Vector2{0, 500}, handle}, true, 0},
     };
     int placed = 0;
     for (const Drag& d : drags) {
@@ -118,6 +124,12 @@ TEST_F(InteriorPanelScene, APieceDraggedOutOfTheListIsPreviewedAndPlacedWhereDro
             const engine::Vector3 at = preview->transform()->position();
             EXPECT_NEAR(at.x, d.points.back().x, 0.5f) << d.name << ": under the finger";
             EXPECT_NEAR(at.y, d.points.back().y, 0.5f) << d.name;
+            const auto* image = H().Find(std::string(kPreview) + "/Image")->GetComponent<engine::Image>();
+            const std::string sprite = ItemManager::instance()->Get_ItemInfo(kFrame)->m_strMainSpriteName;
+            const auto hall = ResourceManager::instance()->Get_Sprite(ResourceManager::ATLAS::Interior, sprite);
+            ASSERT_TRUE(image->sprite() && hall);
+            EXPECT_EQ(image->sprite()->texture, hall->texture) << d.name << ": the piece's own picture";
+            EXPECT_EQ(image->sprite()->rect, hall->rect) << d.name;
         }
         H().PointerUp(d.points.back());
         H().Step();
