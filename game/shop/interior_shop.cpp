@@ -41,7 +41,20 @@ ENGINE_REGISTER(ButtonInteriorHandle) {
     t.Field("m_goto", &ButtonInteriorHandle::m_goto);
     engine::DeclareMethod(t, "OnClick", &ButtonInteriorHandle::OnClick);
 }
-ENGINE_REGISTER(InteriorShop_Wall) {}
+ENGINE_REGISTER(InteriorShop_Wall) {
+    t.Field("m_resetButton", &InteriorShop_Wall::m_resetButton);
+    t.Field("m_viewPort", &InteriorShop_Wall::m_viewPort);
+    t.Field("m_maxShopPos", &InteriorShop_Wall::m_maxShopPos);
+    t.Field("m_minShopPos", &InteriorShop_Wall::m_minShopPos);
+    t.Field("m_defaultShopPos", &InteriorShop_Wall::m_defaultShopPos);
+    t.Field("m_itemListObject", &InteriorShop_Wall::m_itemListObject);
+    t.Field("m_scrollBar", &InteriorShop_Wall::m_scrollBar);
+    t.Field("m_arrowImage", &InteriorShop_Wall::m_arrowImage);
+    t.Field("m_filterBox", &InteriorShop_Wall::m_filterBox);
+    t.Field("m_riders", &InteriorShop_Wall::m_riders);
+    t.Field("m_previewTemplate", &InteriorShop_Wall::m_previewTemplate);
+    engine::DeclareMethod(t, "OnClick_ArrowButton", &InteriorShop_Wall::OnClick_ArrowButton);
+}
 ENGINE_REGISTER(ButtonFilter_Interior_Menu) {
     t.Field("m_code", &ButtonFilter_Interior_Menu::m_code);
     t.Field("m_text", &ButtonFilter_Interior_Menu::m_text);
@@ -307,11 +320,126 @@ void ButtonInteriorHandle::OnClick_PopupLeft() {
 
 // ---- InteriorShop_Wall ------------------------------------------------------------------
 
-void InteriorShop_Wall::OnEnable() { InteriorManager::instance()->Set_Deco_Transparent(true); }
+namespace {
+float MarkerY(const engine::Handle<engine::RectTransform>& marker) {
+    const engine::RectTransform* rect = marker.get();
+    return rect ? rect->anchoredPosition().y : 0.0f;
+}
+}  // namespace
+
+void InteriorShop_Wall::Start() { InitShop(); }
+
+void InteriorShop_Wall::OnEnable() {
+    InteriorManager::instance()->Set_Deco_Transparent(true);
+    if (m_started) PlaceRiders(PanelY() - MarkerY(m_defaultShopPos));
+}
+
+void InteriorShop_Wall::OnDisable() { PlaceRiders(0.0f); }
+
+// The panel is authored at the top marker and starts at the middle one.
+void InteriorShop_Wall::InitShop() {
+    if (!m_maxShopPos || !m_minShopPos || !m_defaultShopPos)
+        engine::Debug::LogWarning("InteriorShop_Wall: a position marker is missing; the panel does not slide");
+    const float top = MarkerY(m_maxShopPos), bottom = MarkerY(m_minShopPos), middle = MarkerY(m_defaultShopPos);
+    m_distance_topToBottom = top - bottom;
+    m_distance_midToBottom = middle - bottom;
+    m_distance_topTomid = top - middle;
+    m_isMid = true;
+    m_isDown = false;
+    m_started = true;
+    const engine::GameObject* reset = m_resetButton.get();
+    MoveBy(-m_distance_topTomid, 0.0f, m_minHeight, reset && reset->activeSelf());
+}
+
+void InteriorShop_Wall::OnClick_ArrowButton() {
+    if (m_isDown)
+        Set_DefaultPos();
+    else if (m_isMid)
+        Set_Up();
+    else
+        Set_Down();
+}
+
+void InteriorShop_Wall::Set_DefaultPos() {
+    m_isDown = false;
+    m_isMid = true;
+    MoveBy(m_distance_midToBottom, 0.0f, m_minHeight, true);
+}
+
+void InteriorShop_Wall::Set_Up() {
+    m_isDown = false;
+    m_isMid = false;
+    MoveBy(m_distance_topTomid, 180.0f, m_maxHeight, false);
+}
+
+void InteriorShop_Wall::Set_Down() {
+    m_isDown = true;
+    m_isMid = false;
+    MoveBy(-m_distance_topToBottom, 0.0f, m_minHeight, true);
+}
+
+float InteriorShop_Wall::PanelY() const {
+    const auto* panel = dynamic_cast<const engine::RectTransform*>(transform());
+    return panel ? panel->anchoredPosition().y : 0.0f;
+}
+
+void InteriorShop_Wall::MoveBy(float dy, float arrowDegrees, float filterHeight, bool resetShown) {
+    if (auto* panel = dynamic_cast<engine::RectTransform*>(transform()))
+        panel->SetAnchoredPosition(panel->anchoredPosition() + engine::Vector2{0.0f, dy});
+    // The panel stands on the screen's bottom edge at the top marker; lower,
+    // the part below the edge is cut from the viewport.
+    if (engine::RectTransform* view = m_viewPort.get())
+        view->SetSizeDelta({0.0f, -std::max(0.0f, MarkerY(m_maxShopPos) - PanelY())});
+    if (engine::RectTransform* arrow = m_arrowImage.get()) arrow->SetLocalEulerAngles({0.0f, 0.0f, arrowDegrees});
+    if (engine::RectTransform* box = m_filterBox.get()) box->SetSizeDelta({box->sizeDelta().x, filterHeight});
+    Show(m_resetButton.get(), resetShown);
+    if (engine::RectTransform* list = m_itemListObject.get()) list->SetAnchoredPosition({0.0f, 0.0f});
+    if (engine::Scrollbar* bar = m_scrollBar.get()) bar->SetValue(1.0f);
+    PlaceRiders(PanelY() - MarkerY(m_defaultShopPos));
+}
+
+void InteriorShop_Wall::PlaceRiders(float offset) {
+    if (m_riderHomes.size() != m_riders.size()) {
+        m_riderHomes.clear();
+        for (const auto& rider : m_riders) {
+            const engine::RectTransform* rect = rider.get();
+            m_riderHomes.push_back(rect ? rect->anchoredPosition() - engine::Vector2{0.0f, m_ridersOffset}
+                                        : engine::Vector2{});
+        }
+    }
+    m_ridersOffset = offset;
+    for (size_t i = 0; i < m_riders.size(); ++i)
+        if (engine::RectTransform* rect = m_riders[i].get())
+            rect->SetAnchoredPosition(m_riderHomes[i] + engine::Vector2{0.0f, offset});
+}
+
+InteriorItemPreview* InteriorShop_Wall::Create_Preview(int itemCode) {
+    engine::GameObject* source = m_previewTemplate.get();
+    if (!source) {
+        engine::Debug::LogWarning("InteriorShop_Wall: no preview template; the piece is not previewed");
+        return nullptr;
+    }
+    engine::Transform* parent = source->transform()->parent();
+    engine::GameObject* copy = engine::Instantiate(source, parent);
+    copy->SetName(kPreviewName);
+    copy->transform()->SetLocalScale(engine::Vector3::one());
+    copy->SetActive(true);
+    auto* preview = copy->GetComponent<InteriorItemPreview>();
+    if (!preview) {
+        engine::Debug::LogError("InteriorShop_Wall: the preview template has no InteriorItemPreview");
+        engine::Destroy(copy);
+        return nullptr;
+    }
+    preview->Initialize(itemCode);
+    return preview;
+}
 
 // ---- InteriorItemPreview ----------------------------------------------------------------
 
 void InteriorItemPreview::Initialize(int itemCode) {
+    Start();
+    const engine::Vector2 pointer = engine::Input::mousePosition();
+    transform()->SetPosition({pointer.x, pointer.y, 0.0f});
     ItemManager::ItemInfoPtr item = ItemManager::instance()->Get_ItemInfo(itemCode);
     if (!item) return;
     const bool skeleton = !item->m_strSpineName.empty();
@@ -321,7 +449,12 @@ void InteriorItemPreview::Initialize(int itemCode) {
             if (auto* spine = view->GetComponent<engine::SkeletonGraphic>())
                 spine->state().SetAnimation(0, item->m_strSpineName, true);
     } else if (engine::Image* image = m_sprite.get()) {
-        image->SetSprite(ResourceManager::instance()->Get_Sprite(ATLAS::Item_Dummy, item->m_strMainSpriteName));
+        // The item atlases hold no piece pictures: then the hall's own picture stands in.
+        ResourceManager* resources = ResourceManager::instance();
+        bool found = false;
+        std::shared_ptr<engine::Sprite> sprite = resources->Get_Sprite(ATLAS::Item_Dummy, item->m_strMainSpriteName, &found);
+        if (!found) sprite = resources->Get_Sprite(ATLAS::Interior, item->m_strMainSpriteName);
+        image->SetSprite(sprite);
     }
 }
 
@@ -341,15 +474,18 @@ bool InteriorItemPreview::InsideArea(const engine::RectTransform& area, engine::
 }
 
 void InteriorItemPreview::Start() {
-    if (engine::GameObject* area = engine::GameObject::FindWithTag(kAreaTag))
-        m_area = area->GetComponent<engine::RectTransform>();
+    if (!m_area)
+        if (engine::GameObject* area = engine::GameObject::FindWithTag(kAreaTag))
+            m_area = area->GetComponent<engine::RectTransform>();
 }
 
 void InteriorItemPreview::Update() {
+    Start();
     const engine::Vector2 pointer = engine::Input::mousePosition();
     const engine::Vector3 point{pointer.x, pointer.y, 0.0f};
     engine::RectTransform* area = m_area.get();
-    if (!area || !InsideArea(*area, point)) {
+    // Without a finger down nobody drops it any more (its cell went away).
+    if (!area || !InsideArea(*area, point) || !engine::Input::GetMouseButton(0)) {
         engine::Destroy(gameObject());
         return;
     }

@@ -118,11 +118,64 @@ public:
     GOTO m_goto = GOTO::WALL;
 };
 
-// The piece list panel: while shown, the hall's tables and coasters are pale.
+class InteriorItemPreview;
+
+// The piece list panel. It slides between three markers (top, middle,
+// bottom: empty rects beside it with its anchors) on the arrow button:
+// middle -> top -> bottom -> middle. At every stop the list's viewport is cut
+// by the part of the panel below the screen, so no slot is ever out of reach;
+// the handle buttons above the panel ride along while it is shown. While
+// shown, the hall's tables and coasters are pale. It also makes the drag
+// preview of a piece pulled out of its list.
 class InteriorShop_Wall : public engine::Component {
     ENGINE_COMPONENT(InteriorShop_Wall, engine::Component)
 public:
+    static constexpr float m_minHeight = 430.0f;
+    static constexpr float m_maxHeight = 1150.0f;
+    static constexpr const char* kPreviewName = "Preview";
+
+    void InitShop();
+    void OnClick_ArrowButton();
+    void Set_DefaultPos();
+    void Set_Up();
+    void Set_Down();
+    bool IsDown() const { return m_isDown; }
+    bool IsMid() const { return m_isMid; }
+    // A live copy of the preview template under the screen, or null.
+    InteriorItemPreview* Create_Preview(int itemCode);
+
+    engine::Handle<engine::GameObject> m_resetButton;
+    engine::Handle<engine::RectTransform> m_viewPort;
+    engine::Handle<engine::RectTransform> m_maxShopPos;
+    engine::Handle<engine::RectTransform> m_minShopPos;
+    engine::Handle<engine::RectTransform> m_defaultShopPos;
+    engine::Handle<engine::RectTransform> m_itemListObject;
+    engine::Handle<engine::Scrollbar> m_scrollBar;
+    engine::Handle<engine::RectTransform> m_arrowImage;
+    engine::Handle<engine::RectTransform> m_filterBox;
+    std::vector<engine::Handle<engine::RectTransform>> m_riders;
+    engine::Handle<engine::GameObject> m_previewTemplate;
+
+public:  // life cycle
+    void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    // Moves the panel (and its riders) by dy and sets the stop's parts.
+    void MoveBy(float dy, float arrowDegrees, float filterHeight, bool resetShown);
+    void PlaceRiders(float offset);
+    float PanelY() const;
+
+    float m_distance_topToBottom = 0.0f;
+    float m_distance_midToBottom = 0.0f;
+    float m_distance_topTomid = 0.0f;
+    bool m_isDown = false;
+    bool m_isMid = true;
+    bool m_started = false;
+    // How far the riders stand from where they were authored.
+    float m_ridersOffset = 0.0f;
+    std::vector<engine::Vector2> m_riderHomes;
 };
 
 // The picture under the finger while a piece is dragged out of the list;

@@ -1,11 +1,13 @@
 #include "game/shop/store_items.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/text/format.h"
 #include "engine/text/text.h"
 #include "game/core/resource_manager.h"
 #include "game/hall/interior_manager.h"
+#include "game/shop/interior_shop.h"
 #include "game/shop/inventory_scroll.h"
 #include "game/shop/purchase_manager.h"
 #include "game/shop/sdk_manager.h"
@@ -199,6 +201,64 @@ bool ButtonStoreItem::BuyWith(bool hearts) {
     PopupManager::instance()->Initiate_ToastPopup("toast_0072");
     store->Init_Popup(item->m_strVariableName, false);
     return true;
+}
+
+// ---- dragging ------------------------------------------------------------------------
+
+engine::ScrollRect* ButtonStoreItem::ListScroll() const {
+    engine::GameObject* handler = m_scrollDrag.get();
+    return handler ? handler->GetComponent<engine::ScrollRect>() : nullptr;
+}
+
+bool ButtonStoreItem::PullsOut(const engine::RectTransform& viewport, engine::Vector2 press, engine::Vector2 now) {
+    if (viewport.ContainsScreenPoint(now)) return false;
+    const engine::Vector2 moved = now - press;
+    return std::abs(moved.y) > std::abs(moved.x);
+}
+
+void ButtonStoreItem::OnBeginDrag(engine::PointerEventData& data) {
+    // The slot holds both the button and the drag: a drag is never a tap.
+    data.eligibleForClick = false;
+    m_previewing = false;
+    engine::Transform* parent = transform()->parent();
+    m_scrollDrag = parent ? engine::FindHandler<engine::DragHandler>(parent->gameObject()) : nullptr;
+    engine::ExecuteOn<engine::BeginDragHandler>(m_scrollDrag.get(), data, &engine::BeginDragHandler::OnBeginDrag);
+}
+
+void ButtonStoreItem::OnDrag(engine::PointerEventData& data) {
+    if (m_previewing) return;  // the preview follows the pointer by itself
+    engine::ScrollRect* scroll = ListScroll();
+    engine::RectTransform* view = scroll ? scroll->viewRect() : nullptr;
+    const bool interior = m_type == SHOP_TYPE::interior && !m_inBag;
+    if (interior && view && PullsOut(*view, data.pressPosition, data.position)) {
+        engine::ExecuteOn<engine::EndDragHandler>(m_scrollDrag.get(), data, &engine::EndDragHandler::OnEndDrag);
+        Start_Preview();
+        return;
+    }
+    engine::ExecuteOn<engine::DragHandler>(m_scrollDrag.get(), data, &engine::DragHandler::OnDrag);
+}
+
+void ButtonStoreItem::OnEndDrag(engine::PointerEventData& data) {
+    if (!m_previewing) {
+        engine::ExecuteOn<engine::EndDragHandler>(m_scrollDrag.get(), data, &engine::EndDragHandler::OnEndDrag);
+        return;
+    }
+    m_previewing = false;
+    InteriorItemPreview* preview = m_preview.get();
+    if (!preview) return;  // it left the select area and went away
+    // Over the hall: inside the select area with no button, tab or list under the finger.
+    engine::RectTransform* area = preview->m_area.get();
+    const engine::Vector3 point{data.position.x, data.position.y, 0.0f};
+    const bool overHall = area && InteriorItemPreview::InsideArea(*area, point) && !data.pointerCurrentRaycast.get();
+    engine::Destroy(preview->gameObject());
+    m_preview = nullptr;
+    if (overHall && m_slot && m_slot->ITEM_INFO()) Create_InteriorPiece();
+}
+
+void ButtonStoreItem::Start_Preview() {
+    m_previewing = true;
+    auto* panel = GetComponentInParent<InteriorShop_Wall>(true);
+    m_preview = panel && m_slot ? panel->Create_Preview(m_slot->ITEM_CODE()) : nullptr;
 }
 
 void ButtonStoreItem::SetSelected(bool selected) {

@@ -10,6 +10,12 @@
 // "cash" rows play the rewarded video and grant only on its success; an
 // interior slot's tap places a piece in the hall.
 //
+// A drag on a slot goes to its list's scroll view. In the interior list a
+// drag that leaves the list's viewport while mostly vertical (the way to the
+// hall) stops scrolling and pulls out a preview of the piece; dropped over
+// the hall (inside the select area, no UI under the finger) it places the
+// piece as a tap does. A drag is never a tap.
+//
 // How it fails: a code the item table lacks leaves the slot and its button
 // as they were (false, with a log line); a slot without some part skips it.
 #include <string>
@@ -21,8 +27,12 @@
 #include "game/ui/widgets/item_ui.h"
 
 class Item_Store;
+class InteriorItemPreview;
 
-class ButtonStoreItem : public engine::Component {
+class ButtonStoreItem : public engine::Component,
+                        public engine::BeginDragHandler,
+                        public engine::DragHandler,
+                        public engine::EndDragHandler {
     ENGINE_COMPONENT(ButtonStoreItem, engine::Component)
 public:
     // The shop form: reads the slot item's row of that shop and draws the price.
@@ -35,6 +45,12 @@ public:
     void SetSelected(bool selected);
     const std::string& PriceType() const { return m_priceType; }
     int Price() const { return m_price; }
+
+    void OnBeginDrag(engine::PointerEventData& data) override;
+    void OnDrag(engine::PointerEventData& data) override;
+    void OnEndDrag(engine::PointerEventData& data) override;
+    // Leaving the viewport mostly vertically pulls a piece out of the list.
+    static bool PullsOut(const engine::RectTransform& viewport, engine::Vector2 press, engine::Vector2 now);
 
     engine::Handle<engine::GameObject> m_selectMark;
     engine::Handle<Item_UI> m_itemUI;
@@ -50,6 +66,12 @@ private:
     void Buy_CurrencyItem();
     void Create_InteriorPiece();
     bool BuyWith(bool hearts);
+    engine::ScrollRect* ListScroll() const;
+    void Start_Preview();
+
+    engine::Handle<engine::GameObject> m_scrollDrag;
+    engine::Handle<InteriorItemPreview> m_preview;
+    bool m_previewing = false;
 
     engine::Handle<Item_Store> m_slot;
     ItemManager::SHOP_TYPE m_type = ItemManager::SHOP_TYPE::currency;
