@@ -59,8 +59,10 @@ bool Item_UI_Doll::Initialize_forRepair(int itemCode, SelectScroll* list) {
     if (!Item_UI::Initialize(itemCode, list) || !m_itemInfo) return false;
     const std::vector<std::string> pieces = engine::Split(m_itemInfo->m_strVariableName, '_');
     if (pieces.size() < 2) return false;
-    // TODO(dolls): the special and repair marks for hp 10 come with the doll model.
-    return ShowPapers(pieces[1]);
+    if (!ShowPapers(pieces[1])) return false;
+    // A repair item becomes a special doll: both marks, as at hp 10.
+    if (engine::SkeletonGraphic* spine = m_dollSpine.get()) DollObject::Set_Attachment_Spec(spine->skeleton(), 10);
+    return true;
 }
 
 bool Item_UI_Doll::ShowSaved(const std::string& key, SelectScroll* list, bool emptyShown) {
