@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/render/render.h"
+#include "engine/core/harness.h"
+#include "engine/render/painter.h"
 #include "engine/world/world_camera.h"
 #include "game/dolls/doll_object.h"
 #include "game/dolls/ui_doll.h"
@@ -110,16 +112,16 @@ TEST_F(DollIndex, RemovalEmptiesTheFirstUnlockedDollOnly) {
 TEST_F(DollIndex, WorkshopShelfDrawsTheDollWithItsThreadColour) {
     SaveBunny("11", -1);
     Index().Load_Data();
-    AreaManager::instance()->Change_Area(AreaManager::Area_Flag::Doll_Create);
-    for (int i = 0; i < 90; ++i) H().Step();
     // The shelf screen's page, as the player opens it, is mirrored on the world shelf.
     UIManager::instance()->Get_Panel<UI_Doll>()->gameObject()->SetActive(true);
     H().Step();
     ASSERT_TRUE(H().Tap("Canvas/UI_Doll/ButtonShelf"));
     H().Step();
     ASSERT_TRUE(Active("Canvas/UI_Doll/UI_DollShelf"));
+    ASSERT_TRUE(H().Tap("Canvas/UI_Doll/UI_DollShelf/Close"));
     UIManager::instance()->Get_Panel<UI_Doll>()->gameObject()->SetActive(false);
-    H().Step();
+    AreaManager::instance()->Change_Area(AreaManager::Area_Flag::Doll_Create);
+    H().Step(2);
 
     DollSlot* cell = Index().Slot(0);
     ASSERT_TRUE(cell);
@@ -128,17 +130,22 @@ TEST_F(DollIndex, WorkshopShelfDrawsTheDollWithItsThreadColour) {
     ASSERT_TRUE(spine);
     EXPECT_EQ(spine->skeleton().FindSlot("head_back")->GetAttachment()->GetName(), "head_back");
 
-    engine::RenderSystem* render = engine::RenderSystem::Current();
-    ASSERT_TRUE(render);
-    engine::Texture shot = render->Capture();
+    // As a script's "shot" writes it.
+    const std::string file = testing_support::FreshDir(testing_support::TestName() + "-shot") + "/shelf.png";
+    std::istringstream script("shot " + file + "\n");
+    std::ostringstream out;
+    engine::ScriptRunner runner(H(), out);
+    ASSERT_EQ(runner.Run(script), 0) << out.str();
+    engine::Texture shot = engine::Texture::LoadPNG(file);
+    ASSERT_GT(shot.width(), 0);
     engine::Camera* camera = engine::Camera::main();
     ASSERT_TRUE(camera);
     const engine::Vector3 head = camera->WorldToScreenPoint(spine->BoneWorldPosition("neck"));
     bool found = false;
-    // Screen points count from the bottom; the picture's rows from the top.
+    // Screen points and picture pixels both count from the bottom-left.
     for (int dy = -30; dy <= 30 && !found; ++dy)
         for (int dx = -30; dx <= 30 && !found; ++dx) {
-            const int x = static_cast<int>(head.x) + dx, y = shot.height() - 1 - static_cast<int>(head.y) + dy;
+            const int x = static_cast<int>(head.x) + dx, y = static_cast<int>(head.y) + dy;
             if (x < 0 || y < 0 || x >= shot.width() || y >= shot.height()) continue;
             const auto p = shot.GetPixel8(x, y);
             found = std::abs(p.r - 242) <= 4 && std::abs(p.g - 167) <= 4 && std::abs(p.b - 187) <= 4;
