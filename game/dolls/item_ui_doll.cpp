@@ -31,9 +31,13 @@ std::vector<std::string> Item_UI_Doll::SetPapers(const std::string& set) {
 }
 
 std::string Item_UI_Doll::SetOfItem(const std::string& variableName) {
-    const std::vector<std::string> pieces = engine::Split(variableName, '_');
-    if (pieces.empty() || pieces.back().size() < 2) return "";
-    return pieces.back().substr(1, 1);
+    // The whole N of "Doll_<N>": "Doll_1" is set 1, "Doll_14" set 14.
+    const size_t cut = variableName.rfind('_');
+    if (cut == std::string::npos || cut + 1 >= variableName.size()) return "";
+    const std::string n = variableName.substr(cut + 1);
+    int set = 0;
+    if (!engine::TryParseInt(n, set) || set < 0) return "";
+    return n;
 }
 
 bool Item_UI_Doll::ShowPapers(const std::string& set) {

@@ -14,6 +14,7 @@
 #include "engine/world/world_camera.h"
 #include "game/core/language_manager.h"
 #include "game/dolls/doll_object.h"
+#include "game/dolls/item_ui_doll.h"
 #include "game/dolls/ui_doll_make.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
@@ -237,6 +238,13 @@ TEST_F(DollRenderer, HeadAccessoryDShowsTwiceOnlyForHeadsWithTheirCheekBoneAndJp
     LanguageManager::instance()->Set_Language(LanguageManager::Language::jp);
     DollObject::Change_Parts(doll->skeleton(), "head_acc_d", "ribbon", 0, Doll("2", "2", 0));
     EXPECT_EQ(SlotShows(doll->skeleton(), "head_acc_d"), "ribbon_jp");
+}
+
+// A set doll item's papers come from the whole number after its last "_".
+TEST(DollSetItem, SetNumberIsReadWhole) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Doll_1", "1"}, {"Doll_14", "14"}, {"Repair_6", "6"}, {"Doll_", ""}, {"Doll_x1", ""}, {"Doll", ""}};
+    for (const auto& [name, set] : cases) EXPECT_EQ(Item_UI_Doll::SetOfItem(name), set) << name;
 }
 
 // The shipped skeleton, every shipped pattern: a skin per part and the references its bones need.
