@@ -240,6 +240,16 @@ TEST_F(DollRenderer, HeadAccessoryDShowsTwiceOnlyForHeadsWithTheirCheekBoneAndJp
     EXPECT_EQ(SlotShows(doll->skeleton(), "head_acc_d"), "ribbon_jp");
 }
 
+TEST_F(DollRenderer, UnloadingRunsInTheBackgroundAndEnds) {
+    DollObject* renderer = DollObject::instance();
+    renderer->UnloadAsset_Destroy();
+    EXPECT_TRUE(renderer->Unloading());
+    H().Step();
+    EXPECT_TRUE(renderer->Unloading()) << "waits 0.1 s first";
+    for (int i = 0; i < 60 && renderer->Unloading(); ++i) H().Step();
+    EXPECT_FALSE(renderer->Unloading());
+}
+
 // A set doll item's papers come from the whole number after its last "_".
 TEST(DollSetItem, SetNumberIsReadWhole) {
     const std::pair<const char*, const char*> cases[] = {
