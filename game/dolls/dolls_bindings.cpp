@@ -4,6 +4,8 @@
 
 #include "game/core/provided.h"
 #include "game/dolls/doll_object.h"
+#include "game/dolls/item_ui_doll.h"
+#include "game/items/item_manager.h"
 #include "game/dolls/ui_doll.h"
 #include "game/dolls/ui_doll_make.h"
 #include "game/hall/hall_services.h"
@@ -52,6 +54,15 @@ public:
     }
     void Set_Doll_withSpine(const SaveManager::SaveDollInfo& doll, engine::SkeletonAnimation* world) override {
         DollObject::Set_Doll_withSpine(doll, world);
+    }
+    void Set_SetDoll_withSpine(int setItemCode, engine::SkeletonGraphic* graphic) override {
+        ItemManager::ItemInfoPtr item = ItemManager::instance()->Get_ItemInfo(setItemCode);
+        const std::string set = item ? Item_UI_Doll::SetOfItem(item->m_strVariableName) : "";
+        if (set.empty()) {
+            engine::Debug::Log("DollObject: item " + std::to_string(setItemCode) + " is no set doll; nothing drawn");
+            return;
+        }
+        DollObject::Set_Doll_withSpine(Item_UI_Doll::SetPapers(set), {}, graphic);
     }
     void Set_CantSell(const std::string& shelfKey, bool canSell) override {
         if (DollShelf* shelf = DollShelf::OfWorkshop()) shelf->Set_CantSell(shelfKey, canSell);

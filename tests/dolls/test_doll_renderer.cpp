@@ -250,6 +250,30 @@ TEST_F(DollRenderer, UnloadingRunsInTheBackgroundAndEnds) {
     EXPECT_FALSE(renderer->Unloading());
 }
 
+// The photo card of a set doll item draws its papers in their own tints; a
+// saved doll is drawn with its threads and marks.
+TEST_F(DollRenderer, PhotoCardDrawsTheDollSkeleton) {
+    const std::string card = "Canvas/PopupManager/PopupPhoto/DollCard/Doll";
+    Popups()->Display_Photo_Doll(Code("Doll_1"));
+    H().Step();
+    auto* spine = Get<engine::SkeletonGraphic>(card);
+    ASSERT_TRUE(spine);
+    const std::string own = ItemManager::instance()->Get_ItemInfo("paper_head_1")->m_colTint.front();
+    EXPECT_EQ(SlotShows(spine->skeleton(), "head_back"), "head_back");
+    EXPECT_TRUE(Same(SlotTint(spine->skeleton(), "head_back"), DollObject::HtmlColor(own)));
+
+    SaveManager::SaveDollInfo worn;
+    worn.m_strSlotKey = "11";
+    worn.m_iPartsCodes = {Code("paper_head_6"), Code("paper_body_6"), Code("paper_ear_6"), Code("paper_leg_6"),
+                          Code("paper_tail_6")};
+    worn.m_iThreadCodes = std::vector<int>(5, Code("thread_18"));
+    worn.m_hp = 20;
+    Popups()->Display_Photo_Doll(worn);
+    H().Step();
+    EXPECT_TRUE(Same(SlotTint(spine->skeleton(), "head_back"), DollObject::HtmlColor("9FC3E8")));
+    EXPECT_EQ(SlotShows(spine->skeleton(), "Doll_Repair"), "Doll_Repair");
+}
+
 // A set doll item's papers come from the whole number after its last "_".
 TEST(DollSetItem, SetNumberIsReadWhole) {
     const std::pair<const char*, const char*> cases[] = {

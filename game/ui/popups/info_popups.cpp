@@ -408,6 +408,7 @@ void PopupPhoto::Init_Photo_Doll(const SaveManager::SaveDollInfo& doll) {
 
 void PopupPhoto::Init_Photo_Doll(int itemCode) {
     Clear_DollParts();
+    if (engine::SkeletonGraphic* spine = CardDoll()) Provided<DollDressing>::Get().Set_SetDoll_withSpine(itemCode, spine);
     m_strShown = "doll " + std::to_string(itemCode);
     Show_Card(false);
     if (m_CamSharing) StartRoutine(Init_ScreenShot());

@@ -66,6 +66,8 @@ public:
     virtual void Set_Doll_withSpine(const DollMakeInfo& doll, engine::SkeletonGraphic* graphic) {}
     virtual void Set_Doll_withSpine(const std::vector<std::string>& paperImages,
                                     const std::vector<std::string>& colorCodes, engine::SkeletonGraphic* graphic) {}
+    // A set doll that exists only as its item ("Doll_<N>"): its papers in their own tints.
+    virtual void Set_SetDoll_withSpine(int setItemCode, engine::SkeletonGraphic* graphic) {}
     // A world skeleton (the hall's coasters).
     virtual void Set_Doll_withSpine(const SaveManager::SaveDollInfo& doll, engine::SkeletonAnimation* world) {}
     // The doll workshop shelf's can-sell flag of a key.
