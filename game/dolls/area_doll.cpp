@@ -32,7 +32,7 @@ DollShelf* Area_Doll::Shelf() {
 void Area_Doll::LoadData() {
     if (DollShelf* index = Shelf()) index->Load_Data();
     if (SignBoard* board = GetComponentInChildren<SignBoard>(true)) board->Restore();
-    // TODO(dolls): the doll renderer's unloading of unused assets comes with the doll model.
+    DollObject::instance()->UnloadAsset_Destroy();
 }
 
 std::vector<std::string> Area_Doll::Get_DollKey_inShelf() {

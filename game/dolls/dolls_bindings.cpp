@@ -4,6 +4,8 @@
 
 #include "game/core/provided.h"
 #include "game/dolls/doll_object.h"
+#include "game/dolls/item_ui_doll.h"
+#include "game/items/item_manager.h"
 #include "game/dolls/ui_doll.h"
 #include "game/dolls/ui_doll_make.h"
 #include "game/hall/hall_services.h"
@@ -20,21 +22,47 @@ public:
     }
 };
 
+UI_DollMake::DollInfo FromCard(const DollMakeInfo& card) {
+    UI_DollMake::DollInfo doll;
+    doll.m_hp = card.m_hp;
+    doll.m_isSpecial = card.m_hp >= 0;
+    doll.m_headImageName = card.m_headImageName;
+    doll.m_bodyImageName = card.m_bodyImageName;
+    doll.m_earImageName = card.m_earImageName;
+    doll.m_legImageName = card.m_legImageName;
+    doll.m_tailImageName = card.m_tailImageName;
+    doll.m_headThreadCode = card.m_headThreadCode;
+    doll.m_bodyThreadCode = card.m_bodyThreadCode;
+    doll.m_earThreadCode = card.m_earThreadCode;
+    doll.m_legThreadCode = card.m_legThreadCode;
+    doll.m_tailThreadCode = card.m_tailThreadCode;
+    *doll.m_dollDecos = card.m_dollDecos;
+    return doll;
+}
+
 class DollModel : public DollDressing {
 public:
     void Set_Doll_withSpine(const SaveManager::SaveDollInfo& doll, engine::SkeletonGraphic* graphic) override {
         DollObject::Set_Doll_withSpine(doll, graphic);
     }
     void Set_Doll_withSpine(const DollMakeInfo& doll, engine::SkeletonGraphic* graphic) override {
-        DollObject::Set_Doll_withSpine(doll.m_hp, graphic);
+        DollObject::Set_Doll_withSpine(FromCard(doll), graphic);
     }
     void Set_Doll_withSpine(const std::vector<std::string>& papers, const std::vector<std::string>& colors,
                             engine::SkeletonGraphic* graphic) override {
         DollObject::Set_Doll_withSpine(papers, colors, graphic);
     }
-    // TODO(dolls): a world skeleton is dressed with the doll model.
-    void Set_Doll_withSpine(const SaveManager::SaveDollInfo& doll, engine::SkeletonAnimation*) override {
-        engine::Debug::Log("DollObject: Set_Doll_withSpine world " + doll.m_strSlotKey + " (no doll model yet)");
+    void Set_Doll_withSpine(const SaveManager::SaveDollInfo& doll, engine::SkeletonAnimation* world) override {
+        DollObject::Set_Doll_withSpine(doll, world);
+    }
+    void Set_SetDoll_withSpine(int setItemCode, engine::SkeletonGraphic* graphic) override {
+        ItemManager::ItemInfoPtr item = ItemManager::instance()->Get_ItemInfo(setItemCode);
+        const std::string set = item ? Item_UI_Doll::SetOfItem(item->m_strVariableName) : "";
+        if (set.empty()) {
+            engine::Debug::Log("DollObject: item " + std::to_string(setItemCode) + " is no set doll; nothing drawn");
+            return;
+        }
+        DollObject::Set_Doll_withSpine(Item_UI_Doll::SetPapers(set), {}, graphic);
     }
     void Set_CantSell(const std::string& shelfKey, bool canSell) override {
         if (DollShelf* shelf = DollShelf::OfWorkshop()) shelf->Set_CantSell(shelfKey, canSell);

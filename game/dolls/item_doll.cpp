@@ -45,7 +45,6 @@ void Item_Doll::Init_Doll(const SaveManager::SaveDollInfo& doll) {
     m_isExist = true;
     Show(m_doll, true);
     if (engine::SkeletonGraphic* spine = m_dollSpine.get()) DollObject::Set_Doll_withSpine(*m_dollInfo, spine);
-    DollObject::Show_HeadPaper(m_doll.get(), DollObject::HeadImage(doll));
     Show(m_lockOn, doll.m_isLock);
 }
 

@@ -31,9 +31,13 @@ std::vector<std::string> Item_UI_Doll::SetPapers(const std::string& set) {
 }
 
 std::string Item_UI_Doll::SetOfItem(const std::string& variableName) {
-    const std::vector<std::string> pieces = engine::Split(variableName, '_');
-    if (pieces.empty() || pieces.back().size() < 2) return "";
-    return pieces.back().substr(1, 1);
+    // The whole N of "Doll_<N>": "Doll_1" is set 1, "Doll_14" set 14.
+    const size_t cut = variableName.rfind('_');
+    if (cut == std::string::npos || cut + 1 >= variableName.size()) return "";
+    const std::string n = variableName.substr(cut + 1);
+    int set = 0;
+    if (!engine::TryParseInt(n, set) || set < 0) return "";
+    return n;
 }
 
 bool Item_UI_Doll::ShowPapers(const std::string& set) {
@@ -59,8 +63,10 @@ bool Item_UI_Doll::Initialize_forRepair(int itemCode, SelectScroll* list) {
     if (!Item_UI::Initialize(itemCode, list) || !m_itemInfo) return false;
     const std::vector<std::string> pieces = engine::Split(m_itemInfo->m_strVariableName, '_');
     if (pieces.size() < 2) return false;
-    // TODO(dolls): the special and repair marks for hp 10 come with the doll model.
-    return ShowPapers(pieces[1]);
+    if (!ShowPapers(pieces[1])) return false;
+    // A repair item becomes a special doll: both marks, as at hp 10.
+    if (engine::SkeletonGraphic* spine = m_dollSpine.get()) DollObject::Set_Attachment_Spec(spine->skeleton(), 10);
+    return true;
 }
 
 bool Item_UI_Doll::ShowSaved(const std::string& key, SelectScroll* list, bool emptyShown) {

@@ -31,7 +31,7 @@ public:
 
     // The set papers in the renderer's order: tail, leg, body, head, ear.
     static std::vector<std::string> SetPapers(const std::string& set);
-    // The set number an item name carries ("Doll_17" -> "7"); "" for none.
+    // The set number an item name carries, whole ("Doll_17" -> "17"); "" for none.
     static std::string SetOfItem(const std::string& variableName);
 
     std::vector<std::string> m_images, m_lines;

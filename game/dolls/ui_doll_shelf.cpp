@@ -77,6 +77,7 @@ void UI_DollShelf::Awake() {
         cell->m_shelf = this;
         engine::Transform* t = cell->transform();
         if (!cell->m_doll.get()) cell->m_doll = ChildObject(t, "Doll");
+        if (!cell->m_dollSpine.get()) cell->m_dollSpine = FindChild<engine::SkeletonGraphic>(t, "Doll");
         if (!cell->m_select.get()) cell->m_select = ChildObject(t, "Select");
         if (!cell->m_add.get()) cell->m_add = ChildObject(t, "Add");
         if (!cell->m_lock.get()) cell->m_lock = ChildObject(t, "Lock");

@@ -14,6 +14,7 @@
 #include "game/items/item_manager.h"
 #include "game/items/item_services.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/popups/reward_services.h"
 #include "game/ui/popups/screen_pause.h"
 #include "game/ui/widgets/screen_services.h"
 #include "game/ui/widgets/translate_output.h"
@@ -386,13 +387,20 @@ void PopupPhoto::Show_Card(bool tea) {
     image->SetSprite(language < m_logos.size() && m_logos[language] ? m_logos[language] : m_logos.front());
 }
 
+engine::SkeletonGraphic* PopupPhoto::CardDoll() {
+    engine::GameObject* card = Card(false);
+    engine::Transform* doll = card ? card->transform()->Find("Doll") : nullptr;
+    return doll ? doll->gameObject()->GetComponent<engine::SkeletonGraphic>() : nullptr;
+}
+
 void PopupPhoto::Clear_DollParts() {
-    // TODO(dolls): the card's doll skeleton is dressed by DollObject.
-    engine::Debug::Log("PopupPhoto: Clear_DollParts (doll skeleton stand-in)");
+    // A fresh skeleton: no parts, tints or marks of the last card.
+    if (engine::SkeletonGraphic* spine = CardDoll()) spine->Initialize(true);
 }
 
 void PopupPhoto::Init_Photo_Doll(const SaveManager::SaveDollInfo& doll) {
     Clear_DollParts();
+    if (engine::SkeletonGraphic* spine = CardDoll()) Provided<DollDressing>::Get().Set_Doll_withSpine(doll, spine);
     m_strShown = "doll " + doll.m_strSlotKey;
     Show_Card(false);
     if (m_CamSharing) StartRoutine(Init_ScreenShot());
@@ -400,6 +408,7 @@ void PopupPhoto::Init_Photo_Doll(const SaveManager::SaveDollInfo& doll) {
 
 void PopupPhoto::Init_Photo_Doll(int itemCode) {
     Clear_DollParts();
+    if (engine::SkeletonGraphic* spine = CardDoll()) Provided<DollDressing>::Get().Set_SetDoll_withSpine(itemCode, spine);
     m_strShown = "doll " + std::to_string(itemCode);
     Show_Card(false);
     if (m_CamSharing) StartRoutine(Init_ScreenShot());

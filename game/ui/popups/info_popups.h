@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/painter.h"
+#include "engine/skeleton/skeleton_component.h"
 #include "engine/ui/ui.h"
 #include "engine/world/world_camera.h"
 #include "game/core/tables/popup_rows.h"
@@ -128,6 +129,8 @@ public:
     void Init_Photo_Doll(int itemCode);
     void Init_Photo_Tea(int itemCode);
     void Clear_DollParts();
+    // The doll card's skeleton ("DollCard/Doll"), or null.
+    engine::SkeletonGraphic* CardDoll();
     // Renders the card shown through the sharing camera, keeps its rectangle
     // in m_screenTex and shares it; true when the tea card was shown.
     bool Capture();

@@ -15,11 +15,16 @@
 #include "engine/skeleton/skeleton_component.h"
 #include "game/items/save_manager.h"
 
-// The doll workshop's record of a doll, as the card reads it: only the
-// durability. UI_DollMake::DollInfo lives in the dolls folder; the workshop
-// hands its records over in this shape.
+// The doll workshop's record of a doll, as the card reads it: what the doll
+// renderer draws. UI_DollMake::DollInfo lives in the dolls folder; the
+// workshop hands its records over in this shape.
 struct DollMakeInfo {
     int m_hp = -1;  // -1 ordinary doll, 0..100 special doll
+    // "paper_<part>_<N>" or empty.
+    std::string m_headImageName, m_bodyImageName, m_earImageName, m_legImageName, m_tailImageName;
+    // Thread item codes; 0 or below for none.
+    int m_headThreadCode = 0, m_bodyThreadCode = 0, m_earThreadCode = 0, m_legThreadCode = 0, m_tailThreadCode = 0;
+    SaveManager::DecoMap m_dollDecos;  // accessory slot name to accessory item code
 };
 
 class RewardShop {
@@ -57,10 +62,12 @@ public:
     virtual ~DollDressing() = default;
     // Each dresses the graphic; may throw (see above).
     virtual void Set_Doll_withSpine(const SaveManager::SaveDollInfo& doll, engine::SkeletonGraphic* graphic) {}
-    // The workshop's record, as the card receives it: durability only.
+    // The workshop's record, as the card receives it.
     virtual void Set_Doll_withSpine(const DollMakeInfo& doll, engine::SkeletonGraphic* graphic) {}
     virtual void Set_Doll_withSpine(const std::vector<std::string>& paperImages,
                                     const std::vector<std::string>& colorCodes, engine::SkeletonGraphic* graphic) {}
+    // A set doll that exists only as its item ("Doll_<N>"): its papers in their own tints.
+    virtual void Set_SetDoll_withSpine(int setItemCode, engine::SkeletonGraphic* graphic) {}
     // A world skeleton (the hall's coasters).
     virtual void Set_Doll_withSpine(const SaveManager::SaveDollInfo& doll, engine::SkeletonAnimation* world) {}
     // The doll workshop shelf's can-sell flag of a key.

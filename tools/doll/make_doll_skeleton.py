@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Writes data/Skeletons/doll.json and the doll's flat pictures under data/Sprites/.
+
+Every shipped pattern number gets its part skins and reference bones. The
+"<type>_back" pictures are near white so a thread's tint shows as itself.
+Run from the repository root: python3 tools/doll/make_doll_skeleton.py
+"""
+import json
+import math
+import os
+import struct
+import zlib
+
+PATTERNS = [1, 6]
+# Heads whose skeleton carries "cheek_R_<N>" (the head accessory d shows twice there).
+CHEEK_R_HEADS = [1]
+DECO_SLOTS = ["ear_acc_a", "ear_acc_b", "head_acc_a", "head_acc_b", "head_acc_c", "head_acc_d",
+              "body_acc_a", "body_acc_b", "body_acc_c", "tail_acc_a", "leg_acc_a", "leg_acc_b",
+              "back_acc_a", "back_acc_b", "back_acc_c"]
+
+# Movable bones at their default place, and per pattern where the reference sits.
+MOVABLE = {
+    "neck": (0, 118), "ear": (0, 200), "ear_side": (0, 192), "eye": (0, 150), "nose": (0, 136),
+    "cheek_L": (-30, 130), "cheek_R": (30, 130), "hand": (0, 70), "tail_root": (46, 30),
+}
+# Per pattern offsets: bunny (1) tall ears, bear (6) round low ears.
+REFS = {
+    1: {"neck": (0, 118), "ear": (0, 212), "ear_side": (0, 204), "eye": (0, 152), "nose": (0, 138),
+        "cheek_L": (-32, 132), "cheek_R": (32, 132), "hand": (0, 72), "tail_root": (44, 28)},
+    6: {"neck": (0, 112), "ear": (0, 188), "ear_side": (0, 184), "eye": (0, 146), "nose": (0, 132),
+        "cheek_L": (-34, 126), "cheek_R": (34, 126), "hand": (0, 66), "tail_root": (48, 24)},
+}
+# Which pattern family each reference follows.
+HEAD_REFS = ["ear", "eye", "nose", "cheek_L", "cheek_R", "neck"]
+
+# Sizes of the "_back" pictures per pattern: (width, height, x, y) in the bone's frame.
+PART_SHAPES = {
+    1: {"head_back": (120, 110, 0, 0), "body_back": (110, 120, 0, 0), "ear_back": (34, 90, -26, 20),
+        "ear_B_back": (34, 90, 26, 20), "leg_F_back": (44, 44, -30, -40), "leg_B_back": (44, 44, 30, -40),
+        "tail_back": (40, 40, 0, 0)},
+    6: {"head_back": (130, 116, 0, 0), "body_back": (120, 124, 0, 0), "ear_back": (44, 44, -44, 0),
+        "ear_B_back": (44, 44, 44, 0), "leg_F_back": (50, 46, -32, -42), "leg_B_back": (50, 46, 32, -42),
+        "tail_back": (30, 30, 0, 0)},
+}
+PART_SLOTS = {"head": ["head_back"], "body": ["body_back"], "ear": ["ear_back", "ear_B_back"],
+              "legs": ["leg_F_back", "leg_B_back"], "tail": ["tail_back"]}
+
+
+def bones():
+    out = [{"name": "root"}, {"name": "body", "parent": "root", "y": 60}]
+    for name, (x, y) in MOVABLE.items():
+        out.append({"name": name, "parent": "root", "x": x, "y": y})
+    for n in PATTERNS:
+        for name, (x, y) in REFS[n].items():
+            if name == "cheek_R" and n not in CHEEK_R_HEADS:
+                continue
+            out.append({"name": f"{name}_{n}", "parent": "root", "x": x, "y": y})
+    return out
+
+
+def slots():
+    order = [("back_acc_a", "body"), ("back_acc_b", "body"), ("back_acc_c", "body"),
+             ("tail_back", "tail_root"), ("tail_acc_a", "tail_root"), ("leg_B_back", "hand"),
+             ("body_back", "body"), ("body_acc_a", "body"), ("body_acc_b", "body"), ("body_acc_c", "body"),
+             ("leg_F_back", "hand"), ("leg_acc_a", "hand"), ("leg_acc_b", "hand"),
+             ("ear_B_back", "ear_side"), ("ear_back", "ear"), ("ear_acc_a", "ear"), ("ear_acc_b", "ear_side"),
+             ("head_back", "neck"), ("eye", "eye"), ("nose", "nose"), ("cheek_L", "cheek_L"),
+             ("cheek_R", "cheek_R"), ("head_acc_a", "neck"), ("head_acc_b", "neck"), ("head_acc_c", "neck"),
+             ("head_acc_d", "cheek_L"), ("head_acc_d2", "cheek_R"), ("Doll_Special", "body"),
+             ("Doll_Repair", "body")]
+    out = []
+    for name, bone in order:
+        slot = {"name": name, "bone": bone}
+        if name.endswith("_back") or name in ("eye", "nose", "cheek_L", "cheek_R"):
+            slot["attachment"] = name
+        out.append(slot)
+    return out
+
+
+def region(sprite, w, h, x=0, y=0):
+    return {"sprite": sprite, "width": w, "height": h, "x": x, "y": y}
+
+
+def skins():
+    out = {"default": {
+        "Doll_Special": {"Doll_Special": region("Doll_Special", 40, 40, 44, 50)},
+        "Doll_Repair": {"Doll_Repair": region("Doll_Repair", 34, 34, -30, -10)},
+    }}
+    for n in PATTERNS:
+        for part, names in PART_SLOTS.items():
+            skin = {}
+            for slot in names:
+                w, h, x, y = PART_SHAPES[n][slot]
+                skin[slot] = {slot: region(slot, w, h, x, y)}
+            if part == "head":
+                skin["eye"] = {"eye": region("doll_eye", 60, 14)}
+                skin["nose"] = {"nose": region("doll_nose", 14, 10)}
+                skin["cheek_L"] = {"cheek_L": region("doll_cheek", 18, 10)}
+                skin["cheek_R"] = {"cheek_R": region("doll_cheek", 18, 10)}
+            out[f"{part}/{n}"] = skin
+    return out
+
+
+def png(path, w, h, pixel):
+    raw = bytearray()
+    for y in range(h):
+        raw.append(0)
+        for x in range(w):
+            raw.extend(pixel(x, y))
+    def chunk(kind, data):
+        c = kind + data
+        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def blob(fill, edge, size=64):
+    r = size / 2 - 1
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2)
+        if d > r:
+            return (0, 0, 0, 0)
+        return (*edge, 255) if d > r - 3 else (*fill, 255)
+    return size, size, pixel
+
+
+def star(fill, size=64):
+    def inside(px, py):
+        a = math.atan2(py, px)
+        d = math.hypot(px, py)
+        k = (math.cos(5 * (a - math.pi / 2)) + 1) / 2
+        return d < size * (0.22 + 0.26 * k)
+    def pixel(x, y):
+        return (*fill, 255) if inside(x + 0.5 - size / 2, size / 2 - y - 0.5) else (0, 0, 0, 0)
+    return size, size, pixel
+
+
+def main():
+    skeleton = {"bones": bones(), "slots": slots(), "skins": skins()}
+    with open("data/Skeletons/doll.json", "w") as f:
+        json.dump(skeleton, f, indent=1)
+        f.write("\n")
+    os.makedirs("data/Sprites", exist_ok=True)
+    white, edge = (255, 255, 255), (214, 208, 204)
+    for slot in sorted({s for names in PART_SLOTS.values() for s in names}):
+        png(f"data/Sprites/{slot}.png", *blob(white, edge))
+    png("data/Sprites/doll_eye.png", *blob((60, 48, 44), (60, 48, 44), 16))
+    png("data/Sprites/doll_nose.png", *blob((90, 64, 56), (90, 64, 56), 12))
+    png("data/Sprites/doll_cheek.png", *blob((244, 170, 170), (244, 170, 170), 16))
+    png("data/Sprites/Doll_Special.png", *star((246, 200, 72)))
+    png("data/Sprites/Doll_Repair.png", *blob((170, 130, 96), (120, 90, 66), 32))
+
+
+if __name__ == "__main__":
+    main()
