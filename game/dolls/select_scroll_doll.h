@@ -9,7 +9,9 @@
 // centred; a paper the player does not own is only previewed, so scrolling
 // past it never changes the doll being made. How it fails: a list of one
 // entry sits at 0 (no division by zero); a key without a saved doll gives no
-// entry; an item the table lacks is no paper and is never taken.
+// entry; an item the table lacks is no paper and is never taken; without a
+// making page (or accessory editor) among the list's parents nothing is
+// taken and nothing is drawn.
 #include <string>
 #include <vector>
 
@@ -17,7 +19,7 @@
 #include "game/ui/widgets/item_ui.h"
 #include "game/ui/widgets/select_scroll.h"
 
-class UI_DollMake;
+class SelectScroll_Doll;
 
 class UI_Doll_AddButton : public engine::Component {
     ENGINE_COMPONENT(UI_Doll_AddButton, engine::Component)
@@ -40,9 +42,34 @@ public:
     ItemManager::ItemInfoPtr m_itemInfo;
 
 private:
-    UI_DollMake* Page() const;
     void Look(bool chosen);
 };
+
+// What the making page answers its paper list and part buttons; found among
+// their parents (the page derives from engine::Component and this).
+class DollMakePickerPage {
+public:
+    virtual ~DollMakePickerPage() = default;
+    // Takes the paper centred in the paper list into the record for the part
+    // and redraws; nothing when the centred entry is no paper.
+    virtual void Set_DollInfo(UI_Doll_AddButton::BODY_TYPE type) = 0;
+    // Redraws the doll from the record; a previewed paper is not taken.
+    virtual void Change_Doll_Preview(UI_Doll_AddButton::BODY_TYPE type, const std::string& name) = 0;
+    // Every part button back to CHOOSE with its look.
+    virtual void Change_ButtonState_ChooseMode() = 0;
+    // Opens the thread panel once all five papers are chosen.
+    virtual void Check_ThreatOpen() = 0;
+    // Redraws the doll from the record, dropping what was only previewed.
+    virtual void Reset() = 0;
+    // The paper code of a part: 0 none, -1 outside the enumeration.
+    virtual int Get_ThreadCode(UI_Doll_AddButton::BODY_TYPE type) const = 0;
+    // The page's paper list, null when the scene has none.
+    virtual SelectScroll_Doll* PaperList() const = 0;
+    virtual void Show_ThreadPanel(bool shown) = 0;
+};
+
+// The making page among the parents of `from`, or null.
+DollMakePickerPage* FindMakePickerPage(const engine::Component* from);
 
 class Item_UI_Paper : public Item_UI {
     ENGINE_COMPONENT(Item_UI_Paper, Item_UI)
@@ -79,7 +106,6 @@ public:
     engine::Handle<engine::GameObject> m_addButton;
 
 private:
-    UI_DollMake* Page() const;
     engine::GameObject* EntryAt(int index) const;
     // Owned: taken into the doll; not owned: previewed only.
     void TakeOrPreview(Item_UI_Paper& cell);
@@ -103,6 +129,7 @@ protected:
 
 private:
     std::string KeyAt(int index) const;
+    std::vector<std::string> m_keys;  // one per entry, in list order
 };
 
 // What the accessory editor answers its doll list (the editor is built

@@ -90,13 +90,14 @@ bool Item_UI_Thread::Initialize(int itemCode, SelectScroll* list) {
     return true;
 }
 
-void Item_UI_Thread::OnClick_Add() {
-    const ItemManager::ItemInfoPtr& item = ITEM_INFO();
+void OpenItemShops(const ItemManager::ItemInfoPtr& item) {
     if (!item) return;
     for (const std::string& shop : item->m_strShopType)
         if (shop != "special")
             Provided<HarvestScreenHooks>::Get().Open_Shop(shop, item->m_strCategory, item->m_strSubCategory);
 }
+
+void Item_UI_Thread::OnClick_Add() { OpenItemShops(ITEM_INFO()); }
 
 // ---- the slot button -------------------------------------------------------------------
 

@@ -60,6 +60,10 @@ public:
 // The page among the parents of `from`, or null.
 ThreatChooserPage* FindChooserPage(const engine::Component* from);
 
+// A cell's buy mark: every shop of the item but "special", on its category
+// and sub-category (the paper and thread cells share it).
+void OpenItemShops(const ItemManager::ItemInfoPtr& item);
+
 class Item_UI_Thread : public Item_UI {
     ENGINE_COMPONENT(Item_UI_Thread, Item_UI)
 public:
