@@ -53,14 +53,6 @@ void SetAlpha(engine::Graphic* picture, float alpha) {
     picture->SetColor(colour);
 }
 
-template <class T>
-T* FindInParents(const engine::Component* from) {
-    for (engine::Transform* t = from ? from->transform() : nullptr; t; t = t->parent())
-        for (engine::Component* c : t->gameObject()->components())
-            if (auto* found = dynamic_cast<T*>(c)) return found;
-    return nullptr;
-}
-
 // The start entry: the position of `itemCode` among the codes, else the first.
 int StartIndex(const std::vector<int>& codes, int itemCode) {
     for (size_t i = 0; i < codes.size(); ++i)
@@ -176,7 +168,9 @@ void SelectScroll_Doll::Initialize(const std::vector<int>& codes, Func func, UI_
     for (size_t i = 0; i < m_itemObjectList.size() && i < codes.size(); ++i)
         if (engine::GameObject* entry = m_itemObjectList[i].get()) entry->SetName("Entry_" + std::to_string(codes[i]));
     Init_AddButton();
-    CentreOn(*this, StartIndex(codes, itemCode));
+    m_currentIndex = StartIndex(codes, itemCode);
+    m_changeCenter = true;
+    StartRoutine(CentreAfterPhysicsStep(*this, m_currentIndex));
 }
 
 void SelectScroll_Doll::Init_AddButton() {

@@ -61,13 +61,6 @@ void Show(const engine::Handle<engine::GameObject>& h, bool shown) {
 
 }  // namespace
 
-ThreatChooserPage* FindChooserPage(const engine::Component* from) {
-    for (engine::Transform* t = from ? from->transform() : nullptr; t; t = t->parent())
-        for (engine::Component* c : t->gameObject()->components())
-            if (auto* page = dynamic_cast<ThreatChooserPage*>(c)) return page;
-    return nullptr;
-}
-
 // ---- the thread cell -------------------------------------------------------------------
 
 bool Item_UI_Thread::Initialize(int itemCode, SelectScroll* list) {
@@ -119,7 +112,9 @@ void Button_Threat::Change_ButtonState(int itemCode) {
     m_itemInfo = Items()->Get_ItemInfo(itemCode);
     engine::GameObject* icon = m_ItemUI.get();
     if (icon && (m_shownCode != itemCode || !icon->activeSelf())) {
-        if (auto* widget = icon->GetComponent<Item_UI>()) widget->Initialize(itemCode);
+        // Drawn without a list its own button is off, so a tap on a filled
+        // slot reaches the slot and reopens the list.
+        if (auto* widget = icon->GetComponent<Item_UI>()) widget->Initialize(itemCode, nullptr);
         m_shownCode = itemCode;
     }
     Show(m_ItemUI, true);
@@ -203,14 +198,16 @@ void SelectScroll_Threat::Initialize(const std::vector<int>& codes, Func callbac
     StartRoutine(SetValue());
 }
 
-engine::Routine SelectScroll_Threat::SetValue() {
+engine::Routine CentreAfterPhysicsStep(SelectScroll& list, int index) {
     co_await engine::WaitForFixedUpdate();
-    const int n = static_cast<int>(m_itemObjectList.size());
-    m_currentIndex = std::clamp(m_startIndex, 0, std::max(n - 1, 0));
+    const int n = static_cast<int>(list.m_itemObjectList.size());
+    list.m_currentIndex = std::clamp(index, 0, std::max(n - 1, 0));
     // One cell sits at 0; SafeRatio never divides by zero.
-    if (engine::Scrollbar* bar = m_scrollbar.get()) bar->SetValue(engine::SafeRatio(m_currentIndex, n));
-    m_changeCenter = false;
+    if (engine::Scrollbar* bar = list.m_scrollbar.get()) bar->SetValue(engine::SafeRatio(list.m_currentIndex, n));
+    list.m_changeCenter = false;
 }
+
+engine::Routine SelectScroll_Threat::SetValue() { return CentreAfterPhysicsStep(*this, m_startIndex); }
 
 void SelectScroll_Threat::Init_AddButton() {
     engine::GameObject* source = m_addButton.get();

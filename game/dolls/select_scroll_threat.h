@@ -57,8 +57,25 @@ public:
     virtual void OnChooserClosed() {}
 };
 
+// The first component on `from`'s object or its parents that answers T
+// (an interface a page derives from), or null.
+template <class T>
+T* FindInParents(const engine::Component* from) {
+    for (engine::Transform* t = from ? from->transform() : nullptr; t; t = t->parent())
+        for (engine::Component* c : t->gameObject()->components())
+            if (auto* found = dynamic_cast<T*>(c)) return found;
+    return nullptr;
+}
+
 // The page among the parents of `from`, or null.
-ThreatChooserPage* FindChooserPage(const engine::Component* from);
+inline ThreatChooserPage* FindChooserPage(const engine::Component* from) {
+    return FindInParents<ThreatChooserPage>(from);
+}
+
+// Centres a list on an entry once the next physics step has laid its
+// content out (before, the scroll view's layout puts the bar back); the
+// list's own centring is held meanwhile. A list of one sits at 0.
+engine::Routine CentreAfterPhysicsStep(SelectScroll& list, int index);
 
 // A cell's buy mark: every shop of the item but "special", on its category
 // and sub-category (the paper and thread cells share it).

@@ -12,8 +12,8 @@
 
 #include "engine/math/mathf.h"
 #include "engine/ui/ui.h"
-#include "game/core/output_manager.h"
 #include "game/core/provided.h"
+#include "game/core/tables/text_lookup.h"
 #include "game/dolls/select_scroll_threat.h"
 #include "game/ui/widgets/select_scroll.h"
 #include "game/ui/widgets/ui_services.h"
@@ -131,7 +131,7 @@ protected:
     }
     std::string Toast() { return TextAt(std::string(ui_test::kToast) + "/Text"); }
     static std::string Text(const std::string& code) {
-        return OutputManager::instance()->Get_Output(code).value_or("<no " + code + ">");
+        return TextTable::Resolve(code);
     }
 
     RecordingShop shop;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +47,22 @@ public:
 };
 
 ENGINE_REGISTER(RecordingMakePage) {}
+
+// Runs a call in the next frame's update, where a tap would open a list: the
+// list is laid out before the next physics step centres it.
+class InFrame : public engine::Component {
+    ENGINE_COMPONENT(InFrame, engine::Component)
+public:
+    void Update() override {
+        if (!call) return;
+        auto once = std::move(call);
+        call = nullptr;
+        once();
+    }
+    std::function<void()> call;
+};
+
+ENGINE_REGISTER(InFrame) {}
 
 class RecordingAccEditor : public engine::Component, public DollAccEditor {
     ENGINE_COMPONENT(RecordingAccEditor, engine::Component)
@@ -120,19 +137,21 @@ protected:
         engine::GameObject* list = Place("DollPaperList", "PaperList");
         m_page = list->AddComponent<RecordingMakePage>();
         m_list = list->GetComponent<SelectScroll_Doll>();
+        m_inFrame = list->AddComponent<InFrame>();
         H().Step();
         return List();
     }
     SelectScroll_Doll& List() { return *m_list.get(); }
     RecordingMakePage& Page() { return *m_page.get(); }
     void Open(const std::vector<int>& codes, BodyType type, int itemCode) {
-        List().Initialize(codes, nullptr, type, itemCode);
-        H().Step(2);
+        m_inFrame->call = [this, codes, type, itemCode] { List().Initialize(codes, nullptr, type, itemCode); };
+        H().Step(3);
     }
 
 private:
     engine::Handle<SelectScroll_Doll> m_list;
     engine::Handle<RecordingMakePage> m_page;
+    engine::Handle<InFrame> m_inFrame;
 };
 
 TEST_F(PaperPicker, OpensOnTheChosenPaperOrTheFirstEntryAndEndsInThePlus) {
