@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,17 @@ TEST_F(PaperPicker, APartButtonListsItsOwnedPapersThenConfirmsTheCentredOne) {
     EXPECT_EQ(Page().record[BodyType::body], Code("paper_body_1"));
     ASSERT_TRUE(add->m_itemInfo);
     EXPECT_EQ(add->m_itemInfo->m_iItemCode, Code("paper_body_1"));
+}
+
+TEST_F(PaperPicker, HidingTheListTellsItsCallbackNothingWasChosen) {
+    Build();
+    SetOwned("paper_leg_1", 1);
+    auto heard = std::make_shared<std::vector<int>>();  // the list keeps its callback past this test
+    List().Initialize({Code("paper_leg_1")}, [heard](int code) { heard->push_back(code); }, BodyType::leg, 0);
+    H().Step(2);
+    List().gameObject()->SetActive(false);
+    EXPECT_EQ(*heard, std::vector<int>{-1});
+    EXPECT_EQ(List().m_currentIndex, 0);
 }
 
 // ---- the accessory editor's doll list ------------------------------------------------------
