@@ -45,7 +45,7 @@ ENGINE_REGISTER(UI_DollMake) {
 
 namespace {
 
-using Parts = std::array<int, 5>;
+using Codes = std::array<int, 5>;
 enum Stored { kHead = 0, kBody, kEar, kLeg, kTail };
 
 std::string SpriteOf(int paperCode) {
@@ -72,7 +72,7 @@ std::string AsSetPaper(const std::string& name, const std::string& n) {
 
 // Five papers of one set number and five threads of the head paper's tint.
 // The stored form skips a part whose paper has no tint.
-int Judge(const Parts& papers, const Parts& threads, bool skipUntinted) {
+int Judge(const Codes& papers, const Codes& threads, bool skipUntinted) {
     ItemManager* items = ItemManager::instance();
     std::array<std::string, 5> names;
     for (size_t i = 0; i < papers.size(); ++i) {
@@ -211,10 +211,6 @@ void Toast(const char* code) { Popups()->Initiate_ToastPopup(code); }
 
 void Show(const engine::Handle<engine::GameObject>& h, bool shown) {
     if (engine::GameObject* go = h.get()) go->SetActive(shown);
-}
-bool Shown(const engine::Handle<engine::GameObject>& h) {
-    engine::GameObject* go = h.get();
-    return go && go->activeSelf();
 }
 void SetLabel(const engine::Handle<engine::Text>& h, const std::string& text) {
     if (engine::Text* label = h.get()) label->SetText(text);

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kPage = "Canvas/UI_Doll/Make";
+constexpr const char* kPage = "Canvas/UI_Doll/UI_DollMake";
 using BODY_TYPE = UI_Doll_AddButton::BODY_TYPE;
 
 ItemManager::ItemInfoPtr Item(const std::string& name) {
