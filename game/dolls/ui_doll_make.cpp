@@ -337,9 +337,17 @@ void UI_DollMake::ShowPage() {
 
 // The page as on its first showing: slots from the record, only the main button.
 void UI_DollMake::ResetPage() {
-    if (UI_Doll_ThreatChoose* panel = m_threatChoose.get())
-        panel->Init_Slots(m_dollInfo.m_headThreadCode, m_dollInfo.m_bodyThreadCode, m_dollInfo.m_tailThreadCode,
-                          m_dollInfo.m_legThreadCode, m_dollInfo.m_earThreadCode);
+    if (UI_Doll_ThreatChoose* panel = m_threatChoose.get()) {
+        // A cleared record (-1 everywhere) empties every slot; asking the
+        // item table for code -1 would only log a warning per part.
+        bool anyThread = false;
+        for (const Part& part : Parts()) anyThread = anyThread || m_dollInfo.*part.thread > 0;
+        if (anyThread)
+            panel->Init_Slots(m_dollInfo.m_headThreadCode, m_dollInfo.m_bodyThreadCode, m_dollInfo.m_tailThreadCode,
+                              m_dollInfo.m_legThreadCode, m_dollInfo.m_earThreadCode);
+        else
+            for (Button_Threat* slot : panel->Slots()) slot->Change_Icon();
+    }
     Show(m_mainButton, true);
     Show(m_dollAddIconRoot, false);
     if (UI_Doll_ThreatChoose* panel = m_threatChoose.get()) panel->gameObject()->SetActive(false);
