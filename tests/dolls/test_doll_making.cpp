@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/skeleton/skeleton.h"
+#include "engine/ui/ui.h"
 #include "game/dolls/doll_object.h"
 #include "game/dolls/select_scroll_threat.h"
 #include "game/dolls/ui_doll.h"
@@ -209,9 +210,18 @@ TEST_F(DollMaking, OneThreadOnThreePartsIsTakenThreeTimes) {
     EXPECT_EQ(Count("thread_27"), 0);
     EXPECT_EQ(Count("thread_18"), 1);
     EXPECT_EQ(UI_DollMake::JudgeSetDoll(Doll("13")), -1);
-    // A doll of no set waits for its name before it is sold.
+    // A doll of no set waits for its name before it is sold; the card
+    // holds until a name is given, and that name is the one saved.
     EXPECT_FALSE(DollShelf::OfWorkshop()->CanSell("13"));
     EXPECT_TRUE(Popups()->CantTurnOff());
+    const std::string card = "Canvas/PopupManager/PopupNotice";
+    ASSERT_TRUE(Active(card + "/NameBox"));
+    EXPECT_EQ(Doll("13")->m_strDollName, "");
+    Get<engine::InputField>(card + "/NameBox/NameField")->TypeText("Patch");
+    ASSERT_TRUE(H().Tap(card + "/NameBox/Confirm"));
+    H().Step();
+    EXPECT_EQ(Doll("13")->m_strDollName, "Patch");
+    EXPECT_TRUE(DollShelf::OfWorkshop()->CanSell("13"));
 }
 
 TEST_F(DollMaking, SpecialThreadsWithPlainCottonAskThenMakeAnOrdinaryDoll) {
