@@ -93,6 +93,9 @@ void DollMaking_FrameWithThreadListOpen(benchmark::State& state) {
     const int builds = b.page->SkinBuilds();
     for (auto _ : state) b.harness->Step();
     state.counters["skin_rebuilds"] = b.page->SkinBuilds() - builds;
+    UI_Doll_ThreatChoose* panel = b.page->m_threatChoose.get();
+    SelectScroll_Threat* list = panel ? panel->Scroll() : nullptr;
+    state.counters["list_open"] = list && list->gameObject()->activeInHierarchy() ? 1 : 0;
 }
 BENCHMARK(DollMaking_FrameWithThreadListOpen);
 
