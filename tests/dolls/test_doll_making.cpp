@@ -326,3 +326,27 @@ TEST_F(DollMaking, ThePreviewRebuildsItsSkinOnlyForANewPaper) {
 }
 
 }  // namespace
+
+namespace {
+
+// A head name that is cut short or names no pattern draws no head; the rest
+// of the doll stays on the preview and nothing throws.
+TEST_F(DollMaking, APreviewedHeadWithoutAPatternDrawsNoHead) {
+    Choose(Bunny());
+    engine::SkeletonGraphic* preview = Get<engine::SkeletonGraphic>(std::string(kPage) + "/Preview");
+    ASSERT_TRUE(preview);
+    auto drawn = [&](const char* slot) {
+        const engine::Slot* s = preview->skeleton().FindSlot(slot);
+        return s && s->GetAttachment();
+    };
+    ASSERT_TRUE(drawn("head_back"));
+    for (const char* name : {"paper_head", "paper_head_", "paper_head_99", "paper"}) {
+        Page().Change_Doll_Preview(BODY_TYPE::head, name);
+        EXPECT_FALSE(drawn("head_back")) << name;
+        EXPECT_TRUE(drawn("body_back")) << name;
+        Page().Reset();
+        EXPECT_TRUE(drawn("head_back")) << name;
+    }
+}
+
+}  // namespace
