@@ -8,16 +8,35 @@
 //
 // How it fails: a paper, thread or set-doll item that the item table lacks
 // makes the judgement -1 (no set doll); nothing else changes.
+//
+// The same component is the making page (under the workshop screen): the
+// player takes one paper per part with the add buttons (UI_Doll_AddButton and
+// the paper list), then one thread per part and one cotton in the thread
+// panel, watches the doll on the preview skeleton and makes it. Making takes
+// the first free shelf key before anything is consumed: with none the page
+// toasts "toast_0166" and keeps every item. A paper whose Note is no whole
+// number needs no cotton (logged); a paper name without its number draws no
+// part. The preview rebuilds its skin only when a paper changed; thread
+// changes recolour the parts they touch.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/routine.h"
+#include "engine/skeleton/skeleton_component.h"
+#include "engine/ui/ui.h"
+#include "game/dolls/select_scroll_doll.h"
+#include "game/dolls/select_scroll_threat.h"
+#include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
 
-// TODO(dolls): the making page (papers, threads, cotton, preview, making)
-// and its own JudgeSetDoll of the page's current record.
-class UI_DollMake : public engine::Component {
+class ButtonPopup;
+class UI_Doll;
+
+class UI_DollMake : public engine::Component, public ThreatChooserPage, public DollMakePickerPage {
     ENGINE_COMPONENT(UI_DollMake, engine::Component)
 public:
     using DecoMap = SaveManager::DecoMap;
@@ -81,4 +100,101 @@ public:
     // Sets whose ear ("paper_ear_0") or tail ("paper_tail_0") is the shared paper.
     static bool IsEarHere(const std::string& n);
     static bool IsTailHere(const std::string& n);
+
+    // ---- the making page ----------------------------------------------------------
+    // The set doll the page's record makes, or -1.
+    int JudgeSetDoll() const { return JudgeSetDoll(m_dollInfo); }
+    // A part's paper is chosen: not empty and not the part's placeholder
+    // ("paper_head", "paper_body"; the others have none).
+    static bool HasPaper(const std::string& imageName, const char* placeholder = nullptr);
+    bool HasAllPapers() const;
+    // A paper's cotton need: its Note as a whole number; anything else is 0, logged.
+    static int CottonNeedOf(const ItemManager::ItemInfoPtr& paper);
+
+    // Empties the record, the use map, the slots and the add buttons; hides the preview.
+    void Init();
+    using BODY_TYPE = UI_Doll_AddButton::BODY_TYPE;
+    // Takes the paper list's centred paper for a part.
+    void Set_DollInfo(BODY_TYPE type) override;
+    // The record with `name` as the part's paper, drawn, not taken.
+    void Change_Doll_Preview(BODY_TYPE type, const std::string& name) override;
+    void Change_Doll(BODY_TYPE type, const std::string& name);
+    // Redraws the preview without forcing the thread colours.
+    void Reset() override;
+    // "head", "body", "leg", "tail", "ear" or "cotton"; code -1 clears. Then redraws.
+    void Change_Color(const std::string& part, int code);
+    // Shows a thread on the preview without storing it.
+    void Change_Color_preview(const std::string& part, int code);
+    void Change_ButtonState_ChooseMode() override;
+    void Check_ThreatOpen() override;
+    void Show_ThreadPanel(bool shown) override;
+    int Get_CurrentUseItemCount(int itemCode) const override;
+    void Change_CostText() override;
+    // The paper code of a part; -1 outside the enumeration.
+    int Get_ThreadCode(BODY_TYPE type) const override;
+    ItemManager::ItemInfoPtr Get_PartsItemInfo() const;
+    SelectScroll_Doll* PaperList() const override;
+
+    void OnClick_MainButton();
+    void OnClick_Reset();
+    void Click_MakeDoll();
+    void MakeDoll();
+    void OnClick_HowTo();
+    void Click_HowTo();
+    // Bound to the go-to-repair button.
+    void OnClick_GoToFix();
+    // Hides the page after 0.3 s; the hub may start it when it switches pages.
+    engine::Routine Create_Tick();
+
+    // What the thread chooser asks of the page.
+    bool IsRepairPage() const override { return false; }
+    int NeedOf(int category) const override;
+    void Take(const std::string& part, int itemCode) override { Change_Color(part, itemCode); }
+    void Preview(const std::string& part, int itemCode) override { Change_Color_preview(part, itemCode); }
+    void OnChooserClosed() override;
+
+    bool CanMakeDoll() const { return m_canMakeDoll; }
+    int COTTON_COUNT() const { return m_cottonCount; }
+    // How often the preview's skin was rebuilt (a paper changed).
+    int SkinBuilds() const { return m_skinBuilds; }
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    // ---- scene fields ---------------------------------------------------------
+    engine::Handle<engine::Text> m_titleText;
+    engine::Handle<engine::GameObject> m_paperScroll;
+    engine::Handle<engine::GameObject> m_doll;
+    engine::Handle<UI_Doll_ThreatChoose> m_threatChoose;
+    engine::Handle<engine::GameObject> m_dollAddIconRoot;
+    engine::Handle<engine::GameObject> m_mainButton;
+    engine::Handle<ButtonPopup> m_dollMakeButton;
+    engine::Handle<engine::Text> m_resetButtonText, m_cottonCountText, m_detailContextText, m_categoryText,
+        m_gotoFixButtonText;
+    engine::Handle<engine::GameObject> m_button;
+    engine::Handle<engine::SkeletonGraphic> m_skeleton;
+
+    int m_cottonCode = 0;  // 0 none, -1 cleared
+    int m_cottonCount = 0;
+    bool m_canMakeDoll = false;
+    DollInfo m_dollInfo;
+    std::map<int, int> m_useThreadDict;
+    DollInfo m_prevDollInfo;
+
+private:
+    UI_Doll* Hub() const;
+    std::vector<UI_Doll_AddButton*> AddButtons() const;
+    void ShowPage();
+    void ResetPage();
+    void Change_Button();
+    void Chcek_DollMake();
+    void ShowMakeLook(bool canMake);
+    void Make_ThreadDict();
+    void ClearParts(bool ear, bool others);
+    // Redraws the preview from a record; `force` recolours every threaded part.
+    void Redraw(const DollInfo& doll, bool force);
+    int m_skinBuilds = 0;
+    int m_lookShown = -1;  // the make button's last look: -1 none yet
 };

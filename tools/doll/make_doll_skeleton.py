@@ -11,9 +11,12 @@ import os
 import struct
 import zlib
 
-PATTERNS = [1, 6]
+ALL_PARTS = ["head", "body", "ear", "legs", "tail"]
+# Pattern number to the parts shipped in it. Pattern 0 is the shared floppy
+# ear ("paper_ear_0") the puppy (18) is sewn with; "paper_ear_18" is its twin.
+PATTERNS = {0: ["ear"], 1: ALL_PARTS, 5: ALL_PARTS, 6: ALL_PARTS, 18: ALL_PARTS}
 # Heads whose skeleton carries "cheek_R_<N>" (the head accessory d shows twice there).
-CHEEK_R_HEADS = [1]
+CHEEK_R_HEADS = [1, 5]
 DECO_SLOTS = ["ear_acc_a", "ear_acc_b", "head_acc_a", "head_acc_b", "head_acc_c", "head_acc_d",
               "body_acc_a", "body_acc_b", "body_acc_c", "tail_acc_a", "leg_acc_a", "leg_acc_b",
               "back_acc_a", "back_acc_b", "back_acc_c"]
@@ -23,15 +26,22 @@ MOVABLE = {
     "neck": (0, 118), "ear": (0, 200), "ear_side": (0, 192), "eye": (0, 150), "nose": (0, 136),
     "cheek_L": (-30, 130), "cheek_R": (30, 130), "hand": (0, 70), "tail_root": (46, 30),
 }
-# Per pattern offsets: bunny (1) tall ears, bear (6) round low ears.
+# Per pattern offsets: bunny (1) tall ears, kitten (5) pointed ears, bear (6)
+# round low ears, puppy (18) a broad head; floppy ears (0) hang at the side.
 REFS = {
+    0: {"ear_side": (0, 170)},
+    5: {"neck": (0, 116), "ear": (0, 196), "ear_side": (0, 192), "eye": (0, 150), "nose": (0, 136),
+        "cheek_L": (-30, 130), "cheek_R": (30, 130), "hand": (0, 70), "tail_root": (50, 40)},
+    18: {"neck": (0, 114), "ear": (0, 176), "ear_side": (0, 176), "eye": (0, 150), "nose": (0, 132),
+         "cheek_L": (-36, 128), "cheek_R": (36, 128), "hand": (0, 68), "tail_root": (48, 34)},
     1: {"neck": (0, 118), "ear": (0, 212), "ear_side": (0, 204), "eye": (0, 152), "nose": (0, 138),
         "cheek_L": (-32, 132), "cheek_R": (32, 132), "hand": (0, 72), "tail_root": (44, 28)},
     6: {"neck": (0, 112), "ear": (0, 188), "ear_side": (0, 184), "eye": (0, 146), "nose": (0, 132),
         "cheek_L": (-34, 126), "cheek_R": (34, 126), "hand": (0, 66), "tail_root": (48, 24)},
 }
-# Which pattern family each reference follows.
-HEAD_REFS = ["ear", "eye", "nose", "cheek_L", "cheek_R", "neck"]
+# The part whose pattern number picks each reference bone.
+REF_PART = {"ear": "head", "eye": "head", "nose": "head", "cheek_L": "head", "cheek_R": "head",
+            "neck": "head", "ear_side": "ear", "hand": "legs", "tail_root": "tail"}
 
 # Sizes of the "_back" pictures per pattern: (width, height, x, y) in the bone's frame.
 PART_SHAPES = {
@@ -42,6 +52,13 @@ PART_SHAPES = {
         "ear_B_back": (44, 44, 44, 0), "leg_F_back": (50, 46, -32, -42), "leg_B_back": (50, 46, 32, -42),
         "tail_back": (30, 30, 0, 0)},
 }
+PART_SHAPES[0] = {"ear_back": (36, 80, -62, -14), "ear_B_back": (36, 80, 62, -14)}
+PART_SHAPES[5] = {"head_back": (124, 108, 0, 0), "body_back": (104, 116, 0, 0), "ear_back": (40, 48, -40, 8),
+                  "ear_B_back": (40, 48, 40, 8), "leg_F_back": (40, 42, -28, -40), "leg_B_back": (40, 42, 28, -40),
+                  "tail_back": (24, 70, 0, 20)}
+PART_SHAPES[18] = {"head_back": (134, 112, 0, 0), "body_back": (114, 120, 0, 0), "ear_back": (36, 80, -62, -14),
+                   "ear_B_back": (36, 80, 62, -14), "leg_F_back": (46, 44, -30, -42), "leg_B_back": (46, 44, 30, -42),
+                   "tail_back": (34, 34, 0, 0)}
 PART_SLOTS = {"head": ["head_back"], "body": ["body_back"], "ear": ["ear_back", "ear_B_back"],
               "legs": ["leg_F_back", "leg_B_back"], "tail": ["tail_back"]}
 
@@ -50,9 +67,9 @@ def bones():
     out = [{"name": "root"}, {"name": "body", "parent": "root", "y": 60}]
     for name, (x, y) in MOVABLE.items():
         out.append({"name": name, "parent": "root", "x": x, "y": y})
-    for n in PATTERNS:
+    for n, parts in PATTERNS.items():
         for name, (x, y) in REFS[n].items():
-            if name == "cheek_R" and n not in CHEEK_R_HEADS:
+            if REF_PART[name] not in parts or (name == "cheek_R" and n not in CHEEK_R_HEADS):
                 continue
             out.append({"name": f"{name}_{n}", "parent": "root", "x": x, "y": y})
     return out
@@ -86,8 +103,9 @@ def skins():
         "Doll_Special": {"Doll_Special": region("Doll_Special", 40, 40, 44, 50)},
         "Doll_Repair": {"Doll_Repair": region("Doll_Repair", 34, 34, -30, -10)},
     }}
-    for n in PATTERNS:
-        for part, names in PART_SLOTS.items():
+    for n, parts in PATTERNS.items():
+        for part in parts:
+            names = PART_SLOTS[part]
             skin = {}
             for slot in names:
                 w, h, x, y = PART_SHAPES[n][slot]
