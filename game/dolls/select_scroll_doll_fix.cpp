@@ -37,6 +37,10 @@ void SelectScroll_DollFix::Initialize(const std::vector<std::string>& keys, cons
         if (save->Get_SaveDollInfo(key)) Init_Doll(key);
     for (int code : itemCodes) Init_Doll(code);
     m_isButtonClick = false;
+    // The release that opened the list is no choice: only a press on the list
+    // itself arms one (a press left over from the last opening would pick the
+    // first entry at once).
+    m_indexTmp = -1;
     m_func = nullptr;
 }
 

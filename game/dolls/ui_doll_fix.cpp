@@ -138,9 +138,17 @@ std::vector<std::string> UI_DollFix::RepairPapers(const std::string& n) {
     return papers;
 }
 
+std::vector<std::string> UI_DollFix::RepairImages(const std::string& n) {
+    const std::vector<std::string> stored = RepairPapers(n);
+    return {stored[4], stored[3], stored[1], stored[0], stored[2]};
+}
+
 std::string UI_DollFix::RepairSet(const std::string& variableName) {
+    // A name without a whole number there sews nothing rather than a guess.
     const std::vector<std::string> pieces = engine::Split(variableName, '_');
-    return pieces.size() >= 2 ? pieces[1] : std::string();
+    int set = 0;
+    if (pieces.size() < 2 || !engine::TryParseInt(pieces[1], set) || set < 0) return std::string();
+    return pieces[1];
 }
 
 // ---- showing ---------------------------------------------------------------------
@@ -276,9 +284,7 @@ void UI_DollFix::Init_DollFixUI(DOLL_TYPE type, int itemCode, int durability, in
                                   " carries no set number; nothing to draw");
         if (spine) SetShown(spine->gameObject(), false);
     } else if (spine) {
-        // The renderer's order: tail, leg, body, head, ear.
-        const std::vector<std::string> stored = RepairPapers(n);
-        const std::vector<std::string> images = {stored[4], stored[3], stored[1], stored[0], stored[2]};
+        const std::vector<std::string> images = RepairImages(n);
         std::vector<std::string> tints;
         for (const std::string& paper : images) tints.push_back(FirstTint(ItemManager::instance()->Get_ItemInfo(paper)));
         DollObject::Set_Doll_withSpine(images, tints, spine);

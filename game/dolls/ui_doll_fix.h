@@ -42,6 +42,8 @@ public:
     // ear, leg, tail): the set's own, but the shared ear of sets 14, 18 and 19
     // and the shared tail of set 17, so the result is that set's doll.
     static std::vector<std::string> RepairPapers(const std::string& n);
+    // The same papers in the renderer's order: tail, leg, body, head, ear.
+    static std::vector<std::string> RepairImages(const std::string& n);
     // The set number of a repair item's name ("Repair_18" -> "18"); "" for none.
     static std::string RepairSet(const std::string& variableName);
 

@@ -46,8 +46,10 @@ void Own(const std::string& name, int count) {
 void SaveBunny(const std::string& key, int hp, const std::string& name = "Momo", bool locked = false) {
     const std::vector<int> parts = {Code("paper_head_1"), Code("paper_body_1"), Code("paper_ear_1"),
                                     Code("paper_leg_1"), Code("paper_tail_1")};
+    SaveManager::DecoMap decos;
+    decos["head_acc_a"] = 0;
     ASSERT_TRUE(SaveManager::instance()->Save_DollInfo(key, name, parts, std::vector<int>(5, Code("spethread_27")), hp,
-                                                       locked, {{"head_acc_a", 0}}));
+                                                       locked, decos));
 }
 
 class DollRepairPage : public ui_test::MainScene {
@@ -164,7 +166,7 @@ TEST_F(DollRepairPage, AMendedShelfDollKeepsEverythingButItsHp) {
     EXPECT_EQ(doll->m_hp, 100);
     EXPECT_EQ(doll->m_strDollName, "Momo");
     EXPECT_TRUE(doll->m_isLock);
-    EXPECT_EQ(doll->m_decoCodes.count("head_acc_a"), 1u);
+    EXPECT_TRUE(doll->m_decoCodes.contains("head_acc_a"));
     EXPECT_EQ(Count("spethread_27"), 1);
     EXPECT_EQ(Count("Cotton_Special"), 0);
     EXPECT_FALSE(Page()->IsHere());
@@ -269,6 +271,29 @@ TEST_F(DollRepairPage, TheDollListSpreadsItsEntriesAndOneSitsAtZero) {
     H().Step();
     EXPECT_FALSE(Active(kList));
     EXPECT_TRUE(Active(std::string(kFix) + "/ThreadPanel"));
+}
+
+// The list opened a second time waits for a tap: the release that opened it
+// chooses nothing, so the doll chosen before stays chosen.
+TEST_F(DollRepairPage, TheDollListOpenedAgainWaitsForAChoice) {
+    SaveBunny("11", 10);
+    SaveBunny("12", 30, "Pip");
+    OpenPage();
+    ASSERT_TRUE(Choose("Entry_11"));
+    EXPECT_EQ(Page()->m_code, "11");
+    ASSERT_TRUE(H().Tap(std::string(kFix) + "/ChooseDoll"));
+    H().Step(3);
+    EXPECT_TRUE(Active(kList)) << "the opening release closed the list";
+    EXPECT_FALSE(Active(std::string(kFix) + "/ThreadPanel"));
+    // A tap centres the second doll, the next one chooses it.
+    ASSERT_TRUE(H().Tap(kEntries + "Entry_12"));
+    H().Step(10);
+    EXPECT_EQ(Page()->m_code, "11");
+    ASSERT_TRUE(H().Tap(kEntries + "Entry_12"));
+    H().Step();
+    EXPECT_EQ(Page()->m_code, "12");
+    EXPECT_EQ(Page()->Get_ThreadCount(), 4);
+    EXPECT_FALSE(Active(kList));
 }
 
 }  // namespace
