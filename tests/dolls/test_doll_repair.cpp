@@ -296,4 +296,23 @@ TEST_F(DollRepairPage, TheDollListOpenedAgainWaitsForAChoice) {
     EXPECT_FALSE(Active(kList));
 }
 
+// What a repair item's name sews: the whole set number, and for the sets sewn
+// with a shared ear or tail that shared paper, so the new doll is that set's.
+TEST(DollRepairItem, NameGivesTheSetAndTheSetItsPapers) {
+    const std::pair<const char*, const char*> names[] = {
+        {"Repair_5", "5"}, {"Repair_18", "18"}, {"Repair_18_b", "18"}, {"Repair_x", ""}, {"Repair_", ""},
+        {"Repair", ""},    {"Repair_-3", ""},
+    };
+    for (const auto& [name, set] : names) EXPECT_EQ(UI_DollFix::RepairSet(name), set) << name;
+
+    using Papers = std::vector<std::string>;  // head, body, ear, leg, tail
+    const std::pair<const char*, Papers> sets[] = {
+        {"5", {"paper_head_5", "paper_body_5", "paper_ear_5", "paper_leg_5", "paper_tail_5"}},
+        {"14", {"paper_head_14", "paper_body_14", "paper_ear_0", "paper_leg_14", "paper_tail_14"}},
+        {"17", {"paper_head_17", "paper_body_17", "paper_ear_17", "paper_leg_17", "paper_tail_0"}},
+        {"19", {"paper_head_19", "paper_body_19", "paper_ear_0", "paper_leg_19", "paper_tail_19"}},
+    };
+    for (const auto& [set, papers] : sets) EXPECT_EQ(UI_DollFix::RepairPapers(set), papers) << set;
+}
+
 }  // namespace
