@@ -385,6 +385,12 @@ std::optional<SaveManager::SaveDollInfo> UI_DollFix::RepairedRecord(const std::s
 }
 
 bool UI_DollFix::RepairItem() {
+    // Chosen while held, but it may have gone since: no doll from nothing.
+    if (Owned(m_itemCode) <= 0) {
+        engine::Debug::LogWarning("UI_DollFix: repair item " + std::to_string(m_itemCode) +
+                                  " is no longer held; the repair is refused");
+        return false;
+    }
     if (!RepairedRecord("")) return false;
     RebuildIndex();
     Area_Doll* workshop = Workshop();

@@ -231,20 +231,34 @@ TEST_F(DollRepairPage, ARepairItemBecomesItsSetDollInTheThreadOfItsHeadTint) {
 }
 
 TEST_F(DollRepairPage, ARepairItemWithoutASetNumberIsRefusedAndNothingTaken) {
-    Own("Repair_5", 1);
-    Own("spethread_27", 5);
-    Own("Cotton_Special", 2);
-    OpenPage();
-    ASSERT_TRUE(Choose("Entry_" + std::to_string(Code("Repair_5"))));
-    Info("Repair_5")->m_strVariableName = "RepairKitten";
-    Pick(Code("spethread_27"), Code("Cotton_Special"));
-    Page()->OnClick_DollFix();
-    H().Step();
-    EXPECT_TRUE(LogContains("carries no set number; the repair is refused"));
-    EXPECT_TRUE(UI_DollMake::IsEmpty(SaveManager::instance()->Get_SaveDollInfo("11")));
-    EXPECT_EQ(Count("Repair_5"), 1);
-    EXPECT_EQ(Count("spethread_27"), 5);
-    EXPECT_EQ(Count("Cotton_Special"), 2);
+    struct Case {
+        const char* spoil;  // what goes wrong after the choice
+        const char* logged;
+        int itemsLeft;
+    } cases[] = {
+        {"name", "carries no set number; the repair is refused", 1},
+        {"count", "is no longer held; the repair is refused", 0},
+    };
+    for (const Case& c : cases) {
+        FreshSave();
+        Launch();
+        Own("Repair_5", 1);
+        Own("spethread_27", 5);
+        Own("Cotton_Special", 2);
+        OpenPage();
+        ASSERT_TRUE(Choose("Entry_" + std::to_string(Code("Repair_5")))) << c.spoil;
+        const int item = Code("Repair_5");
+        if (std::string(c.spoil) == "name") Info("Repair_5")->m_strVariableName = "RepairKitten";
+        else Own("Repair_5", 0);
+        Pick(Code("spethread_27"), Code("Cotton_Special"));
+        Page()->OnClick_DollFix();
+        H().Step();
+        EXPECT_TRUE(LogContains(c.logged)) << c.spoil;
+        EXPECT_TRUE(UI_DollMake::IsEmpty(SaveManager::instance()->Get_SaveDollInfo("11"))) << c.spoil;
+        EXPECT_EQ(ItemManager::instance()->Get_ItemInfo(item)->m_iItemCount, c.itemsLeft) << c.spoil;
+        EXPECT_EQ(Count("spethread_27"), 5) << c.spoil;
+        EXPECT_EQ(Count("Cotton_Special"), 2) << c.spoil;
+    }
 }
 
 TEST_F(DollRepairPage, TheDollListSpreadsItsEntriesAndOneSitsAtZero) {
