@@ -3,6 +3,7 @@
 #include "engine/text/text.h"
 #include "game/dolls/area_doll.h"
 #include "game/dolls/doll_object.h"
+#include "game/dolls/ui_doll_fix.h"
 #include "game/dolls/ui_doll_make.h"
 #include "game/dolls/ui_spinning.h"
 #include "game/ui/main/area_manager.h"
@@ -40,8 +41,8 @@ std::string Item_UI_Doll::SetOfItem(const std::string& variableName) {
     return n;
 }
 
-bool Item_UI_Doll::ShowPapers(const std::string& set) {
-    m_images = SetPapers(set);
+bool Item_UI_Doll::ShowPapers(const std::vector<std::string>& images) {
+    m_images = images;
     m_lines.clear();
     for (const std::string& paper : m_images) m_lines.push_back(FirstTint(paper));
     if (engine::SkeletonGraphic* spine = m_dollSpine.get()) {
@@ -56,14 +57,14 @@ bool Item_UI_Doll::Initialize(int itemCode, SelectScroll* list) {
     if (!Item_UI::Initialize(itemCode, list) || !m_itemInfo) return false;
     const std::string set = SetOfItem(m_itemInfo->m_strVariableName);
     if (set.empty()) return false;
-    return ShowPapers(set);
+    return ShowPapers(SetPapers(set));
 }
 
 bool Item_UI_Doll::Initialize_forRepair(int itemCode, SelectScroll* list) {
     if (!Item_UI::Initialize(itemCode, list) || !m_itemInfo) return false;
-    const std::vector<std::string> pieces = engine::Split(m_itemInfo->m_strVariableName, '_');
-    if (pieces.size() < 2) return false;
-    if (!ShowPapers(pieces[1])) return false;
+    // Drawn as the page sews it, shared ear or tail included.
+    const std::string set = UI_DollFix::RepairSet(m_itemInfo->m_strVariableName);
+    if (set.empty() || !ShowPapers(UI_DollFix::RepairImages(set))) return false;
     // A repair item becomes a special doll: both marks, as at hp 10.
     if (engine::SkeletonGraphic* spine = m_dollSpine.get()) DollObject::Set_Attachment_Spec(spine->skeleton(), 10);
     return true;

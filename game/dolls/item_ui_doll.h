@@ -39,6 +39,7 @@ public:
     std::string m_name, m_code;
 
 private:
-    bool ShowPapers(const std::string& set);
+    // Draws these papers (renderer order: tail, leg, body, head, ear) in their own tints.
+    bool ShowPapers(const std::vector<std::string>& images);
     bool ShowSaved(const std::string& key, SelectScroll* list, bool emptyShown);
 };

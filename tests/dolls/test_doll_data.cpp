@@ -184,4 +184,20 @@ TEST_F(ShippedDolls, TheWorkshopsSimplePopupsAreTitledApart) {
     }
 }
 
+// A doll item without its picture draws the engine's missing-sprite pattern in
+// every list, slot and shop row that shows it.
+TEST_F(ShippedDolls, EveryDollItemHasItsPicture) {
+    std::set<std::string> atlas;
+    const json sheet = Read("Atlases/Item_Doll.json");
+    for (const json& sprite : sheet["sprites"]) atlas.insert(sprite.value("name", ""));
+    for (const auto& [name, row] : byName) {
+        const std::string sub = row.value("SubCategory", "");
+        if (sub == "Soul") continue;  // drawn from their own skeletons
+        const std::string sprite = row.value("SpriteName", "");
+        EXPECT_TRUE(atlas.count(sprite)) << name << " draws \"" << sprite << "\"";
+        if (sub == "thread" && row.value("SubInfo", "") == "normal")
+            EXPECT_TRUE(atlas.count("line_" + sprite)) << name << " has no outline";
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 // cotton.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,7 +80,14 @@ private:
             const std::string name = entry.path().filename().string();
             if (name != itemTable && name != packTable) fs::create_symlink(entry.path(), data / "MySelfJson" / name);
         }
-        engine::Json items = testing_support::ShippedTable("MySelfJson/" + itemTable);
+        const engine::Json shippedItems = testing_support::ShippedTable("MySelfJson/" + itemTable);
+        // A fixture row stands in for a shipped row of its name (the shared ear ships too).
+        engine::Json items = engine::Json::array();
+        for (const engine::Json& row : shippedItems) {
+            const std::string name = row.value("VariableName", "");
+            if (std::none_of(kItems.begin(), kItems.end(), [&](const FixtureItem& f) { return name == f.name; }))
+                items.push_back(row);
+        }
         const engine::Json model = items.at(0);
         for (const FixtureItem& item : kItems) {
             engine::Json row = model;

@@ -352,7 +352,7 @@ TEST_F(BookPages, SetDollsShowTheirPapersAndTheThreadsDyedLikeThem) {
     ASSERT_TRUE(SaveManager::instance()->Save_BookInfo("Doll", 5406));
     OpenAt(UI_Book::BOOK_TYPE::DOLL);
     auto* page = Get<DollBookUI>("Canvas/UI_Main/Note/DollPage");
-    EXPECT_EQ(page->ItemCodes(), (std::vector<int>{5401, 5406}));
+    EXPECT_EQ(page->ItemCodes(), (std::vector<int>{5401, 5406, 5405, 5418}));
     EXPECT_TRUE(Active("Canvas/UI_Main/Note/DollPage/Scroll/Viewport/Entries/Entry_5401/Unknown"));
     EXPECT_FALSE(Active("Canvas/UI_Main/Note/DollPage/Scroll/Viewport/Entries/Entry_5406/Unknown"));
     // Unknown first: the popup reads "???" and shows no part.
