@@ -646,11 +646,11 @@ TEST_F(GameManagerBackKey, AnOpenScreenKeepsTheQuestionAway) {
 TEST_F(GameManagerBackKey, TheDollWorkshopPanelsAnswerForTheWorkshop) {
     LaunchMain("True");
     H().Find("Canvas/UI_Doll")->SetActive(true);
-    H().Find("Canvas/UI_Doll/Make")->SetActive(true);
+    H().Find("Canvas/UI_Doll/UI_DollMake")->SetActive(true);
     auto* doll = engine::FindObjectOfType<UI_Doll>();
     ASSERT_NE(doll, nullptr);
     EXPECT_FALSE(doll->IsTurnOff_UI());
-    H().Find("Canvas/UI_Doll/Make")->SetActive(false);
+    H().Find("Canvas/UI_Doll/UI_DollMake")->SetActive(false);
     H().Find("Canvas/UI_Doll/UI_DollShelf")->SetActive(true);
     EXPECT_FALSE(doll->IsTurnOff_UI());
     H().Find("Canvas/UI_Doll/UI_DollShelf")->SetActive(false);
