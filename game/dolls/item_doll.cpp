@@ -242,10 +242,19 @@ void Item_Doll::Set_Drag_End() {
 }
 
 void Item_Doll::Update() {
-    if (m_isCopy || !m_cloneItem.get() || !engine::Input::GetMouseButtonUp(0)) return;
+    if (m_isCopy || !m_cloneItem.get()) return;
+    UI_DollShelf* shelf = m_shelf.get();
+    if (!engine::Input::GetMouseButtonUp(0)) {
+        // While the copy follows the finger, the free cells show where it may go.
+        if (shelf) shelf->Reset_SlotState();
+        return;
+    }
     // The release ends the drag: this is its one drop test.
     m_cloneItem.reset();
     const engine::Vector2 p = engine::Input::mousePosition();
     if (IsExistInArea(p.x, p.y, 0.0f) || !m_isExist) return;  // a tap on the cell, not a drop
-    if (UI_DollShelf* shelf = m_shelf.get()) shelf->ReplaceDoll(this, p.x, p.y, 0.0f);
+    if (shelf) {
+        shelf->ReplaceDoll(this, p.x, p.y, 0.0f);
+        shelf->Reset_SelectClear();
+    }
 }

@@ -78,7 +78,8 @@ void UI_Doll::OnEnable() {
 }
 
 void UI_Doll::Setup_Buttons() {
-    if (OpeningUp()) {
+    const bool opening = OpeningUp();
+    if (opening) {
         for (const auto* button : {&m_dollMakeButton, &m_specialShopButton, &m_dollMakeWantButton}) Show(*button, false);
         if (Workshop().OpeningStep() >= kOpeningMakeStep) Workshop().Opening_ToDollMake();
     } else {
@@ -94,7 +95,8 @@ void UI_Doll::Setup_Buttons() {
         for (const char* name : kMakeLocks)
             if (engine::Transform* lock = want->transform()->Find(name)) lock->gameObject()->SetActive(!canMake);
     TintWithLabel(m_dollDecoButton, Unlocked(Feature::DOLL_DECO) ? Constant::g_colRealWhite : Constant::g_colLightGrey);
-    Show(m_specialShopButton, Unlocked(Feature::SPECIAL_SHOP));
+    // The opening keeps the special shop away even once it is open.
+    if (!opening) Show(m_specialShopButton, Unlocked(Feature::SPECIAL_SHOP));
 }
 
 void UI_Doll::Refresh() {
@@ -154,6 +156,11 @@ void UI_Doll::OnClick_FixToCreate() {
 engine::Routine UI_Doll::Fix_Tick() {
     co_await engine::WaitForSeconds(kFixToCreateSeconds);
     Show(m_dollFixUI, false);
+}
+
+engine::Routine UI_Doll::Create_Tick() {
+    co_await engine::WaitForSeconds(kFixToCreateSeconds);
+    Show(m_dollMakeUI, false);
 }
 
 void UI_Doll::OnClick_ButtonShelfUI() {

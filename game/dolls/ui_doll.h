@@ -75,5 +75,7 @@ private:
     void Show_MakePage();
     void Show_FixPage();
     engine::Routine Fix_Tick();
+    // Its twin the other way: hides the making page 0.3 s on. Nothing starts it yet.
+    engine::Routine Create_Tick();
     SignBoard* Board() const;
 };

@@ -225,10 +225,7 @@ void UI_DollShelf::Reset_Select() {
         if (Item_Doll* cell = Slot(i)) cell->Reset_Select();
 }
 
-void UI_DollShelf::Reset_SlotState() {
-    for (int i = 0; i < kSlots; ++i)
-        if (Item_Doll* cell = Slot(i)) cell->ResetButton();
-}
+void UI_DollShelf::Reset_SlotState() { Reset_Select(); }
 
 void UI_DollShelf::ClearSelection() {
     m_currentInfo.reset();
@@ -282,7 +279,10 @@ void UI_DollShelf::ReplaceDoll(Item_Doll* cell, float x, float y, float z) {
     Inventory* tray = Tray();
     if (!tray || !tray->IsDollInArea({x, y, z})) return;
     Sound("sfx_down3");
-    if (tray->Inventory_Add(*cell->Stored())) {
+    // The saved record, not the cell's copy: what the tray carries is what was stored.
+    const std::optional<SaveManager::SaveDollInfo> stored = SaveManager::instance()->Get_SaveDollInfo(cell->m_key);
+    if (UI_DollMake::IsEmpty(stored)) return;
+    if (tray->Inventory_Add(*stored)) {
         cell->Remove();
         AfterMove();
         Reset_LockCount();

@@ -52,7 +52,9 @@ public:
 
     void SelectInfo(const UI_DollMake::DollInfo& doll, Item_Doll* cell);
     void Reset_SelectClear();
+    // Every cell deselected; the free ones show their add mark.
     void Reset_Select();
+    // The same, each frame of a drag.
     void Reset_SlotState();
 
     // A shelf doll dragged from `cell` and released at a screen point.

@@ -9,6 +9,7 @@
 #include "game/dolls/ui_doll.h"
 #include "game/hall/sign_board.h"
 #include "game/items/item_manager.h"
+#include "game/items/save_manager.h"
 #include "game/shop/store_manager.h"
 #include "game/story/quest_manager.h"
 #include "game/ui/main/area_manager.h"
@@ -39,8 +40,18 @@ protected:
     UI_Doll* Hub() { return UIManager::instance()->Get_Panel<UI_Doll>(); }
     SignBoard* Board() { return Get<SignBoard>("AreaManager/Doll_Create/SignBoard"); }
     void Unlock(OPEN feature) { QuestManager::instance()->Open_Somthing(static_cast<int>(feature)); }
+    void StartWithOpened(std::initializer_list<OPEN> features) {
+        int bits = 0;
+        for (OPEN feature : features) bits |= 1 << static_cast<int>(feature);
+        SaveManager::instance()->Save_GeneralInfo("OpenArea", std::to_string(bits));
+        // Past the opening, which would take the view to the hall.
+        SaveManager::instance()->Save_GeneralInfo("Tuto", "True");
+        Launch();
+    }
     // The hub as the player reaches it: its area's tab.
     void GoToWorkshop() {
+        // The start settles on the first hall first.
+        H().Wait(1.5);
         ASSERT_TRUE(H().Tap("Canvas/Navigation/Content/Tab_Doll_Create"));
         H().Wait(1.0);
         ASSERT_TRUE(Active(kHub));
@@ -99,17 +110,20 @@ TEST_F(DollHub, PagesOpenOnlyWhenUnlocked) {
     Hub()->OnClick_DollFix();
     EXPECT_FALSE(Active(At("UI_DollFix")));
 
-    Unlock(OPEN::MAKE_DOLL);
-    Unlock(OPEN::FIX_DOLL);
+    // Opened as a start finds them saved, past the opening.
+    StartWithOpened({OPEN::MAKE_DOLL, OPEN::FIX_DOLL});
+    GoToWorkshop();
     Hub()->OnClick_DollFix();
     EXPECT_TRUE(Active(At("UI_DollFix")));
-    ASSERT_TRUE(H().Tap(At("MakeButton")));
+    // The game-information popup's way in; the pages cover the hub's buttons.
+    Hub()->OnClick_DollCreate();
     EXPECT_TRUE(Active(At("UI_DollMake")));
     EXPECT_FALSE(Active(At("UI_DollFix")));
     EXPECT_FALSE(Hub()->IsTurnOff_UI());
 
     // From repair to making: both show for a moment, then only the making page.
     Hub()->OnClick_DollFix();
+    EXPECT_FALSE(Active(At("UI_DollMake")));
     Hub()->OnClick_FixToCreate();
     EXPECT_TRUE(Active(At("UI_DollMake")));
     EXPECT_TRUE(Active(At("UI_DollFix")));
