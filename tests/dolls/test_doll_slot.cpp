@@ -4,18 +4,26 @@
 // during a tutorial), and a drop on a full tray keeps the doll on the shelf.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/core/sound_manager.h"
 #include "game/dolls/ui_doll.h"
 #include "game/dolls/ui_doll_shelf.h"
+#include "game/hall/area_hall.h"
+#include "game/hall/hall_customer.h"
 #include "game/hall/inventory.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
 #include "game/shop/store_manager.h"
 #include "game/tutorial/tutorial_manager.h"
+#include "game/ui/widgets/button_shelf.h"
+#include "game/ui/widgets/constant.h"
+#include "game/ui/main/area_manager.h"
 #include "game/ui/main/ui_manager.h"
+#include "engine/world/world_audio.h"
 #include "tests/ui/main/main_scene_test.h"
 
 namespace {
@@ -57,6 +65,16 @@ SaveManager::SaveDollInfo Bunny(const std::string& name, int hp, bool locked) {
 std::optional<SaveManager::SaveDollInfo> Saved(const std::string& key) {
     return SaveManager::instance()->Get_SaveDollInfo(key);
 }
+
+// The clips started while installed.
+class PlayedClips : public engine::AudioOutput {
+public:
+    void OnPlay(engine::AudioSource& source) override {
+        if (source.clip()) names.push_back(source.clip()->name);
+    }
+    bool Has(const std::string& name) const { return std::find(names.begin(), names.end(), name) != names.end(); }
+    std::vector<std::string> names;
+};
 
 class DollSlot : public ui_test::MainScene {
 protected:
@@ -167,24 +185,75 @@ TEST_F(DollSlot, RemovingAfterTheConfirmation) {
     }
 }
 
-TEST_F(DollSlot, AFullTrayLeavesTheDollOnTheShelf) {
-    Save("11", Bunny("Momo", -1, false));
-    OpenShelf();
-    Inventory* tray = Get<Inventory>(kTray);
-    ASSERT_TRUE(tray);
-    tray->gameObject()->SetActive(true);
-    H().Step();
-    SaveManager::SaveDollInfo filler = Bunny("Filler", -1, false);
-    int carried = 0;
-    while (carried < 32 && tray->Inventory_Add(filler)) ++carried;
-    ASSERT_GT(carried, 0);
-    ASSERT_LT(carried, 32);
+// A drop over the tray sounds either way; a full tray keeps the doll on the shelf.
+TEST_F(DollSlot, ADropOnTheTrayCarriesTheSavedDollUnlessTheTrayIsFull) {
+    struct Case {
+        bool full;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        FreshSave();
+        Launch();
+        Save("11", Bunny("Momo", -1, false));
+        OpenShelf();
+        Inventory* tray = Get<Inventory>(kTray);
+        ASSERT_TRUE(tray);
+        tray->gameObject()->SetActive(true);
+        H().Step();
+        int carried = 0;
+        if (c.full) {
+            SaveManager::SaveDollInfo filler = Bunny("Filler", -1, false);
+            while (carried < 32 && tray->Inventory_Add(filler)) ++carried;
+            ASSERT_GT(carried, 0);
+            ASSERT_LT(carried, 32);
+        }
+        auto played = std::make_shared<PlayedClips>();
+        engine::AudioOutput::Install(played);
+        ASSERT_TRUE(H().Drag(Cell(1), std::string(kTray) + "/Slot0"));
+        H().Step();
+        engine::AudioOutput::Install(nullptr);
+        const std::string label = c.full ? "full" : "free";
+        EXPECT_TRUE(played->Has("sfx_down3")) << label;
+        const auto shelved = Saved("11");
+        ASSERT_TRUE(shelved) << label;
+        EXPECT_EQ(shelved->m_strDollName, c.full ? "Momo" : "") << label;
+        EXPECT_EQ(Active(Cell(1) + "/Doll"), c.full) << label;
+        if (c.full) {
+            EXPECT_EQ(Toast(), Popups()->GetOutputContext("toast_0008"));
+        } else {
+            const auto carriedDoll = Saved("Inventory_0");
+            ASSERT_TRUE(carriedDoll);
+            EXPECT_EQ(carriedDoll->m_strDollName, "Momo");
+            // Deselected after the drop, the free cell offers itself again on the next tap.
+            EXPECT_FALSE(Active(Cell(1) + "/Select"));
+        }
+    }
+}
 
-    ASSERT_TRUE(H().Drag(Cell(1), std::string(kTray) + "/Slot0"));
-    H().Step();
-    EXPECT_EQ(Saved("11")->m_strDollName, "Momo");
-    EXPECT_TRUE(Active(Cell(1) + "/Doll"));
-    EXPECT_EQ(Toast(), Popups()->GetOutputContext("toast_0008"));
+// A seated customer who waits to buy the doll leaves when it is locked away;
+// unlocking lets the customer wait on.
+TEST_F(DollSlot, LockingADollACustomerWaitsForSendsTheCustomerAway) {
+    using State = Hall_Customer::State;
+    struct Case {
+        bool lockedBefore;
+        State after;
+    } cases[] = {{false, State::OUT}, {true, State::WAIT}};
+    for (const Case& c : cases) {
+        FreshSave();
+        Launch();
+        OwnLockers(1);
+        Save("11", Bunny("Momo", -1, c.lockedBefore));
+        OpenShelf();
+        auto* hall = engine::ComponentAs<Area_Hall>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Hall_First));
+        ASSERT_TRUE(hall);
+        Hall_Customer* customer = hall->Customer(0);
+        ASSERT_TRUE(customer);
+        customer->gameObject()->SetActive(true);
+        customer->Change_State(State::WAIT);
+        customer->m_strDollCode = "11";
+        Press(1, "Lock");
+        EXPECT_EQ(Saved("11")->m_isLock, !c.lockedBefore);
+        EXPECT_EQ(customer->GetCurrentState(), c.after) << (c.lockedBefore ? "unlocked" : "locked");
+    }
 }
 
 TEST_F(DollSlot, TheInfoButtonShowsTheDollsCardWithItsNameAsWritten) {
@@ -194,6 +263,48 @@ TEST_F(DollSlot, TheInfoButtonShowsTheDollsCardWithItsNameAsWritten) {
     ASSERT_TRUE(Active("Canvas/PopupManager/PopupNotice"));
     EXPECT_EQ(TextAt("Canvas/PopupManager/PopupNotice/Roots/Root1/Label"), "<b>Momo</b>");
     EXPECT_EQ(TextAt("Canvas/PopupManager/PopupNotice/Durability/percent"), "40%");
+}
+
+// Each tab wears its state: face, label colour and the buy mark of a shelf
+// not owned; Mode swaps the face alone.
+TEST_F(DollSlot, TheShelfTabsWearTheLookOfTheirState) {
+    OpenShelf();
+    struct Case {
+        int tab;
+        int mode;
+        const char* face;
+        engine::Color label;
+        bool addIcon;
+    } cases[] = {
+        {1, ButtonShelf::CHOOSE, "button_inven_base_3", Constant::g_colRealWhite, false},
+        {2, ButtonShelf::DISABLE, "button_inven_base_1", Constant::g_colGrey, true},
+        {3, ButtonShelf::DISABLE, "button_inven_base_1", Constant::g_colGrey, true},
+    };
+    auto face = [this](const std::string& tab) {
+        auto* image = Get<engine::Image>(tab);
+        return image && image->sprite() ? image->sprite()->name : std::string("<none>");
+    };
+    for (const Case& c : cases) {
+        const std::string tab = std::string(kShelf) + "/Tabs/Shelf" + std::to_string(c.tab);
+        ButtonShelf* button = Get<ButtonShelf>(tab);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->m_mode, c.mode) << tab;
+        EXPECT_EQ(face(tab).rfind(c.face, 0), 0u) << tab << " " << face(tab);
+        EXPECT_EQ(Get<engine::Text>(tab + "/Label")->color(), c.label) << tab;
+        EXPECT_EQ(Active(tab + "/AddIcon"), c.addIcon) << tab;
+        // A disabled tab ignores its click.
+        if (c.mode == ButtonShelf::DISABLE) {
+            button->OnClick();
+            EXPECT_EQ(button->m_mode, ButtonShelf::DISABLE) << tab;
+        }
+    }
+    const std::string first = std::string(kShelf) + "/Tabs/Shelf1";
+    ButtonShelf* tab = Get<ButtonShelf>(first);
+    tab->Mode(ButtonShelf::DISABLE);
+    EXPECT_EQ(face(first).rfind("button_inven_base_1", 0), 0u);
+    EXPECT_EQ(tab->m_mode, ButtonShelf::CHOOSE);
+    EXPECT_EQ(Get<engine::Text>(first + "/Label")->color(), Constant::g_colRealWhite);
+    EXPECT_FALSE(Active(first + "/AddIcon"));
 }
 
 }  // namespace
