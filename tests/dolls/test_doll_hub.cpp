@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/core/provided.h"
 #include "game/dolls/area_doll.h"
 #include "game/dolls/ui_doll.h"
 #include "game/hall/sign_board.h"
@@ -14,6 +15,7 @@
 #include "game/story/quest_manager.h"
 #include "game/ui/main/area_manager.h"
 #include "game/ui/main/ui_manager.h"
+#include "game/ui/options/game_info.h"
 #include "game/ui/widgets/constant.h"
 #include "tests/ui/main/main_scene_test.h"
 
@@ -113,10 +115,11 @@ TEST_F(DollHub, PagesOpenOnlyWhenUnlocked) {
     // Opened as a start finds them saved, past the opening.
     StartWithOpened({OPEN::MAKE_DOLL, OPEN::FIX_DOLL});
     GoToWorkshop();
-    Hub()->OnClick_DollFix();
+    // The game-information popup's way in.
+    Provided<GuideServices>::Get().Open_DollScreen(true);
     EXPECT_TRUE(Active(At("UI_DollFix")));
-    // The game-information popup's way in; the pages cover the hub's buttons.
-    Hub()->OnClick_DollCreate();
+    // The pages cover the hub's buttons.
+    Provided<GuideServices>::Get().Open_DollScreen(false);
     EXPECT_TRUE(Active(At("UI_DollMake")));
     EXPECT_FALSE(Active(At("UI_DollFix")));
     EXPECT_FALSE(Hub()->IsTurnOff_UI());
