@@ -5,12 +5,15 @@
 #include "game/dolls/ui_doll.h"
 #include "game/dolls/ui_doll_make.h"
 #include "game/hall/sign_board.h"
+#include "game/ui/main/input_manager.h"
 #include "game/ui/main/ui_manager.h"
 
 ENGINE_REGISTER(Area_Doll) {
     t.Field("m_shelf", &Area_Doll::m_shelf);
     t.Field("m_cat", &Area_Doll::m_cat);
 }
+
+ENGINE_REGISTER(SignBoard_BuyIcon) {}
 
 // The workshop screen lives in the canvas, outside the area strip.
 void Area_Doll::Awake() {
@@ -79,4 +82,15 @@ void Area_Doll::Spawn_Cat() {
     cat->SetActive(comes);
     // TODO(shop): the ad cat's appearance and its rewarded ad come with the shop.
     if (comes) engine::Debug::Log("Area_Doll: the ad cat comes (no ad cat yet)");
+}
+
+void SignBoard_BuyIcon::OnMouseDown() {
+    m_isClick = !engine::Input::IsPointerOverUI(InputManager::POINTER_ID());
+}
+
+void SignBoard_BuyIcon::OnMouseUpAsButton() {
+    const bool armed = m_isClick && !InputManager::instance()->ACTING_CANCLE();
+    m_isClick = false;
+    if (!armed) return;
+    if (UI_Doll* hub = UIManager::instance()->Get_Panel<UI_Doll>()) hub->OnClick_BuyIcon();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/world.h"
 #include "game/ui/main/area.h"
 
 class DollShelf;
@@ -39,4 +40,16 @@ public:
 
 public:  // life cycle
     void Awake() override;
+};
+
+// The sign board's buy icon: a tap offers the hub's "faster" sale. A tap that
+// lands on the screen's own widgets, or a swipe, is no tap.
+class SignBoard_BuyIcon : public engine::Component, public engine::ColliderHandler {
+    ENGINE_COMPONENT(SignBoard_BuyIcon, engine::Component)
+public:
+    void OnMouseDown() override;
+    void OnMouseUpAsButton() override;
+
+private:
+    bool m_isClick = false;
 };

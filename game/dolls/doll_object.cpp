@@ -13,7 +13,7 @@
 #include "game/ui/main/area_manager.h"
 
 ENGINE_REGISTER(DollObject) {}
-ENGINE_REGISTER(DollShelf) {}
+ENGINE_REGISTER(DollShelf) { t.Field("m_dollCanSell", &DollShelf::m_canSell, false); }
 ENGINE_REGISTER(DollSlot) {
     t.Field("m_dollSpine", &DollSlot::m_dollSpine);
     t.Field("m_baseImage", &DollSlot::m_baseImage);

@@ -127,8 +127,10 @@ public:
     // The cell of an index (0 to 8), or null.
     DollSlot* Slot(int index);
 
+    // Per occupied shelf key: may a hall customer buy it. Read by scripts as m_dollCanSell.
+    std::map<std::string, bool> m_canSell;
+
 private:
     int Count(int setItemCode, bool checkSpec, bool includeLock);
     std::vector<std::string> m_keys, m_specialKeys;
-    std::map<std::string, bool> m_canSell;
 };

@@ -42,18 +42,7 @@ constexpr int kMakingOrder[] = {3, 2, 1, 6, 5, 4, 9, 8, 7};
 void Sound(const char* clip) { SoundManager::instance()->Play_Audio(clip, false); }
 void Toast(const char* code) { PopupManager::instance()->Initiate_ToastPopup(code); }
 
-bool SaveUnder(const std::string& key, const SaveManager::SaveDollInfo& doll) {
-    return SaveManager::instance()->Save_DollInfo(key, doll.m_strDollName, doll.m_iPartsCodes, doll.m_iThreadCodes,
-                                                  doll.m_hp, doll.m_isLock, doll.m_decoCodes);
-}
-
-void SaveEmpty(const std::string& key) { SaveUnder(key, UI_DollMake::EmptyRecord(key)); }
-
-void TellHall(const std::string& key) {
-    if (auto* hall =
-            engine::ComponentAs<Area_Hall>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Hall_First)))
-        hall->Refresh_DollCode(key);
-}
+void SaveEmpty(const std::string& key) { UI_DollShelf::SaveUnder(key, UI_DollMake::EmptyRecord(key)); }
 
 template <class T>
 T* FindChild(engine::Transform* root, const std::string& path) {
@@ -66,6 +55,17 @@ engine::GameObject* ChildObject(engine::Transform* root, const char* name) {
     return t ? t->gameObject() : nullptr;
 }
 }  // namespace
+
+bool UI_DollShelf::SaveUnder(const std::string& key, const SaveManager::SaveDollInfo& doll) {
+    return SaveManager::instance()->Save_DollInfo(key, doll.m_strDollName, doll.m_iPartsCodes, doll.m_iThreadCodes,
+                                                  doll.m_hp, doll.m_isLock, doll.m_decoCodes);
+}
+
+void UI_DollShelf::TellHall(const std::string& key) {
+    if (auto* hall =
+            engine::ComponentAs<Area_Hall>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Hall_First)))
+        hall->Refresh_DollCode(key);
+}
 
 // ---- life cycle --------------------------------------------------------------------
 
@@ -154,7 +154,7 @@ void UI_DollShelf::Reset_ShelfSlot() {
     m_useSlotNum = std::min(DollShelf::UsableShelves(), m_maxShelfNum);
     for (int n = 1; n <= m_maxShelfNum; ++n)
         if (ButtonShelf* tab = Tab(n)) tab->Init(n <= m_useSlotNum, false);
-    if (ButtonShelf* first = Tab(1)) first->Mode(ButtonShelf::CHOOSE);
+    if (ButtonShelf* first = Tab(1)) first->OnClick();
     Change_ShelfNum(1);
     Reset_LockCount();
 }
@@ -225,10 +225,7 @@ void UI_DollShelf::Reset_Select() {
         if (Item_Doll* cell = Slot(i)) cell->Reset_Select();
 }
 
-void UI_DollShelf::Reset_SlotState() {
-    for (int i = 0; i < kSlots; ++i)
-        if (Item_Doll* cell = Slot(i)) cell->ResetButton();
-}
+void UI_DollShelf::Reset_SlotState() { Reset_Select(); }
 
 void UI_DollShelf::ClearSelection() {
     m_currentInfo.reset();
@@ -280,7 +277,12 @@ void UI_DollShelf::ReplaceDoll(Item_Doll* cell, float x, float y, float z) {
         return;
     }
     Inventory* tray = Tray();
-    if (tray && tray->IsDollInArea({x, y, z}) && tray->Inventory_Add(*cell->Stored())) {
+    if (!tray || !tray->IsDollInArea({x, y, z})) return;
+    Sound("sfx_down3");
+    // The saved record, not the cell's copy: what the tray carries is what was stored.
+    const std::optional<SaveManager::SaveDollInfo> stored = SaveManager::instance()->Get_SaveDollInfo(cell->m_key);
+    if (UI_DollMake::IsEmpty(stored)) return;
+    if (tray->Inventory_Add(*stored)) {
         cell->Remove();
         AfterMove();
         Reset_LockCount();

@@ -52,7 +52,9 @@ public:
 
     void SelectInfo(const UI_DollMake::DollInfo& doll, Item_Doll* cell);
     void Reset_SelectClear();
+    // Every cell deselected; the free ones show their add mark.
     void Reset_Select();
+    // The same, each frame of a drag.
     void Reset_SlotState();
 
     // A shelf doll dragged from `cell` and released at a screen point.
@@ -63,6 +65,10 @@ public:
     void ReplaceDoll(Item_Doll* cell);
 
     static SaveManager::SaveDollInfo Get_DollInfo(const UI_DollMake::DollInfo& doll);
+    // The whole record saved under a key (name, lock and decorations kept).
+    static bool SaveUnder(const std::string& key, const SaveManager::SaveDollInfo& doll);
+    // A hall customer waiting to buy the doll of that key leaves.
+    static void TellHall(const std::string& key);
     void Reset_Data(const std::optional<UI_DollMake::DollInfo>& doll, int index);
 
     void OnClick_ShelfChange(int n);

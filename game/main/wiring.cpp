@@ -15,6 +15,7 @@
 #include "game/dolls/ui_doll.h"
 #include "game/dolls/ui_doll_shelf.h"
 #include "game/dolls/ui_spinning.h"
+#include "game/dolls/workshop_services.h"
 #include "game/hall/hall_bindings.h"
 #include "game/hall/hall_customer_services.h"
 #include "game/hall/serving_services.h"
@@ -180,6 +181,45 @@ public:
             case Feature::Spinning: return Quests()->CanUseHere(OPEN::SPINNING);
         }
         return false;
+    }
+    void Open_DollScreen(bool repair) override {
+        UI_Doll* hub = UIManager::instance()->Get_Panel<UI_Doll>();
+        if (!hub) return;
+        if (repair)
+            hub->OnClick_DollFix();
+        else
+            hub->OnClick_DollCreate();
+    }
+};
+
+// The doll workshop's gates, shops and tutorial hooks.
+class WorkshopCalls : public WorkshopServices {
+public:
+    bool CanUseHere(Feature feature) override {
+        return Quests()->CanUseHere(static_cast<QuestManager::OPEN>(static_cast<int>(feature)));
+    }
+    void Check_DollRandomQuest() override { Quests()->Check_DollRandomQuest(); }
+    void Open_CurrencyShop(const std::string& subCategory, const std::string& scrollTo) override {
+        StoreManager* store = StoreManager::instance();
+        store->Open_Shop(ItemManager::SHOP_TYPE::currency);
+        store->ChangeCategory("Item");
+        store->ChangeSubCategory("Item", subCategory);
+        if (!scrollTo.empty()) store->ChangeScrollValue_ItemName_currency(scrollTo);
+    }
+    void Open_SpecialShop() override { StoreManager::instance()->Open_SpecialShop(); }
+    void Open_DollDeco() override { StoreManager::instance()->Open_DollDeco(); }
+    bool IsTuto() override { return TutorialManager::instance()->IsTuto(); }
+    // TODO(tutorial): the doll tutorial's hooks and the opening's jump come with the tutorial.
+    void Tutorial_Hook(Hook hook) override {
+        static const char* const kNames[] = {"OnClick_DollCreate", "OnClick_Doll", "OnClick_Lock"};
+        engine::Debug::Log(std::string("TutorialManager: ") + kNames[static_cast<int>(hook)] + " (no tutorial yet)");
+    }
+    int OpeningStep() override {
+        auto* opening = engine::ComponentAs<Tutorial>(UIManager::instance()->UI_TUTO());
+        return opening ? opening->m_currentTutoIndex : 0;
+    }
+    void Opening_ToDollMake() override {
+        engine::Debug::Log("Tutorial: the opening's doll-making page (no opening pages yet)");
     }
 };
 
@@ -414,6 +454,7 @@ void BindGameServices() {
     Provided<HubPanelTypes>::BindStatic<Panels>();
     Provided<VisitServices>::BindStatic<Visits>();
     Provided<GuideServices>::BindStatic<Guides>();
+    Provided<WorkshopServices>::BindStatic<WorkshopCalls>();
     Provided<ServingServices>::BindStatic<ServingReports>();
     Provided<TrayTargets>::BindStatic<TrayDrops>();
     Provided<KitchenHooks>::BindStatic<KitchenCalls>();

@@ -240,7 +240,7 @@ void UI_Kitchen::Start() {
         if (!tab) continue;
         if (i == 0) {
             tab->Init(true, false);
-            tab->Mode(ButtonShelf::CHOOSE);
+            tab->OnClick();
         } else if (i <= 2) {
             tab->Init(false, false);
         }

@@ -52,7 +52,8 @@ void GuideServices::Open_MaterialShop() {
     shop.ChangeSubCategory("tea_mat", "all");
 }
 void GuideServices::Open_DollScreen(bool repair) {
-    engine::Debug::Log(repair ? "TODO(dolls): UI_Doll::OnClick_DollFix" : "TODO(dolls): UI_Doll::OnClick_DollCreate");
+    engine::Debug::Log(std::string("GuideServices: Open_DollScreen ") + (repair ? "repair" : "making") +
+                       " (no workshop bound)");
 }
 void GuideServices::Start_Guide(Guide guide) {
     engine::Debug::Log(std::string("TODO(tutorial): Tutorial_Area::Start_") + kGuideNames[static_cast<int>(guide)]);

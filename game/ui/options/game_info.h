@@ -22,7 +22,7 @@ public:
     virtual bool CanUseHere(Feature feature);
     // The material shop on its tea ingredients, all of them.
     virtual void Open_MaterialShop();
-    // TODO(dolls): UI_Doll::OnClick_DollCreate / OnClick_DollFix.
+    // The workshop hub's making page (UI_Doll::OnClick_DollCreate) or repair page (OnClick_DollFix).
     virtual void Open_DollScreen(bool repair);
     // TODO(tutorial): Tutorial_Area::Start_* on the popup manager's guide object.
     virtual void Start_Guide(Guide guide);

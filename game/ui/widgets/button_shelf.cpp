@@ -1,48 +1,78 @@
 #include "game/ui/widgets/button_shelf.h"
 
 #include "game/core/resource_manager.h"
+#include "game/ui/widgets/constant.h"
 
 ENGINE_REGISTER(ButtonShelf) {
     t.Field("m_isActive", &ButtonShelf::m_isActive);
     t.Field("m_isToggle", &ButtonShelf::m_isToggle);
+    t.Field("m_mode", &ButtonShelf::m_mode);
     engine::DeclareMethod(t, "OnClick", &ButtonShelf::OnClick);
 }
 
 namespace {
-constexpr float kDisabledAlpha = 0.5f;
+struct Look {
+    engine::Color icon;
+    engine::Color label;
+    bool addIcon;
+};
+
+engine::Color WithAlpha(engine::Color c, float a) {
+    c.a = a;
+    return c;
+}
+
+// Indexed by MODE.
+const Look kLooks[] = {
+    {WithAlpha(Constant::g_colMain, 0.5f), Constant::g_colGrey, true},
+    {WithAlpha(Constant::g_colGrey, 1.0f), Constant::g_colRealWhite, false},
+    {WithAlpha(Constant::g_colMain, 1.0f), Constant::g_colRealWhite, false},
+};
+
+bool IsMode(int mode) { return mode >= ButtonShelf::DISABLE && mode <= ButtonShelf::CHOOSE; }
+}  // namespace
+
+void ButtonShelf::Awake() { OwnImage(); }
+
+engine::Image* ButtonShelf::OwnImage() {
+    if (!m_image.get()) m_image = GetComponent<engine::Image>();
+    return m_image.get();
 }
 
 void ButtonShelf::Init(bool isActive, bool isToggle) {
     m_isActive = isActive;
     m_isToggle = isToggle;
-    Mode(isActive ? UNCHOOSE : DISABLE);
-    if (engine::Image* image = GetComponent<engine::Image>())
-        image->SetColor(engine::Color{1.0f, 1.0f, 1.0f, isActive ? 1.0f : kDisabledAlpha});
-    ShowAddIcon(!isActive);
+    Set_ButtonState(isActive ? UNCHOOSE : DISABLE);
 }
 
 void ButtonShelf::Mode(int mode) {
-    if (mode < DISABLE || mode > CHOOSE) return;
-    m_mode = mode;
-    if (engine::Image* image = GetComponent<engine::Image>())
+    if (!IsMode(mode)) return;
+    if (engine::Image* image = OwnImage())
         image->SetSprite(ResourceManager::instance()->Get_Sprite(ResourceManager::ATLAS::UIButton, kSprites[mode]));
+}
+
+void ButtonShelf::Set_ButtonState(int mode) {
+    if (!IsMode(mode)) return;
+    m_mode = mode;
+    Mode(mode);
+    const Look& look = kLooks[mode];
+    if (engine::Transform* icon = transform()->Find("Image"))
+        if (auto* image = icon->gameObject()->GetComponent<engine::Image>()) image->SetColor(look.icon);
+    if (auto* label = GetComponentInChildren<engine::Text>(true)) label->SetColor(look.label);
+    if (engine::Transform* add = transform()->Find("AddIcon")) add->gameObject()->SetActive(look.addIcon);
 }
 
 void ButtonShelf::OnClick() {
     if (!m_isActive) return;
     if (m_isToggle) {
-        Mode(m_mode == CHOOSE ? UNCHOOSE : CHOOSE);
+        Set_ButtonState(m_mode == CHOOSE ? UNCHOOSE : CHOOSE);
         return;
     }
     if (engine::Transform* row = transform()->parent()) {
         for (int i = 0; i < row->childCount(); ++i) {
             ButtonShelf* tab = row->GetChild(i)->gameObject()->GetComponent<ButtonShelf>();
-            if (tab && tab != this && tab->m_isActive && !tab->m_isToggle) tab->Mode(UNCHOOSE);
+            if (tab && tab->m_isActive && !tab->m_isToggle) tab->Set_ButtonState(UNCHOOSE);
         }
     }
-    Mode(CHOOSE);
-}
-
-void ButtonShelf::ShowAddIcon(bool shown) {
-    if (engine::Transform* icon = transform()->Find("AddIcon")) icon->gameObject()->SetActive(shown);
+    Set_ButtonState(CHOOSE);
 }
