@@ -121,14 +121,13 @@ void UI_Doll::Hide_Panels() {
 }
 
 void UI_Doll::Show_MakePage() {
+    // The making page keeps a half-made doll between visits; the repair page empties itself on showing.
     Show(m_dollMakeUI, true);
-    // the page's Init() is called here once the page lands
     Show(m_dollFixUI, false);
 }
 
 void UI_Doll::Show_FixPage() {
     Show(m_dollFixUI, true);
-    // the page's Init() is called here once the page lands
     Show(m_dollMakeUI, false);
 }
 
