@@ -21,11 +21,7 @@ ENGINE_REGISTER(UI_Doll_AddButton) {
     t.Field("m_currentTypeCodeList", &UI_Doll_AddButton::m_currentTypeCodeList);
     engine::DeclareMethod(t, "OnClick_AddIcon", &UI_Doll_AddButton::OnClick_AddIcon);
 }
-ENGINE_REGISTER(Item_UI_Paper) {
-    t.Field("m_addIcon", &Item_UI_Paper::m_addIcon);
-    t.Field("CanSelect", &Item_UI_Paper::m_canSelect, false);
-    engine::DeclareMethod(t, "OnClick_Add", &Item_UI_Paper::OnClick_Add);
-}
+ENGINE_REGISTER(Item_UI_Paper) {}
 ENGINE_REGISTER(SelectScroll_Doll) {
     t.Field("m_type", &SelectScroll_Doll::m_type);
     t.Field("m_addButton", &SelectScroll_Doll::m_addButton);
@@ -41,17 +37,6 @@ constexpr const char* kCategory = "doll";
 constexpr const char* kPaper = "paper";
 
 ItemManager* Items() { return ItemManager::instance(); }
-
-void Show(const engine::Handle<engine::GameObject>& h, bool shown) {
-    if (engine::GameObject* go = h.get()) go->SetActive(shown);
-}
-
-void SetAlpha(engine::Graphic* picture, float alpha) {
-    if (!picture) return;
-    engine::Color colour = picture->color();
-    colour.a = alpha;
-    picture->SetColor(colour);
-}
 
 // The start entry: the position of `itemCode` among the codes, else the first.
 int StartIndex(const std::vector<int>& codes, int itemCode) {
@@ -145,19 +130,9 @@ bool Item_UI_Paper::Initialize(int itemCode, SelectScroll* list) {
         return false;
     }
     const ItemManager::ItemInfoPtr& item = ITEM_INFO();
-    m_canSelect = item && item->m_iItemCount > 0;
-    Show(m_addIcon, !m_canSelect);
-    if (engine::Text* count = m_textCount.get()) {
-        count->gameObject()->SetActive(m_canSelect);
-        if (m_canSelect) count->SetText(std::to_string(item->m_iItemCount));
-    }
-    const float alpha = m_canSelect ? 1.0f : 0.5f;
-    SetAlpha(m_sprite.get(), alpha);
-    SetAlpha(m_spriteIcon.get(), alpha);
+    Show_Available(item ? item->m_iItemCount : 0, m_spriteIcon.get());
     return true;
 }
-
-void Item_UI_Paper::OnClick_Add() { OpenItemShops(ITEM_INFO()); }
 
 // ---- the paper list ----------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/dolls/item_ui_pickable.h"
 #include "game/items/item_manager.h"
 #include "game/ui/widgets/item_ui.h"
 #include "game/ui/widgets/select_scroll.h"
@@ -71,17 +72,11 @@ public:
 // The making page among the parents of `from`, or null.
 DollMakePickerPage* FindMakePickerPage(const engine::Component* from);
 
-class Item_UI_Paper : public Item_UI {
-    ENGINE_COMPONENT(Item_UI_Paper, Item_UI)
+class Item_UI_Paper : public Item_UI_Pickable {
+    ENGINE_COMPONENT(Item_UI_Paper, Item_UI_Pickable)
 public:
-    // Owned (count above 0): selectable, count shown, buy mark hidden;
-    // otherwise the buy mark shows and the picture is at half alpha.
+    // What is left is the owned count.
     bool Initialize(int itemCode, SelectScroll* list) override;
-    void OnClick_Add();
-    bool CanSelect() const { return m_canSelect; }
-
-    engine::Handle<engine::GameObject> m_addIcon;
-    bool m_canSelect = false;
 };
 
 class SelectScroll_Doll : public SelectScroll {

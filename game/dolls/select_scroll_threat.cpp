@@ -4,17 +4,11 @@
 
 #include "engine/math/mathf.h"
 #include "engine/text/text.h"
-#include "game/core/provided.h"
 #include "game/core/sound_manager.h"
-#include "game/production/ui_harvest_services.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/ui_scroll_add_icon.h"
 
-ENGINE_REGISTER(Item_UI_Thread) {
-    t.Field("m_addIcon", &Item_UI_Thread::m_addIcon);
-    t.Field("CanSelect", &Item_UI_Thread::m_canSelect, false);
-    engine::DeclareMethod(t, "OnClick_Add", &Item_UI_Thread::OnClick_Add);
-}
+ENGINE_REGISTER(Item_UI_Thread) {}
 ENGINE_REGISTER(Item_Thread) {}
 ENGINE_REGISTER(Button_Threat) {
     t.Field("m_category", &Button_Threat::m_category);
@@ -48,13 +42,6 @@ constexpr const char* kThread = "thread";
 ItemManager* Items() { return ItemManager::instance(); }
 void Toast(const char* code) { PopupManager::instance()->Initiate_ToastPopup(code); }
 
-void SetAlpha(engine::Graphic* picture, float alpha) {
-    if (!picture) return;
-    engine::Color colour = picture->color();
-    colour.a = alpha;
-    picture->SetColor(colour);
-}
-
 void Show(const engine::Handle<engine::GameObject>& h, bool shown) {
     if (engine::GameObject* go = h.get()) go->SetActive(shown);
 }
@@ -70,27 +57,9 @@ bool Item_UI_Thread::Initialize(int itemCode, SelectScroll* list) {
     const ItemManager::ItemInfoPtr& item = ITEM_INFO();
     const ThreatChooserPage* page = FindChooserPage(list ? static_cast<engine::Component*>(list) : this);
     const int used = page ? page->Get_CurrentUseItemCount(itemCode) : 0;
-    const int available = item ? item->m_iItemCount - used : 0;
-    m_canSelect = available > 0;
-    Show(m_addIcon, !m_canSelect);
-    if (engine::Text* count = m_textCount.get()) {
-        count->gameObject()->SetActive(m_canSelect);
-        if (m_canSelect) count->SetText(std::to_string(available));
-    }
-    const float alpha = m_canSelect ? 1.0f : 0.5f;
-    SetAlpha(m_sprite.get(), alpha);
-    SetAlpha(m_spine.get(), alpha);
+    Show_Available(item ? item->m_iItemCount - used : 0, m_spine.get());
     return true;
 }
-
-void OpenItemShops(const ItemManager::ItemInfoPtr& item) {
-    if (!item) return;
-    for (const std::string& shop : item->m_strShopType)
-        if (shop != "special")
-            Provided<HarvestScreenHooks>::Get().Open_Shop(shop, item->m_strCategory, item->m_strSubCategory);
-}
-
-void Item_UI_Thread::OnClick_Add() { OpenItemShops(ITEM_INFO()); }
 
 // ---- the slot button -------------------------------------------------------------------
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/core/routine.h"
+#include "game/dolls/item_ui_pickable.h"
 #include "game/items/item_manager.h"
 #include "game/ui/widgets/item_ui.h"
 #include "game/ui/widgets/select_scroll.h"
@@ -77,23 +78,11 @@ inline ThreatChooserPage* FindChooserPage(const engine::Component* from) {
 // list's own centring is held meanwhile. A list of one sits at 0.
 engine::Routine CentreAfterPhysicsStep(SelectScroll& list, int index);
 
-// A cell's buy mark: every shop of the item but "special", on its category
-// and sub-category (the paper and thread cells share it).
-void OpenItemShops(const ItemManager::ItemInfoPtr& item);
-
-class Item_UI_Thread : public Item_UI {
-    ENGINE_COMPONENT(Item_UI_Thread, Item_UI)
+class Item_UI_Thread : public Item_UI_Pickable {
+    ENGINE_COMPONENT(Item_UI_Thread, Item_UI_Pickable)
 public:
-    // Selectable when the owned count minus the making page's use is above 0;
-    // the count shown is that difference. Otherwise the buy mark shows, the
-    // count hides and the picture is at half alpha.
+    // What is left is the owned count minus the making page's use.
     bool Initialize(int itemCode, SelectScroll* list) override;
-    // Opens every non-"special" shop of the item on its category and sub-category.
-    void OnClick_Add();
-    bool CanSelect() const { return m_canSelect; }
-
-    engine::Handle<engine::GameObject> m_addIcon;
-    bool m_canSelect = false;
 };
 
 // A marker on thread pictures; no behaviour.

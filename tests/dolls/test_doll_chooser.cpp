@@ -18,6 +18,7 @@
 #include "game/ui/widgets/select_scroll.h"
 #include "game/ui/widgets/ui_services.h"
 #include "tests/support/owned_items.h"
+#include "tests/dolls/shop_recording_scene.h"
 #include "tests/ui/main/main_scene_test.h"
 
 // Answers the chooser as a page would and records what it is handed.
@@ -57,27 +58,8 @@ constexpr const char* kPanel = "Canvas/ThreadPanel";
 constexpr const char* kList = "Canvas/ThreadPanel/ThreadList";
 constexpr const char* kContent = "Canvas/ThreadPanel/ThreadList/Viewport/Content";
 
-class RecordingShop : public ShopService {
-public:
-    void Open_Shop(int shopType) override { calls.push_back("shop " + std::to_string(shopType)); }
-    void ChangeSubCategory(const std::string& category, const std::string& sub) override {
-        calls.push_back("sub " + category + "/" + sub);
-    }
-    std::vector<std::string> calls;
-};
-
-class ThreadChooser : public ui_test::MainScene {
+class ThreadChooser : public ShopRecordingScene {
 protected:
-    void SetUp() override {
-        MainScene::SetUp();
-        FreshSave();
-        m_previousShop = Provided<ShopService>::Bind(&shop);
-    }
-    void TearDown() override {
-        Provided<ShopService>::Bind(m_previousShop);
-        MainScene::TearDown();
-    }
-
     // The panel under the canvas, its page on the panel itself; every doll
     // thread and cotton unowned, the basic threads marked "normal".
     RecordingThreadPage& Build(bool repair) {
@@ -134,11 +116,8 @@ protected:
         return TextTable::Resolve(code);
     }
 
-    RecordingShop shop;
-
 private:
     engine::Handle<RecordingThreadPage> m_page;
-    ShopService* m_previousShop = nullptr;
 };
 
 TEST_F(ThreadChooser, MakingSlotsOfferWhatIsLeftAfterTheDollsOwnUse) {

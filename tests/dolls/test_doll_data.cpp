@@ -120,7 +120,9 @@ TEST_F(ShippedDolls, EverySetDollAndRepairItemHasItsFivePapers) {
             sharedEar = true;
             EXPECT_TRUE(byName.count("paper_ear_0"));
         }
-        if (UI_DollMake::IsTailHere(n)) EXPECT_TRUE(byName.count("paper_tail_0"));
+        if (UI_DollMake::IsTailHere(n)) {
+            EXPECT_TRUE(byName.count("paper_tail_0"));
+        }
     }
     EXPECT_TRUE(sharedEar) << "one set is sewn with the shared ear";
     const std::vector<json> repairs = Rows("Repair");
@@ -154,8 +156,9 @@ TEST_F(ShippedDolls, TheSkeletonHoldsEveryShippedPapersSkinAndBones) {
         for (const std::string& slot : slots.at(part)) {
             EXPECT_TRUE(skins[skin].contains(slot) && skins[skin][slot].contains(slot)) << skin << " " << slot;
         }
-        if (refs.count(part))
+        if (refs.count(part)) {
             for (const std::string& bone : refs.at(part)) EXPECT_TRUE(bones.count(bone + "_" + n)) << bone << "_" << n;
+        }
         if (part == "head") someCheekR = someCheekR || bones.count("cheek_R_" + n);
     }
     EXPECT_TRUE(someCheekR) << "some head carries the second cheek bone";
@@ -165,8 +168,9 @@ TEST_F(ShippedDolls, TheMaterialShopSellsEveryPaperAndThreadItLists) {
     std::set<int> rows;
     for (const json& row : Read("MySelfJson/JsonShopData_Materior_cn.json")) rows.insert(row.value("ItemCode", 0));
     for (const auto& [name, row] : byName)
-        if (row.value("ShopType", "") == "material")
+        if (row.value("ShopType", "") == "material") {
             EXPECT_TRUE(rows.count(row.value("ItemCode", 0))) << name << " has no material-shop row";
+        }
 }
 
 TEST_F(ShippedDolls, TheWorkshopsSimplePopupsAreTitledApart) {
@@ -195,8 +199,9 @@ TEST_F(ShippedDolls, EveryDollItemHasItsPicture) {
         if (sub == "Soul") continue;  // drawn from their own skeletons
         const std::string sprite = row.value("SpriteName", "");
         EXPECT_TRUE(atlas.count(sprite)) << name << " draws \"" << sprite << "\"";
-        if (sub == "thread" && row.value("SubInfo", "") == "normal")
+        if (sub == "thread" && row.value("SubInfo", "") == "normal") {
             EXPECT_TRUE(atlas.count("line_" + sprite)) << name << " has no outline";
+        }
     }
 }
 

@@ -92,8 +92,9 @@ TEST_F(DollHub, ButtonsFollowTheUnlocks) {
                                   (c.special ? "special" : "");
         EXPECT_TRUE(Active(At("MakeButton"))) << label;
         EXPECT_EQ(ImageColor(At("MakeButton")), c.make ? white : grey) << label;
-        for (const char* lock : {"lock_base", "lock_tail", "lock"})
+        for (const char* lock : {"lock_base", "lock_tail", "lock"}) {
             EXPECT_EQ(Active(At("MakeWantButton/") + lock), !c.make) << label << " " << lock;
+        }
         // Greyed while locked, yet shown until a refresh.
         EXPECT_TRUE(Active(At("DecoButton"))) << label;
         EXPECT_EQ(ImageColor(At("DecoButton")), c.deco ? Constant::g_colRealWhite : Constant::g_colLightGrey) << label;
@@ -143,8 +144,9 @@ TEST_F(DollHub, TheOpeningHidesTheMakingButtonsAndIgnoresTheirTaps) {
     GoToWorkshop();
     H().Find("Canvas/UI_Tuto")->SetActive(true);
     ReShow();
-    for (const char* button : {"MakeButton", "MakeWantButton", "SpecialShopButton"})
+    for (const char* button : {"MakeButton", "MakeWantButton", "SpecialShopButton"}) {
         EXPECT_FALSE(Active(At(button))) << button;
+    }
     Hub()->OnClick_DollCreate();
     EXPECT_FALSE(Active(At("UI_DollMake")));
     Hub()->OnClick_ButtonShelfUI();
@@ -152,8 +154,9 @@ TEST_F(DollHub, TheOpeningHidesTheMakingButtonsAndIgnoresTheirTaps) {
 
     H().Find("Canvas/UI_Tuto")->SetActive(false);
     ReShow();
-    for (const char* button : {"MakeButton", "MakeWantButton", "SpecialShopButton"})
+    for (const char* button : {"MakeButton", "MakeWantButton", "SpecialShopButton"}) {
         EXPECT_TRUE(Active(At(button))) << button;
+    }
 }
 
 // The sale through its two popups, from the sign board's buy icon.
@@ -174,7 +177,9 @@ TEST_F(DollHub, TheFasterSignCostsAHundredHearts) {
         TapSimple("Right");
         EXPECT_EQ(Count("item_faster"), c.bought ? 1 : 0) << c.hearts;
         EXPECT_EQ(ItemManager::instance()->Heart(), c.bought ? 0 : c.hearts) << c.hearts;
-        if (!c.bought) EXPECT_EQ(Toast(), Popups()->GetOutputContext("toast_0002"));
+        if (!c.bought) {
+            EXPECT_EQ(Toast(), Popups()->GetOutputContext("toast_0002"));
+        }
         // Bought, the board is left as it was: the player switches it.
         EXPECT_FALSE(Board()->m_isFast_AD);
     }

@@ -19,6 +19,7 @@
 #include "game/items/save_manager.h"
 #include "game/ui/widgets/ui_services.h"
 #include "tests/support/owned_items.h"
+#include "tests/dolls/shop_recording_scene.h"
 #include "tests/ui/main/main_scene_test.h"
 
 using BodyType = UI_Doll_AddButton::BODY_TYPE;
@@ -79,27 +80,8 @@ namespace {
 using owned_items::Code;
 using owned_items::SetOwned;
 
-class RecordingShop : public ShopService {
-public:
-    void Open_Shop(int shopType) override { calls.push_back("shop " + std::to_string(shopType)); }
-    void ChangeSubCategory(const std::string& category, const std::string& sub) override {
-        calls.push_back("sub " + category + "/" + sub);
-    }
-    std::vector<std::string> calls;
-};
-
-class PickerTest : public ui_test::MainScene {
+class PickerTest : public ShopRecordingScene {
 protected:
-    void SetUp() override {
-        MainScene::SetUp();
-        FreshSave();
-        m_previousShop = Provided<ShopService>::Bind(&shop);
-    }
-    void TearDown() override {
-        Provided<ShopService>::Bind(m_previousShop);
-        MainScene::TearDown();
-    }
-
     engine::GameObject* Place(const std::string& templateName, const std::string& name) {
         engine::GameObject* list =
             engine::Instantiate(engine::Resources::LoadTemplate(templateName), H().Find("Canvas")->transform());
@@ -125,10 +107,6 @@ protected:
         H().Step();
     }
 
-    RecordingShop shop;
-
-private:
-    ShopService* m_previousShop = nullptr;
 };
 
 class PaperPicker : public PickerTest {

@@ -24,20 +24,12 @@
 #include "game/ui/main/area_manager.h"
 #include "game/ui/main/ui_manager.h"
 #include "engine/world/world_audio.h"
+#include "tests/dolls/shelf_paths.h"
 #include "tests/ui/main/main_scene_test.h"
 
 namespace {
 
-constexpr const char* kShelf = "Canvas/UI_Doll/UI_DollShelf";
-constexpr const char* kTray = "Canvas/UI_Main/Inventory";
-
-std::string Cell(int slot) { return std::string(kShelf) + "/Cells/Cell" + std::to_string(slot); }
-
-int Code(const std::string& name) {
-    ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(name);
-    EXPECT_TRUE(info) << name;
-    return info ? info->m_iItemCode : 0;
-}
+using namespace shelf_paths;
 
 int Lockers() {
     ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo("item_dolllocker");
