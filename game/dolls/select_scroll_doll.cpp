@@ -149,19 +149,7 @@ void SelectScroll_Doll::Initialize(const std::vector<int>& codes, Func func, UI_
 }
 
 void SelectScroll_Doll::Init_AddButton() {
-    engine::GameObject* source = m_addButton.get();
-    engine::GameObject* root = m_root.get();
-    if (!source || !root) {
-        engine::Debug::Log("SelectScroll_Doll: no \"+\" template or content row; no \"+\" entry");
-        return;
-    }
-    engine::GameObject* cell = engine::Instantiate(source, root->transform());
-    cell->SetName("AddEntry");
-    cell->transform()->SetLocalScale({0.8f, 0.8f, 1.0f});
-    if (auto* add = cell->GetComponent<UI_ScrollAddIcon>())
-        add->Init(this, ItemManager::SHOP_TYPE::material, kCategory, kPaper);
-    cell->SetActive(true);
-    m_itemObjectList.push_back(cell);
+    Append_AddCell(m_addButton.get(), "AddEntry", 0.8f, ItemManager::SHOP_TYPE::material, kCategory, kPaper);
 }
 
 engine::GameObject* SelectScroll_Doll::EntryAt(int index) const {

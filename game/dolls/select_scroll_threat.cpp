@@ -179,21 +179,9 @@ engine::Routine CentreAfterPhysicsStep(SelectScroll& list, int index) {
 engine::Routine SelectScroll_Threat::SetValue() { return CentreAfterPhysicsStep(*this, m_startIndex); }
 
 void SelectScroll_Threat::Init_AddButton() {
-    engine::GameObject* source = m_addButton.get();
-    engine::GameObject* root = m_root.get();
-    if (!source || !root) {
-        engine::Debug::Log("SelectScroll_Threat: no \"+\" template or content row; no \"+\" cell");
-        return;
-    }
-    engine::GameObject* cell = engine::Instantiate(source, root->transform());
-    cell->SetName("AddEntry");
-    cell->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
     const Button_Threat* button = CurrentButton();
     const std::string sub = Button_Threat::CategoryName(button ? button->GetCategory() : Button_Threat::CATEGORY::thread);
-    if (auto* add = cell->GetComponent<UI_ScrollAddIcon>())
-        add->Init(this, ItemManager::SHOP_TYPE::material, kCategory, sub);
-    cell->SetActive(true);
-    m_itemObjectList.push_back(cell);
+    Append_AddCell(m_addButton.get(), "AddEntry", 1.0f, ItemManager::SHOP_TYPE::material, kCategory, sub);
 }
 
 void SelectScroll_Threat::OnClick_All() {

@@ -111,19 +111,7 @@ void SelectScroll_Harvest::CentreFirst() {
 }
 
 void SelectScroll_Harvest::Init_AddButton(garden::Mode mode) {
-    engine::GameObject* source = m_addButton.get();
-    engine::GameObject* root = m_root.get();
-    if (!source || !root) {
-        engine::Debug::Log("SelectScroll_Harvest: no add cell template or content row; no \"+\" cell");
-        return;
-    }
-    engine::GameObject* cell = engine::Instantiate(source, root->transform());
-    cell->SetName("PickAdd");
-    cell->transform()->SetLocalScale({0.8f, 0.8f, 1.0f});
-    if (auto* add = cell->GetComponent<UI_ScrollAddIcon>())
-        add->Init(this, ItemManager::SHOP_TYPE::material, kCategory, SubCategoryOf(mode));
-    cell->SetActive(true);
-    m_itemObjectList.push_back(cell);
+    Append_AddCell(m_addButton.get(), "PickAdd", 0.8f, ItemManager::SHOP_TYPE::material, kCategory, SubCategoryOf(mode));
 }
 
 void SelectScroll_Harvest::OnClick_All() {

@@ -343,3 +343,19 @@ void SelectScroll::ApplyPadding() {
     padding.right = side;
     layout->SetPadding(padding);
 }
+
+void SelectScroll::Append_AddCell(engine::GameObject* source, const std::string& name, float scale,
+                                  ItemManager::SHOP_TYPE shopType, const std::string& category,
+                                  const std::string& sub) {
+    engine::GameObject* root = m_root.get();
+    if (!source || !root) {
+        engine::Debug::Log("SelectScroll: no \"+\" template or content row; no \"+\" cell");
+        return;
+    }
+    engine::GameObject* cell = engine::Instantiate(source, root->transform());
+    cell->SetName(name);
+    cell->transform()->SetLocalScale({scale, scale, 1.0f});
+    if (auto* add = cell->GetComponent<UI_ScrollAddIcon>()) add->Init(this, shopType, category, sub);
+    cell->SetActive(true);
+    m_itemObjectList.push_back(cell);
+}

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "game/items/item_manager.h"
+
 #include "engine/core/routine.h"
 #include "engine/ui/ui.h"
 #include "game/ui/widgets/select_scroll_category.h"
@@ -70,6 +72,10 @@ public:
     // pixels at any screen shape (the thread list's), truncated.
     static int ScaledPadding(int screenWidth, int screenHeight, int paddingSize);
     void ApplyPadding();
+    // Appends a copy of `source` named `name` as the row's last cell, a "+"
+    // to that shop tab at `scale`; logged and skipped without a source or row.
+    void Append_AddCell(engine::GameObject* source, const std::string& name, float scale,
+                        ItemManager::SHOP_TYPE shopType, const std::string& category, const std::string& sub);
 
     engine::Handle<SelectScroll_Category> m_category;
     Func m_func;
