@@ -161,3 +161,19 @@ engine::Routine Area_Spinning::Load_afterTwo() {
     LoadData();
     m_ui->Init(m_time, m_oolCode, m_threadCode, m_isAuto);
 }
+
+// ---- the wheel's collider ------------------------------------------------------------
+
+void Area_Spinning::Start_Use_Collider2(engine::Handle<engine::Collider2D> collider) {
+    StartRoutine("Use_Collider2", Use_Collider_After(collider, kColliderLatestSeconds));
+}
+
+void Area_Spinning::Start_Use_Collider(engine::Handle<engine::Collider2D> collider) {
+    StartRoutine("Use_Collider", Use_Collider_After(collider, kColliderGoOnSeconds));
+}
+
+engine::Routine Area_Spinning::Use_Collider_After(engine::Handle<engine::Collider2D> collider, float seconds) {
+    // Counted on the frame time: a popup pausing the game's time must not leave the wheel dead.
+    for (float left = seconds; left > 0.0f; left -= engine::Time::unscaledDeltaTime()) co_await engine::NextFrame();
+    if (engine::Collider2D* wheel = collider.get()) wheel->SetEnabled(true);
+}

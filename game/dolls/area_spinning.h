@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/routine.h"
+#include "engine/world/world_physics.h"
 #include "game/ui/main/area.h"
 
 // What the area asks of the spinning screen. The screen (UI_Spinning) derives
@@ -66,6 +67,14 @@ public:
     // The countdown and the end of an automatic spin, on a frame time.
     void Tick(float frameTime);
 
+    // The wheel's collider, off while "simplepopup1" asks whether to stop the
+    // spinning doll, comes back on: 5 s after the popup opened at the latest,
+    // or 0.5 s after "go on". Engine time, so the game's pause does not hold it.
+    static constexpr float kColliderLatestSeconds = 5.0f;
+    static constexpr float kColliderGoOnSeconds = 0.5f;
+    void Start_Use_Collider2(engine::Handle<engine::Collider2D> collider);
+    void Start_Use_Collider(engine::Handle<engine::Collider2D> collider);
+
     float m_time = 0.0f;
     int m_oolCode = -1;
     int m_threadCode = -1;
@@ -86,4 +95,5 @@ private:
     bool Screen_Shown() const;
     void Notice_End();
     engine::Routine Load_afterTwo();
+    static engine::Routine Use_Collider_After(engine::Handle<engine::Collider2D> collider, float seconds);
 };

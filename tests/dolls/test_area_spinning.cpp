@@ -244,4 +244,28 @@ TEST_F(SpinningArea, TheTrayIsHiddenWhileTheAreaIsSelected) {
     EXPECT_TRUE(tray->activeSelf());
 }
 
+TEST_F(SpinningArea, TheWheelsColliderComesBackAfterItsWait) {
+    Launch();
+    struct Case {
+        const char* name;
+        void (Area_Spinning::*start)(engine::Handle<engine::Collider2D>);
+        double seconds;
+    };
+    const Case cases[] = {
+        {"at the latest", &Area_Spinning::Start_Use_Collider2, 5.0},
+        {"go on", &Area_Spinning::Start_Use_Collider, 0.5},
+    };
+    for (const Case& c : cases) {
+        auto* wheel = engine::GameObject::Create(std::string("Wheel ") + c.name)->AddComponent<engine::CircleCollider2D>();
+        wheel->SetEnabled(false);
+        (Area().*c.start)(wheel);
+        engine::Time::SetTimeScale(0.0f);  // a popup pauses the game's time
+        H().Wait(c.seconds - 0.1);
+        EXPECT_FALSE(wheel->enabled()) << c.name;
+        H().Wait(0.2);
+        EXPECT_TRUE(wheel->enabled()) << c.name;
+        engine::Time::SetTimeScale(1.0f);
+    }
+}
+
 }  // namespace
