@@ -105,7 +105,7 @@ TEST_F(SpinningArea, EverySavedFormReadsWithoutThrowing) {
         {"upper case", Stamp(30) + "/5301,5281/TRUE", kWool, kThread, true, true, nullptr},
         {"lower case", "/5301,5281/true", kWool, kThread, true, false, nullptr},
         {"a past stamp", Stamp(-600) + "/5301,5281/True", kWool, kThread, true, false, nullptr},
-        {"an unparsable stamp", "someday/5301,5281/True", kWool, kThread, true, false, nullptr},
+        {"an unparsable stamp", "someday/5301,5281/True", kWool, kThread, true, false, "\"someday\" is not a time stamp"},
         {"no auto field", "/5301,5281", kWool, kThread, false, false, nullptr},
         {"wool no number", "/soul,5281/True", -1, kThread, true, false, "wool code in \"soul,5281\""},
         {"thread no number", "/5301,12x/False", kWool, -1, false, false, "thread code in \"5301,12x\""},
@@ -202,6 +202,29 @@ TEST_F(SpinningArea, AManualSpinFeedsTheTimerOnceAndNeverEnds) {
     EXPECT_EQ(screen.timers[0], -1.0f);
     EXPECT_EQ(screen.Ends(), 0);
     EXPECT_TRUE(SpinNotices().empty());
+}
+
+TEST_F(SpinningArea, AnEndFoundAfterARestartIsNoticedOnceForAnAutomaticSpinOnly) {
+    Launch();
+    struct Case {
+        const char* name;
+        std::string saved;
+        size_t notices;
+    };
+    const Case cases[] = {
+        {"a past end", Stamp(-600) + "/5301,5281/True", 1},
+        {"an unparsable end", "someday/5301,5281/True", 1},
+        {"automatic without an end", "/5301,5281/True", 1},
+        {"by hand", "/5301,5281/False", 0},
+        {"no thread", Stamp(-600) + "/5301,x/True", 0},
+        {"still running", Stamp(600) + "/5301,5281/True", 0},
+    };
+    for (const Case& c : cases) {
+        StartWith(c.saved);
+        H().Step(30);
+        EXPECT_EQ(SpinNotices().size(), c.notices) << c.name;
+        EXPECT_EQ(Saved(), c.saved) << c.name << ": the spin waits for its take";
+    }
 }
 
 TEST_F(SpinningArea, AnEndFoundAfterARestartIsHandledOnceAlsoAcrossAFocusReload) {
