@@ -105,12 +105,13 @@ TEST_F(SpinningArea, EverySavedFormReadsWithoutThrowing) {
         {"upper case", Stamp(30) + "/5301,5281/TRUE", kWool, kThread, true, true, nullptr},
         {"lower case", "/5301,5281/true", kWool, kThread, true, false, nullptr},
         {"a past stamp", Stamp(-600) + "/5301,5281/True", kWool, kThread, true, false, nullptr},
-        {"an unparsable stamp", "someday/5301,5281/True", kWool, kThread, true, false, "\"someday\" is not a time stamp"},
+        {"an unparsable stamp", "someday/5301,5281/True", kWool, kThread, true, false,
+         "\"someday\" is not a time stamp"},
         {"no auto field", "/5301,5281", kWool, kThread, false, false, nullptr},
         {"wool no number", "/soul,5281/True", -1, kThread, true, false, "wool code in \"soul,5281\""},
         {"thread no number", "/5301,12x/False", kWool, -1, false, false, "thread code in \"5301,12x\""},
         {"no thread", "/5301/False", kWool, -1, false, false, "thread code in \"5301\""},
-        {"too large", "/99999999999,5281/False", -1, kThread, false, false, "wool code"},
+        {"too large", "/99999999999,5281/False", -1, kThread, false, false, "wool code in \"99999999999,5281\""},
     };
     for (const Case& c : cases) {
         StartWith(c.saved);
@@ -212,12 +213,9 @@ TEST_F(SpinningArea, AnEndFoundAfterARestartIsNoticedOnceForAnAutomaticSpinOnly)
         size_t notices;
     };
     const Case cases[] = {
-        {"a past end", Stamp(-600) + "/5301,5281/True", 1},
-        {"an unparsable end", "someday/5301,5281/True", 1},
-        {"automatic without an end", "/5301,5281/True", 1},
-        {"by hand", "/5301,5281/False", 0},
-        {"no thread", Stamp(-600) + "/5301,x/True", 0},
-        {"still running", Stamp(600) + "/5301,5281/True", 0},
+        {"a past end", Stamp(-600) + "/5301,5281/True", 1}, {"an unparsable end", "someday/5301,5281/True", 1},
+        {"automatic without an end", "/5301,5281/True", 1}, {"by hand", "/5301,5281/False", 0},
+        {"no thread", Stamp(-600) + "/5301,x/True", 0},     {"still running", Stamp(600) + "/5301,5281/True", 0},
     };
     for (const Case& c : cases) {
         StartWith(c.saved);
@@ -279,7 +277,8 @@ TEST_F(SpinningArea, TheWheelsColliderComesBackAfterItsWait) {
         {"go on", &Area_Spinning::Start_Use_Collider, 0.5},
     };
     for (const Case& c : cases) {
-        auto* wheel = engine::GameObject::Create(std::string("Wheel ") + c.name)->AddComponent<engine::CircleCollider2D>();
+        auto* wheel =
+            engine::GameObject::Create(std::string("Wheel ") + c.name)->AddComponent<engine::CircleCollider2D>();
         wheel->SetEnabled(false);
         (Area().*c.start)(wheel);
         engine::Time::SetTimeScale(0.0f);  // a popup pauses the game's time
