@@ -76,8 +76,8 @@ void SpinningGauge::InitGauge(float seconds) {
     float left = seconds;
     if (!(left >= 0.0f && left <= m_maxTime)) {
         left = std::isnan(seconds) ? m_maxTime : (seconds < 0.0f ? 0.0f : m_maxTime);
-        engine::Debug::LogWarning("SpinningGauge: " + engine::ToText(seconds) + " s left is outside 0 to 600 s; shown as " +
-                                  engine::ToText(left) + " s");
+        engine::Debug::LogWarning("SpinningGauge: " + engine::ToText(seconds) +
+                                  " s left is outside 0 to 600 s; shown as " + engine::ToText(left) + " s");
     }
     const float step = StepSeconds();
     const float amount = step * kAutoRate;
@@ -86,8 +86,10 @@ void SpinningGauge::InitGauge(float seconds) {
     // Past 0.9 the height shows full and the width takes over from where
     // 300 s of height growth leave it, so between 350 and 300 s left it
     // starts a little below 0.4: only the picture is off, never the time.
-    if (height > 0.9f) SetProgress({amount * ((m_maxTime - left - 300.0f) / step) + kStart, kFull, 1.0f});
-    else SetProgress({kStart, height, 1.0f});
+    if (height > 0.9f)
+        SetProgress({amount * ((m_maxTime - left - 300.0f) / step) + kStart, kFull, 1.0f});
+    else
+        SetProgress({kStart, height, 1.0f});
 }
 
 bool SpinningGauge::CanSpinn() const {

@@ -38,8 +38,8 @@ Json GaugeScene(Json gaugeFields, bool withPicture = true) {
     Json wool = UiNode("Wool", Sized(200, 200), {Comp("Image")});
     Json glitter = UiNode("Glitter", Sized(240, 240), {Comp("Image")});
     Json gauge = UiNode("Gauge", Sized(240, 240), {Comp("SpinningGauge", std::move(gaugeFields))}, {wool, glitter});
-    Json timer = UiNode("Timer", Sized(200, 60),
-                        {Comp("Text"), Comp("SpinningTimer", {{"m_timerText", Ref("Canvas/Timer")}})});
+    Json timer =
+        UiNode("Timer", Sized(200, 60), {Comp("Text"), Comp("SpinningTimer", {{"m_timerText", Ref("Canvas/Timer")}})});
     return testing_support::CanvasNode({gauge, timer});
 }
 
@@ -242,10 +242,19 @@ TEST_F(SpinningGaugeTest, TimerShowsTheWholeSecondsLeftAndOneInTheLast) {
         const char* text;
     };
     const std::vector<Case> cases = {
-        {600.0f, "10:00"}, {599.5f, "9:59"}, {9.2f, "0:09"}, {10.0f, "0:10"}, {61.0f, "1:01"},
-        {60.5f, "1:00"},   {60.0f, "1:00"},   {11.0f, "0:11"}, {0.5f, "0:01"}, {0.0f, "0:00"},
+        {600.0f, "10:00"},
+        {599.5f, "9:59"},
+        {9.2f, "0:09"},
+        {10.0f, "0:10"},
+        {61.0f, "1:01"},
+        {60.5f, "1:00"},
+        {60.0f, "1:00"},
+        {11.0f, "0:11"},
+        {0.5f, "0:01"},
+        {0.0f, "0:00"},
         // Never called so late, but never a garbled label.
-        {-5.0f, "0:00"},   {kNaN, "0:00"},
+        {-5.0f, "0:00"},
+        {kNaN, "0:00"},
     };
     SpinningTimer* timer = Get<SpinningTimer>("Canvas/Timer");
     ASSERT_NE(timer, nullptr);

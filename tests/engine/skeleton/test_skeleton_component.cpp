@@ -177,10 +177,11 @@ TEST_F(SkeletonComponentPlayback, TimeScaleZeroFreezesAndPlaybackFollowsEngineFr
 // Scripts read what a skeleton plays through the "animation" field: track 0
 // only, "" when it is empty, never settable from a scene and never copied.
 TEST_F(SkeletonComponentPlayback, AnimationFieldReadsTrackZeroAndIgnoresWrites) {
-    Load(Json::array({Obj("Waiter", Json::object(),
-                          Json::array({Comp("SkeletonAnimation", Waiter({{"startingAnimation", "walk"}, {"animation", "wave"}}))})),
-                      CanvasNode(Json::array({UiNode("Portrait", {{"sizeDelta", {200, 300}}},
-                                                     Json::array({Comp("SkeletonGraphic", Waiter({{"animation", "walk"}}))}))}))}));
+    Load(Json::array(
+        {Obj("Waiter", Json::object(),
+             Json::array({Comp("SkeletonAnimation", Waiter({{"startingAnimation", "walk"}, {"animation", "wave"}}))})),
+         CanvasNode(Json::array({UiNode("Portrait", {{"sizeDelta", {200, 300}}},
+                                        Json::array({Comp("SkeletonGraphic", Waiter({{"animation", "walk"}}))}))}))}));
     SkeletonAnimation* world = World("Waiter");
     SkeletonGraphic* ui = Ui("Canvas/Portrait");
     ASSERT_NE(world, nullptr);
