@@ -155,6 +155,10 @@ const Skeleton& SkeletonHost::skeleton() const {
     return const_cast<SkeletonHost*>(this)->skeleton();
 }
 
+std::string SkeletonHost::currentAnimation() const {
+    return m_skeleton ? m_skeleton->GetState().GetCurrentAnimationName(0) : std::string();
+}
+
 void SkeletonHost::Advance(float deltaSeconds) {
     if (!std::isfinite(deltaSeconds) || deltaSeconds < 0.0f) deltaSeconds = 0.0f;
     Skeleton& s = skeleton();

@@ -11,6 +11,8 @@
 //   "startingLoop"      whether it loops (default false)
 //   "timeScale"         playback speed (default 1, 0 freezes)
 //   "color"             tint over every slot
+//   "animation"         read-only: track 0's current animation, "" for none
+//                       (what scripts and checks read; writes are ignored)
 // SkeletonAnimation adds "skeletonScale" (world units per skeleton unit,
 // default 0.01: 100 skeleton units per world unit, as sprites have 100
 // pixels per unit). In the UI a skeleton unit is a canvas pixel: one unit of
@@ -142,6 +144,9 @@ public:
     const Skeleton& skeleton() const;
     SkeletonAnimationState& state() { return skeleton().GetState(); }
     const SkeletonAnimationState& state() const { return skeleton().GetState(); }
+    // Track 0's current animation; "" for none, and before the skeleton is
+    // built (reading never builds it).
+    std::string currentAnimation() const;
 
     // Advances the state by deltaSeconds x timeScale, applies it and
     // refreshes the pose. The per-frame phase calls it with Time::deltaTime().
@@ -266,6 +271,9 @@ void SkeletonHost::DeclareHostFields(TypeBuilder<T>& t) {
         "startingLoop", [](const T& c) { return c.startingLoop(); }, [](T& c, bool v) { c.SetStartingLoop(v); });
     t.template Property<float>(
         "timeScale", [](const T& c) { return c.timeScale(); }, [](T& c, float v) { c.SetTimeScale(v); });
+    // State, not a setting: neither loaded nor copied.
+    t.template Property<std::string>(
+        "animation", [](const T& c) { return c.currentAnimation(); }, [](T&, const std::string&) {}, false);
 }
 
 }  // namespace engine

@@ -174,6 +174,44 @@ TEST_F(SkeletonComponentPlayback, TimeScaleZeroFreezesAndPlaybackFollowsEngineFr
     EXPECT_TRUE(h->LogContains("time scale -1"));
 }
 
+// Scripts read what a skeleton plays through the "animation" field: track 0
+// only, "" when it is empty, never settable from a scene and never copied.
+TEST_F(SkeletonComponentPlayback, AnimationFieldReadsTrackZeroAndIgnoresWrites) {
+    Load(Json::array(
+        {Obj("Waiter", Json::object(),
+             Json::array({Comp("SkeletonAnimation", Waiter({{"startingAnimation", "walk"}, {"animation", "wave"}}))})),
+         CanvasNode(Json::array({UiNode("Portrait", {{"sizeDelta", {200, 300}}},
+                                        Json::array({Comp("SkeletonGraphic", Waiter({{"animation", "walk"}}))}))}))}));
+    SkeletonAnimation* world = World("Waiter");
+    SkeletonGraphic* ui = Ui("Canvas/Portrait");
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(ui, nullptr);
+    auto shown = [&](const std::string& path, const std::string& type) { return h->Field(path, type + ".animation"); };
+    EXPECT_EQ(shown("Waiter", "SkeletonAnimation"), Json("walk"));
+    EXPECT_EQ(shown("Canvas/Portrait", "SkeletonGraphic"), Json(""));
+
+    // A queued animation shows once it takes over, not before.
+    world->state().AddAnimation(0, "wave", false, 0.0f);
+    h->Step(19);
+    EXPECT_EQ(shown("Waiter", "SkeletonAnimation"), Json("walk"));
+    h->Step(2);
+    EXPECT_EQ(shown("Waiter", "SkeletonAnimation"), Json("wave"));
+
+    // Set by code: shown at once. Other tracks do not count.
+    ui->state().SetAnimation(0, "wave", true);
+    EXPECT_EQ(shown("Canvas/Portrait", "SkeletonGraphic"), Json("wave"));
+    ui->state().ClearTrack(0);
+    ui->state().SetAnimation(1, "walk", true);
+    h->Step(1);
+    EXPECT_EQ(shown("Canvas/Portrait", "SkeletonGraphic"), Json(""));
+
+    // A copy plays its own starting animation, whatever the source shows.
+    SkeletonAnimation* copy = Instantiate(world);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->currentAnimation(), "walk");
+    EXPECT_EQ(world->currentAnimation(), "wave");
+}
+
 // ---- clones ---------------------------------------------------------------------------
 
 TEST_F(SkeletonComponentClone, CopyKeepsDeclaredFieldsAndBuildsItsOwnSkeleton) {
