@@ -45,7 +45,7 @@ std::string DollCard(const Args& a) {
     const std::optional<SaveManager::SaveDollInfo> doll = SaveManager::instance()->Get_SaveDollInfo(a[1]);
     if (!doll) return "no saved doll " + a[1];
     PopupManager* popups = PopupManager::instance();
-    if (a[0] == "doll") return popups->Initiate_GettingPopupDisplay_Doll(a[1], DollMakeInfo{doll->m_hp}, false)
+    if (a[0] == "doll") return popups->Initiate_GettingPopupDisplay_Doll(a[1], *doll, false)
                                    ? ""
                                    : "no acquisition card in the scene";
     popups->SetCantTurnOff(true);
