@@ -24,6 +24,7 @@
 #include "game/ui/main/ui_manager.h"
 #include "tests/dolls/shelf_paths.h"
 #include "tests/ui/main/main_scene_test.h"
+#include "tests/ui/main/timed_area_test.h"
 
 // A screen that records what the area asks of it.
 class RecordingSpinningScreen : public SpinningScreenView {
@@ -45,46 +46,17 @@ namespace {
 
 using Flag = AreaManager::Area_Flag;
 constexpr int kWool = 5301, kThread = 5281;  // Soul_Downy, thread_18
-const engine::DateTime kNow(2024, 3, 1, 12, 0, 0);
 
-class SpinningArea : public ui_test::MainScene {
+class SpinningArea : public ui_test::TimedAreaScene {
 protected:
-    void SetUp() override {
-        MainScene::SetUp();
-        engine::DeviceClock::SetFixedUtc(kNow);
-        m_options.settings["areas.open"] = "all";
-        FreshSave();
-    }
-    // A start with general "Spinn" as given (nothing = no key).
-    void StartWith(const std::optional<std::string>& saved) {
-        if (!m_harness) Launch();
-        if (saved) {
-            SaveManager::instance()->Save_GeneralInfo(Area_Spinning::kSpinnKey, *saved);
-            H().Restart();
-            H().Step();
-        }
-    }
+    SpinningArea() : TimedAreaScene(Area_Spinning::kSpinnKey) {}
     static Area_Spinning& Area() {
         return *engine::ComponentAs<Area_Spinning>(AreaManager::instance()->Get_Area(Flag::Doll_Spnning));
     }
-    static std::string Stamp(int secondsFromNow) {
-        return TimeManager::instance()->Calculate_DestTime(static_cast<float>(secondsFromNow));
-    }
-    static std::string Saved() { return SaveManager::instance()->Get_GeneralInfo(Area_Spinning::kSpinnKey); }
-    static std::vector<UI_Main_EventWidget*> SpinNotices() {
-        std::vector<UI_Main_EventWidget*> found;
-        for (UI_Main_EventWidget* w : UIManager::instance()->UI_MAIN()->EventWidgets()->Widgets())
-            if (w->GetFlag() == Flag::Doll_Spnning) found.push_back(w);
-        return found;
-    }
+    static std::vector<UI_Main_EventWidget*> SpinNotices() { return Notices(Flag::Doll_Spnning); }
     // The recording screen on the spinning panel, which is shown.
     RecordingSpinningScreen& ShownScreen() {
-        engine::GameObject* panel = UIManager::instance()->UI_SPINNING()->gameObject();
-        auto* screen = panel->AddComponent<RecordingSpinningScreen>();
-        Area().m_ui = screen;
-        Area().m_area_UI = panel;
-        panel->SetActive(true);
-        return *screen;
+        return ShowRecordingScreen<RecordingSpinningScreen>(UIManager::instance()->UI_SPINNING()->gameObject(), Area());
     }
 };
 

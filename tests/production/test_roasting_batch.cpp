@@ -21,6 +21,7 @@
 #include "game/ui/main/ui_main_event_widget_manager.h"
 #include "game/ui/main/ui_manager.h"
 #include "tests/ui/main/main_scene_test.h"
+#include "tests/ui/main/timed_area_test.h"
 
 // A screen that records what the area asks of it.
 class RecordingRoastingScreen : public RoastingScreenView {
@@ -40,47 +41,18 @@ ENGINE_REGISTER(RecordingRoastingScreen) {}
 namespace {
 
 constexpr int kGreentea = 1101, kFreshtea = 1102;
-const engine::DateTime kNow(2024, 3, 1, 12, 0, 0);
 
-class RoastingBatch : public ui_test::MainScene {
+class RoastingBatch : public ui_test::TimedAreaScene {
 protected:
-    void SetUp() override {
-        MainScene::SetUp();
-        engine::DeviceClock::SetFixedUtc(kNow);
-        m_options.settings["areas.open"] = "all";
-        FreshSave();
-    }
-    // A start with general "Roasting" as given (nothing = no key).
-    void StartWith(const std::optional<std::string>& saved) {
-        if (!m_harness) Launch();
-        if (saved) {
-            SaveManager::instance()->Save_GeneralInfo(Area_Roasting::kRoastingKey, *saved);
-            H().Restart();
-            H().Step();
-        }
-    }
+    RoastingBatch() : TimedAreaScene(Area_Roasting::kRoastingKey) {}
     static Area_Roasting& Area() {
         return *engine::ComponentAs<Area_Roasting>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Tea_Roasting));
     }
-    static std::string Stamp(int secondsFromNow) {
-        return TimeManager::instance()->Calculate_DestTime(static_cast<float>(secondsFromNow));
-    }
-    static std::string Saved() { return SaveManager::instance()->Get_GeneralInfo(Area_Roasting::kRoastingKey); }
     static int Count(int code) { return ItemManager::instance()->Get_ItemInfo(code)->m_iItemCount; }
-    static int RoastNotices() {
-        int n = 0;
-        for (UI_Main_EventWidget* w : UIManager::instance()->UI_MAIN()->EventWidgets()->Widgets())
-            if (w->GetFlag() == AreaManager::Area_Flag::Tea_Roasting) ++n;
-        return n;
-    }
+    static int RoastNotices() { return static_cast<int>(Notices(AreaManager::Area_Flag::Tea_Roasting).size()); }
     // The recording screen on the roasting panel, which is shown.
     RecordingRoastingScreen& ShownScreen() {
-        engine::GameObject* panel = UIManager::instance()->UI_ROASTING()->gameObject();
-        auto* screen = panel->AddComponent<RecordingRoastingScreen>();
-        Area().m_ui = screen;
-        Area().m_area_UI = panel;
-        panel->SetActive(true);
-        return *screen;
+        return ShowRecordingScreen<RecordingRoastingScreen>(UIManager::instance()->UI_ROASTING()->gameObject(), Area());
     }
 };
 
