@@ -95,7 +95,7 @@ void Item_Doll::Clear_Data() {
 
 void Item_Doll::Remove() {
     Clear_Data();
-    UI_DollShelf::SaveUnder(m_key, UI_DollMake::EmptyRecord(m_key));
+    SaveManager::instance()->Save_DollInfo(m_key, UI_DollMake::EmptyRecord(m_key));
     if (UI_DollShelf* shelf = m_shelf.get()) {
         shelf->Reset();
         shelf->Reset_LockCount();
@@ -192,7 +192,7 @@ void Item_Doll::Rewrite_Record() {
     if (!record) return;
     record->m_isLock = m_info->m_isLock;
     record->m_decoCodes = *m_info->m_dollDecos;
-    UI_DollShelf::SaveUnder(m_key, *record);
+    SaveManager::instance()->Save_DollInfo(m_key, *record);
     m_dollInfo = *record;
     m_dollInfo->m_strSlotKey = m_key;
     Show(m_lockOn, record->m_isLock);

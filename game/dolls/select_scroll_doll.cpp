@@ -38,13 +38,6 @@ constexpr const char* kPaper = "paper";
 
 ItemManager* Items() { return ItemManager::instance(); }
 
-// The start entry: the position of `itemCode` among the codes, else the first.
-int StartIndex(const std::vector<int>& codes, int itemCode) {
-    for (size_t i = 0; i < codes.size(); ++i)
-        if (codes[i] == itemCode) return static_cast<int>(i);
-    return 0;
-}
-
 // Puts the list on an entry at once; a list of one sits at 0.
 void CentreOn(SelectScroll& list, int index) {
     const int n = static_cast<int>(list.m_itemObjectList.size());
@@ -140,10 +133,9 @@ void SelectScroll_Doll::Initialize(const std::vector<int>& codes, Func func, UI_
                                    int itemCode) {
     SelectScroll::Initialize(codes, std::move(func), false);
     m_type = type;
-    for (size_t i = 0; i < m_itemObjectList.size() && i < codes.size(); ++i)
-        if (engine::GameObject* entry = m_itemObjectList[i].get()) entry->SetName("Entry_" + std::to_string(codes[i]));
+    Name_Entries(codes);
     Init_AddButton();
-    m_currentIndex = StartIndex(codes, itemCode);
+    m_currentIndex = IndexOf(codes, itemCode);
     m_changeCenter = true;
     StartRoutine(CentreAfterPhysicsStep(*this, m_currentIndex));
 }

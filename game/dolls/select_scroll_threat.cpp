@@ -156,10 +156,8 @@ void SelectScroll_Threat::Initialize(const std::vector<int>& codes, Func callbac
     }
     const std::vector<int> kept = Kept(codes, FindChooserPage(this));
     SelectScroll::Initialize(kept, std::move(callback), false);
-    for (size_t i = 0; i < m_itemObjectList.size() && i < kept.size(); ++i)
-        if (engine::GameObject* entry = m_itemObjectList[i].get()) entry->SetName("Entry_" + std::to_string(kept[i]));
-    const auto at = std::find(kept.begin(), kept.end(), itemCode);
-    m_startIndex = at == kept.end() ? 0 : static_cast<int>(at - kept.begin());
+    Name_Entries(kept);
+    m_startIndex = IndexOf(kept, itemCode);
     Init_AddButton();
     // Held until the scroll bar is placed, so the old bar value cannot move it.
     m_currentIndex = m_startIndex;

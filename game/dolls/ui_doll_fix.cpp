@@ -346,8 +346,9 @@ bool UI_DollFix::RepairShelfDoll() {
         engine::Debug::LogWarning("UI_DollFix: shelf key " + m_code + " holds no doll; nothing repaired");
         return false;
     }
-    if (!save->Save_DollInfo(m_code, doll->m_strDollName, doll->m_iPartsCodes, doll->m_iThreadCodes, kMaxDurability,
-                             doll->m_isLock, doll->m_decoCodes)) {
+    SaveManager::SaveDollInfo mended = *doll;
+    mended.m_hp = kMaxDurability;
+    if (!save->Save_DollInfo(m_code, mended)) {
         engine::Debug::LogWarning("UI_DollFix: the doll of key " + m_code + " could not be saved; nothing taken");
         return false;
     }
@@ -402,8 +403,7 @@ bool UI_DollFix::RepairItem() {
     m_isHere = false;
     const SaveManager::SaveDollInfo doll = *RepairedRecord(free.front());
     SaveManager* save = SaveManager::instance();
-    if (!save->Save_DollInfo(doll.m_strSlotKey, doll.m_strDollName, doll.m_iPartsCodes, doll.m_iThreadCodes, doll.m_hp,
-                             false)) {
+    if (!save->Save_DollInfo(doll.m_strSlotKey, doll)) {
         engine::Debug::LogWarning("UI_DollFix: the new doll could not be saved; nothing taken");
         return false;
     }

@@ -42,7 +42,11 @@ constexpr int kMakingOrder[] = {3, 2, 1, 6, 5, 4, 9, 8, 7};
 void Sound(const char* clip) { SoundManager::instance()->Play_Audio(clip, false); }
 void Toast(const char* code) { PopupManager::instance()->Initiate_ToastPopup(code); }
 
-void SaveEmpty(const std::string& key) { UI_DollShelf::SaveUnder(key, UI_DollMake::EmptyRecord(key)); }
+bool SaveUnder(const std::string& key, const SaveManager::SaveDollInfo& doll) {
+    return SaveManager::instance()->Save_DollInfo(key, doll);
+}
+
+void SaveEmpty(const std::string& key) { SaveUnder(key, UI_DollMake::EmptyRecord(key)); }
 
 template <class T>
 T* FindChild(engine::Transform* root, const std::string& path) {
@@ -55,11 +59,6 @@ engine::GameObject* ChildObject(engine::Transform* root, const char* name) {
     return t ? t->gameObject() : nullptr;
 }
 }  // namespace
-
-bool UI_DollShelf::SaveUnder(const std::string& key, const SaveManager::SaveDollInfo& doll) {
-    return SaveManager::instance()->Save_DollInfo(key, doll.m_strDollName, doll.m_iPartsCodes, doll.m_iThreadCodes,
-                                                  doll.m_hp, doll.m_isLock, doll.m_decoCodes);
-}
 
 void UI_DollShelf::TellHall(const std::string& key) {
     if (auto* hall =

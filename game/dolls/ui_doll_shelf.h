@@ -65,8 +65,6 @@ public:
     void ReplaceDoll(Item_Doll* cell);
 
     static SaveManager::SaveDollInfo Get_DollInfo(const UI_DollMake::DollInfo& doll);
-    // The whole record saved under a key (name, lock and decorations kept).
-    static bool SaveUnder(const std::string& key, const SaveManager::SaveDollInfo& doll);
     // A hall customer waiting to buy the doll of that key leaves.
     static void TellHall(const std::string& key);
     void Reset_Data(const std::optional<UI_DollMake::DollInfo>& doll, int index);

@@ -213,6 +213,8 @@ public:
     // false when the file could not be written (the doll map unchanged).
     bool Save_DollInfo(const std::string& slotKey, const std::string& name, const std::vector<int>& parts,
                        const std::vector<int>& threads, int hp, bool isLock, const DecoMap& decos = {});
+    // The whole record under a key (its own key field is not read).
+    bool Save_DollInfo(const std::string& slotKey, const SaveDollInfo& doll);
     std::optional<SaveDollInfo> Get_SaveDollInfo(const std::string& slotKey);
     using DollDict = SaveOrderedMap<std::optional<SaveDollInfo>>;
     const DollDict& Get_AllDollInfo();

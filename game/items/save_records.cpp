@@ -236,6 +236,11 @@ std::optional<SaveManager::SaveHarvestInfo> SaveManager::Get_SaveHarvestInfo(con
 
 // ---- dolls -----------------------------------------------------------------------
 
+bool SaveManager::Save_DollInfo(const std::string& slotKey, const SaveDollInfo& doll) {
+    return Save_DollInfo(slotKey, doll.m_strDollName, doll.m_iPartsCodes, doll.m_iThreadCodes, doll.m_hp, doll.m_isLock,
+                         doll.m_decoCodes);
+}
+
 bool SaveManager::Save_DollInfo(const std::string& slotKey, const std::string& name, const std::vector<int>& parts,
                                 const std::vector<int>& threads, int hp, bool isLock, const DecoMap& decos) {
     if (parts.size() > 5 || threads.size() > 5) return false;

@@ -1,5 +1,7 @@
 #include "game/ui/widgets/select_scroll.h"
 
+#include <algorithm>
+
 #include "engine/math/mathf.h"
 #include "engine/text/text.h"
 #include "game/core/sound_manager.h"
@@ -358,4 +360,14 @@ void SelectScroll::Append_AddCell(engine::GameObject* source, const std::string&
     if (auto* add = cell->GetComponent<UI_ScrollAddIcon>()) add->Init(this, shopType, category, sub);
     cell->SetActive(true);
     m_itemObjectList.push_back(cell);
+}
+
+void SelectScroll::Name_Entries(const std::vector<int>& codes) {
+    for (size_t i = 0; i < m_itemObjectList.size() && i < codes.size(); ++i)
+        if (engine::GameObject* entry = m_itemObjectList[i].get()) entry->SetName("Entry_" + std::to_string(codes[i]));
+}
+
+int SelectScroll::IndexOf(const std::vector<int>& codes, int code) {
+    const auto at = std::find(codes.begin(), codes.end(), code);
+    return at == codes.end() ? 0 : static_cast<int>(at - codes.begin());
 }

@@ -72,6 +72,10 @@ public:
     // pixels at any screen shape (the thread list's), truncated.
     static int ScaledPadding(int screenWidth, int screenHeight, int paddingSize);
     void ApplyPadding();
+    // Names each cell "Entry_<code>" after the codes it was made from, in order.
+    void Name_Entries(const std::vector<int>& codes);
+    // The position of `code` among `codes`, else 0 (the first).
+    static int IndexOf(const std::vector<int>& codes, int code);
     // Appends a copy of `source` named `name` as the row's last cell, a "+"
     // to that shop tab at `scale`; logged and skipped without a source or row.
     void Append_AddCell(engine::GameObject* source, const std::string& name, float scale,
