@@ -1,3 +1,46 @@
 #include "game/dolls/ui_spinning.h"
 
+// Placeholder bodies; the screen's behaviour is filled in with the screen.
 ENGINE_REGISTER(UI_Spinning) {}
+
+void UI_Spinning::Init(float, int, int, bool) {}
+void UI_Spinning::SetGame(float, bool, bool) {}
+void UI_Spinning::End() {}
+void UI_Spinning::SetTimerText(float) {}
+void UI_Spinning::FinishSpinning() {}
+void UI_Spinning::IncreaseGauge() {}
+bool UI_Spinning::Can_Spinn() const { return false; }
+float UI_Spinning::Get_GuagePercent() const { return 0.0f; }
+std::vector<int> UI_Spinning::GetCurrentItemCode() const { return {m_oolCode, m_threadCode}; }
+bool UI_Spinning::Is_ScrollActive() const { return false; }
+void UI_Spinning::ReSet_Game() {}
+void UI_Spinning::Stop_HelpDoll() {}
+void UI_Spinning::SetAutoMode() {}
+void UI_Spinning::SetManualMode() {}
+void UI_Spinning::Decrease_DollHP(const std::string&) {}
+void UI_Spinning::Decrease_BuffDollHP(const std::string&) {}
+void UI_Spinning::Set_Gauge(const std::string&) {}
+void UI_Spinning::Set_SpinnDoll_hp0() {}
+bool UI_Spinning::Return_Dolls() { return false; }
+void UI_Spinning::TurnOn_Want() {}
+void UI_Spinning::TurnOff_Want() {}
+void UI_Spinning::TurnOn_SelectButtons() {}
+void UI_Spinning::TurnOff_SelectButtons() {}
+void UI_Spinning::TurnOff_SelectBox() {}
+void UI_Spinning::TurnOff_aboutSpinnDoll() {}
+void UI_Spinning::TurnOff_aboutBuffDoll() {}
+void UI_Spinning::OnClick_Reward() {}
+void UI_Spinning::OnClick_Reward(int) {}
+void UI_Spinning::Take(int) {}
+void UI_Spinning::Take_Normal() {}
+void UI_Spinning::Take_Double() {}
+void UI_Spinning::Show_AD_TakeDouble() {}
+void UI_Spinning::Achivement() {}
+SpinningWheel* UI_Spinning::Wheel() const { return nullptr; }
+void UI_Spinning::OnEnable() {}
+void UI_Spinning::OnDisable() {}
+Button_SpinningAdd* UI_Spinning::WoolInput() const { return nullptr; }
+Button_SpinningAdd* UI_Spinning::ThreadInput() const { return nullptr; }
+Button_SpinnDollAdd* UI_Spinning::SpinnSeat() const { return nullptr; }
+Button_BuffDollAdd* UI_Spinning::BuffSeat() const { return nullptr; }
+Item_UI_Doll* UI_Spinning::SpinnDollThumbnail() const { return nullptr; }
