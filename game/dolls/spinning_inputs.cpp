@@ -1,10 +1,29 @@
 #include "game/dolls/spinning_inputs.h"
 
 // Placeholder bodies; the inputs' behaviour is filled in with the inputs.
-ENGINE_REGISTER(Button_SpinningAdd) {}
-ENGINE_REGISTER(Slot_SpinningAdd) {}
-ENGINE_REGISTER(SelectScroll_Spin) {}
-ENGINE_REGISTER(SelectScroll_SpinnDoll) {}
+ENGINE_REGISTER(Button_SpinningAdd) {
+    t.Field("m_itemSelect", &Button_SpinningAdd::m_itemSelect);
+    t.Field("m_strItemType", &Button_SpinningAdd::m_strItemType);
+    t.Field("m_itemSlot", &Button_SpinningAdd::m_itemSlot);
+    t.Field("m_buttonImage", &Button_SpinningAdd::m_buttonImage);
+    t.Field("m_itemCode", &Button_SpinningAdd::m_itemCode, false);
+    t.Field("m_isItemHere", &Button_SpinningAdd::m_isItemHere, false);
+    engine::DeclareMethod(t, "OnClick", &Button_SpinningAdd::OnClick);
+}
+ENGINE_REGISTER(Slot_SpinningAdd) {
+    t.Field("m_spine", &Slot_SpinningAdd::m_spine);
+    t.Field("m_spineIcon", &Slot_SpinningAdd::m_spineIcon);
+    t.Field("m_sprite", &Slot_SpinningAdd::m_sprite);
+    t.Field("m_line", &Slot_SpinningAdd::m_line);
+}
+ENGINE_REGISTER(SelectScroll_Spin) {
+    t.Field("m_addButton", &SelectScroll_Spin::m_addButton);
+    t.Field("m_seat", &SelectScroll_Spin::m_seat);
+    engine::DeclareMethod(t, "OnClick_Empty", &SelectScroll_Spin::OnClick_Empty);
+}
+ENGINE_REGISTER(SelectScroll_SpinnDoll) {
+    engine::DeclareMethod(t, "OnClick_Empty", &SelectScroll_SpinnDoll::OnClick_Empty);
+}
 
 void Button_SpinningAdd::Init(int) {}
 void Button_SpinningAdd::OnClick() {}

@@ -1,9 +1,17 @@
 #include "game/dolls/spinning_seats.h"
 
 // Placeholder bodies; the seats' behaviour is filled in with the seats.
-ENGINE_REGISTER(Button_DollAdd) {}
+ENGINE_REGISTER(Button_DollAdd) {
+    t.Field("m_selectScroll", &Button_DollAdd::m_selectScroll);
+    t.Field("m_itemCode", &Button_DollAdd::m_itemCode, false);
+    t.Field("m_code", &Button_DollAdd::m_code, false);
+    t.Field("m_isItemHere", &Button_DollAdd::m_isItemHere, false);
+    engine::DeclareMethod(t, "OnClick", &Button_DollAdd::OnClick);
+}
 ENGINE_REGISTER(Button_SpinnDollAdd) {}
-ENGINE_REGISTER(Button_BuffDollAdd) {}
+ENGINE_REGISTER(Button_BuffDollAdd) {
+    t.Field("m_doll", &Button_BuffDollAdd::m_doll);
+}
 
 void Button_DollAdd::OnClick() {}
 void Button_DollAdd::Set_Select() {}

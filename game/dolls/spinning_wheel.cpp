@@ -1,7 +1,19 @@
 #include "game/dolls/spinning_wheel.h"
 
 // Placeholder bodies; the wheel's behaviour is filled in with the wheel.
-ENGINE_REGISTER(SpinningWheel) {}
+ENGINE_REGISTER(SpinningWheel) {
+    t.Field("m_wheel", &SpinningWheel::m_wheel);
+    t.Field("m_UI", &SpinningWheel::m_UI);
+    t.Field("m_collider2D", &SpinningWheel::m_collider2D);
+    t.Field("m_isMoving", &SpinningWheel::m_isMoving, false);
+    t.Field("m_vStartPos", &SpinningWheel::m_vStartPos, false);
+    t.Field("m_vEndPos", &SpinningWheel::m_vEndPos, false);
+    t.Field("m_maxSpeed", &SpinningWheel::m_maxSpeed);
+    t.Field("m_speed", &SpinningWheel::m_speed, false);
+    t.Field("m_doll", &SpinningWheel::m_doll);
+    t.Field("m_autoSpeed", &SpinningWheel::m_autoSpeed);
+    t.Field("m_isFirst", &SpinningWheel::m_isFirst, false);
+}
 
 void SpinningWheel::MoveAutoWheel() {}
 void SpinningWheel::MoveManualWheel() {}

@@ -1,7 +1,33 @@
 #include "game/dolls/ui_spinning.h"
 
 // Placeholder bodies; the screen's behaviour is filled in with the screen.
-ENGINE_REGISTER(UI_Spinning) {}
+ENGINE_REGISTER(UI_Spinning) {
+    t.Field("m_spinningTimer", &UI_Spinning::m_spinningTimer);
+    t.Field("m_spinningGauge", &UI_Spinning::m_spinningGauge);
+    t.Field("m_guide", &UI_Spinning::m_guide);
+    t.Field("m_doll", &UI_Spinning::m_doll);
+    t.Field("m_spinnDollSit", &UI_Spinning::m_spinnDollSit);
+    t.Field("m_threatSlot1", &UI_Spinning::m_threatSlot1);
+    t.Field("m_threatSlot2", &UI_Spinning::m_threatSlot2);
+    t.Field("m_wantIcon", &UI_Spinning::m_wantIcon);
+    t.Field("m_rewardIcon", &UI_Spinning::m_rewardIcon);
+    t.Field("m_shelf", &UI_Spinning::m_shelf);
+    t.Field("m_buffDollAddIcon", &UI_Spinning::m_buffDollAddIcon);
+    t.Field("m_slider_spin", &UI_Spinning::m_slider_spin);
+    t.Field("m_slider_buff", &UI_Spinning::m_slider_buff);
+    t.Field("m_buffGlitter", &UI_Spinning::m_buffGlitter);
+    t.Field("m_area", &UI_Spinning::m_area, false);
+    t.Field("m_oolCode", &UI_Spinning::m_oolCode, false);
+    t.Field("m_threadCode", &UI_Spinning::m_threadCode, false);
+    t.Field("m_isSpinning", &UI_Spinning::m_isSpinning, false);
+    t.Field("m_isAuto", &UI_Spinning::m_isAuto, false);
+    t.Field("m_isBuff", &UI_Spinning::m_isBuff, false);
+    t.Field("m_count", &UI_Spinning::m_count, false);
+    t.Field("m_canSelect_Doll", &UI_Spinning::m_canSelect_Doll, false);
+    t.Field("m_dollCode", &UI_Spinning::m_dollCode, false);
+    t.Field("m_buffDollCode", &UI_Spinning::m_buffDollCode, false);
+    engine::DeclareMethod(t, "OnClick_Reward", &UI_Spinning::OnClick_Reward);
+}
 
 void UI_Spinning::Init(float, int, int, bool) {}
 void UI_Spinning::SetGame(float, bool, bool) {}
@@ -30,7 +56,7 @@ void UI_Spinning::TurnOff_SelectBox() {}
 void UI_Spinning::TurnOff_aboutSpinnDoll() {}
 void UI_Spinning::TurnOff_aboutBuffDoll() {}
 void UI_Spinning::OnClick_Reward() {}
-void UI_Spinning::OnClick_Reward(int) {}
+void UI_Spinning::OnClick_RewardDraw(int) {}
 void UI_Spinning::Take(int) {}
 void UI_Spinning::Take_Normal() {}
 void UI_Spinning::Take_Double() {}

@@ -90,8 +90,8 @@ public:
 
     // ---- the take
     void OnClick_Reward();
-    // The take after a draw r of 0..99 (the tap draws it).
-    void OnClick_Reward(int draw);
+    // The tap's take after its draw r of 0..99.
+    void OnClick_RewardDraw(int draw);
     void Take(int count);
     void Take_Normal();
     void Take_Double();
