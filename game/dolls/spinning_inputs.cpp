@@ -1,5 +1,7 @@
 #include "game/dolls/spinning_inputs.h"
 
+#include "engine/ui/ui_events.h"
+
 // Placeholder bodies; the inputs' behaviour is filled in with the inputs.
 ENGINE_REGISTER(Button_SpinningAdd) {
     t.Field("m_itemSelect", &Button_SpinningAdd::m_itemSelect);

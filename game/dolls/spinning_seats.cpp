@@ -1,5 +1,7 @@
 #include "game/dolls/spinning_seats.h"
 
+#include "engine/ui/ui_events.h"
+
 // Placeholder bodies; the seats' behaviour is filled in with the seats.
 ENGINE_REGISTER(Button_DollAdd) {
     t.Field("m_selectScroll", &Button_DollAdd::m_selectScroll);

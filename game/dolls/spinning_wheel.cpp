@@ -1,5 +1,7 @@
 #include "game/dolls/spinning_wheel.h"
 
+#include "game/dolls/ui_spinning.h"
+
 // Placeholder bodies; the wheel's behaviour is filled in with the wheel.
 ENGINE_REGISTER(SpinningWheel) {
     t.Field("m_wheel", &SpinningWheel::m_wheel);

@@ -1,5 +1,15 @@
 #include "game/dolls/ui_spinning.h"
 
+#include "engine/ui/ui_events.h"
+#include "game/dolls/item_ui_doll.h"
+#include "game/dolls/spinning_gauge.h"
+#include "game/dolls/spinning_inputs.h"
+#include "game/dolls/spinning_seats.h"
+#include "game/dolls/spinning_timer.h"
+#include "game/dolls/spinning_wheel.h"
+#include "game/production/guide_ui.h"
+#include "game/production/ui_icon_want.h"
+
 // Placeholder bodies; the screen's behaviour is filled in with the screen.
 ENGINE_REGISTER(UI_Spinning) {
     t.Field("m_spinningTimer", &UI_Spinning::m_spinningTimer);
