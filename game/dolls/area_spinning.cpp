@@ -57,7 +57,6 @@ void Area_Spinning::Initiate_Area(AreaManager::Area_Flag flag) {
 void Area_Spinning::Find_Screen() {
     if (!m_area_UI)
         if (engine::Component* panel = UIManager::instance()->UI_SPINNING()) m_area_UI = panel->gameObject();
-    // TODO(dolls): UI_Spinning derives from SpinningScreenView once the screen is built.
     if (!m_ui)
         if (engine::GameObject* screen = m_area_UI.get())
             m_ui = screen->GetComponentInChildren<SpinningScreenView>(true);

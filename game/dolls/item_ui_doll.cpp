@@ -113,14 +113,17 @@ void Item_UI_Doll::OnClick() {
 
 void Item_UI_Doll::OnClick_BuffDoll() {
     if (m_code != UI_DollMake::kSpinnDollKey && m_code != UI_DollMake::kBuffDollKey) return;
-    // TODO(dolls): the spinning screen's own state (spinning, wool or thread placed) comes with it.
+    UI_Spinning* screen = GetComponentInParent<UI_Spinning>();
+    if (!screen || screen->IsSpinning()) return;
+    const std::vector<int> placed = screen->GetCurrentItemCode();
+    if (placed[0] > 0 || placed[1] > 0) return;
     auto* workshop =
         engine::ComponentAs<Area_Doll>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Doll_Create));
     if (!workshop) return;
     workshop->LoadData();
     const std::vector<std::string> free = workshop->Get_Keys();
     if (free.empty()) {
-        PopupManager::instance()->Initiate_ToastPopup("toast_0166");
+        PopupManager::instance()->Initiate_ToastPopup(PopupManager::instance()->GetOutputContext("toast_0166"));
         return;
     }
     const auto doll = SaveManager::instance()->Get_SaveDollInfo(m_code);
@@ -131,7 +134,10 @@ void Item_UI_Doll::OnClick_BuffDoll() {
     const SaveManager::SaveDollInfo empty = UI_DollMake::EmptyRecord(m_code);
     save->Save_DollInfo(m_code, "", empty.m_iPartsCodes, empty.m_iThreadCodes, empty.m_hp, false);
     Clear_Data();
-    engine::Debug::Log("UI_Spinning: " + m_code + " back on shelf key " + free.front() +
-                       " (no spinning screen to turn off yet)");
+    if (m_code == UI_DollMake::kBuffDollKey)
+        screen->TurnOff_aboutBuffDoll();
+    else
+        screen->TurnOff_aboutSpinnDoll();
+    screen->SetGame(0.0f, false, true);
     gameObject()->SetActive(false);
 }

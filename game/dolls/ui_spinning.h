@@ -12,6 +12,7 @@
 // the wool or the thread gone grants nothing (toast "toast_0102") and keeps
 // the spin; a doll with no free shelf place to go back to stays in its seat;
 // an unreadable "SpinnCount" counts from 0. Missing scene parts are skipped.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/skeleton/skeleton_component.h"
 #include "engine/ui/ui.h"
 #include "game/dolls/area_spinning.h"
+#include "game/items/save_manager.h"
 
 class Button_BuffDollAdd;
 class Button_SpinnDollAdd;
@@ -138,4 +140,23 @@ public:
     Button_SpinnDollAdd* SpinnSeat() const;
     Button_BuffDollAdd* BuffSeat() const;
     Item_UI_Doll* SpinnDollThumbnail() const;
+
+private:
+    // The wheel's running doll: m_doll, else the wheel's own.
+    engine::GameObject* WheelDoll() const;
+    bool InputsFilled() const;
+    void CopyInputCodes();
+    // The spinning doll's record as the screen sees it: the resting
+    // thumbnail's, else the seat's saved one; nothing for an empty seat.
+    std::optional<SaveManager::SaveDollInfo> SpinnDollRecord() const;
+    // Lowers a seat record's hp by `wear` (not below 0) and shows it.
+    void Wear(const std::string& seatKey, int wear);
+    void ShowSlider(engine::GameObject* slider, int hp);
+    void TintGauge();
+    void ShowRestingDoll();
+    void ShowRewardPicture();
+    void FlyThreads(int count);
+    // False, with a log line and a toast, when the spin cannot be granted now.
+    bool CanTake() const;
+    engine::Routine Allow_Swipe_Later();
 };
