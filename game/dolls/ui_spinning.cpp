@@ -224,6 +224,9 @@ std::optional<SaveManager::SaveDollInfo> UI_Spinning::SpinnDollRecord() const {
 void UI_Spinning::OnEnable() {
     m_area = engine::ComponentAs<Area_Spinning>(AreaManager::instance()->Get_Area(Flag::Doll_Spnning));
     m_count = 1;
+    // The seats show and hide the running doll through m_doll too.
+    if (!m_doll)
+        if (engine::GameObject* doll = WheelDoll()) m_doll = doll;
     if (Area_Spinning* area = m_area.get())
         Init(area->TIME(), area->Ool_CODE(), area->THREAD_CODE(), area->IsAuto());
     else
