@@ -338,6 +338,9 @@ void UI_Spinning::SetGame(float time, bool isAuto, bool isSet) {
         SetManualMode();
     }
     CopyInputCodes();
+    // A restored automatic spin that has ended keeps its saved text: written
+    // again without its end it would read as a new spin and end twice.
+    if (!isSet && m_isAuto && time <= 0.0f) return;
     if (Area_Spinning* area = m_area.get()) area->Save_SpinnData(time, m_oolCode, m_threadCode, m_isAuto);
 }
 

@@ -75,7 +75,12 @@ protected:
         Provided<SpinningHooks>::Bind(m_previous);
         TimedAreaScene::TearDown();
     }
-    void Bind() { m_previous = Provided<SpinningHooks>::Bind(&m_hooks); }
+    // Again after each new start; the binding found first is put back.
+    void Bind() {
+        SpinningHooks* previous = Provided<SpinningHooks>::Bind(&m_hooks);
+        if (!m_bound) m_previous = previous;
+        m_bound = true;
+    }
 
     static UI_Spinning& Screen() {
         return *UIManager::instance()->UI_SPINNING()->gameObject()->GetComponent<UI_Spinning>();
@@ -131,6 +136,7 @@ protected:
 
     SpinningHooks m_hooks;
     SpinningHooks* m_previous = nullptr;
+    bool m_bound = false;
 };
 
 TEST_F(SpinningScreen, SetUpTimesTheSpinAndWearsTheSeatedDolls) {
