@@ -590,9 +590,9 @@ void UI_Spinning::OnClick_RewardDraw(int draw) {
     popups->TurnOffButton_RightBox();
 }
 
-bool UI_Spinning::CanTake() const {
-    const Area_Spinning* area = m_area.get();
-    if (area && const_cast<Area_Spinning*>(area)->Get_ThreadCode_FromData() <= 0) {
+bool UI_Spinning::CanTake() {
+    Area_Spinning* area = m_area.get();
+    if (area && area->Get_ThreadCode_FromData() <= 0) {
         engine::Debug::LogWarning("UI_Spinning: no spin is saved; nothing to take");
         return false;
     }

@@ -157,6 +157,6 @@ private:
     void ShowRewardPicture();
     void FlyThreads(int count);
     // False, with a log line and a toast, when the spin cannot be granted now.
-    bool CanTake() const;
+    bool CanTake();
     engine::Routine Allow_Swipe_Later();
 };
