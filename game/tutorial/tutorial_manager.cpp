@@ -1,5 +1,7 @@
 #include "game/tutorial/tutorial_manager.h"
 
+#include <utility>
+
 #include "game/tutorial/tutorial_ui.h"
 
 ENGINE_REGISTER(TutorialManager) {
