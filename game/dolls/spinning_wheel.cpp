@@ -99,7 +99,7 @@ UI_Spinning* SpinningWheel::Screen() {
     return screen;
 }
 
-Area_Spinning* SpinningWheel::Area() const {
+Area_Spinning* SpinningWheel::SpinArea() const {
     if (auto* area = GetComponentInParent<Area_Spinning>(true)) return area;
     return engine::ComponentAs<Area_Spinning>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Doll_Spnning));
 }
@@ -240,7 +240,7 @@ void SpinningWheel::Offer_Stop(UI_Spinning& screen) {
         ResourceManager::ATLAS::Icon, "", 0, std::string());
     // Taps behind the popup must not raise it again; the collider is back at the latest after 5 s.
     TurnOff_Collider();
-    if (Area_Spinning* area = Area()) area->Start_Use_Collider2(m_collider2D);
+    if (Area_Spinning* area = SpinArea()) area->Start_Use_Collider2(m_collider2D);
 }
 
 // ---- the wheel -----------------------------------------------------------------------
@@ -289,7 +289,7 @@ void SpinningWheel::TurnOff_Collider() {
 }
 
 void SpinningWheel::Start_ColliderTick() {
-    if (Area_Spinning* area = Area())
+    if (Area_Spinning* area = SpinArea())
         area->Start_Use_Collider(m_collider2D);
     else if (engine::Collider2D* collider = m_collider2D.get())
         collider->SetEnabled(true);

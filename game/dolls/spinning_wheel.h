@@ -75,7 +75,7 @@ public:  // life cycle
 
 private:
     UI_Spinning* Screen();
-    Area_Spinning* Area() const;
+    Area_Spinning* SpinArea() const;
     SoundResource* Sound() const;
     engine::Vector3 WheelPosition() const;
     bool HelpChooserOpen(const UI_Spinning& screen) const;
