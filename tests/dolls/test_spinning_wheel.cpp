@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,23 @@ TEST_F(Wheel, ATouchDownClosesTheHallBlocksMovesAndStartsTheSilentLoop) {
     EXPECT_NEAR(source->volume(), m_wheel->Speed() / 10.0f, 1e-6f);
     Lift({0.0f, 1.0f, 0.0f});
     EXPECT_FALSE(source->isPlaying());
+}
+
+// The play's way of spinning: the circle command's drag of 9 degrees a frame.
+TEST_F(Wheel, TheCircleCommandSpinsClockwiseOnly) {
+    const struct {
+        const char* line;
+        int steps;
+    } cases[] = {{"circle AreaManager/Doll_Spnning/Wheel 1 1 40", 36},
+                 {"circle AreaManager/Doll_Spnning/Wheel 1 1 40 ccw", 0}};
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        engine::ScriptRunner runner(H(), out);
+        std::istringstream script(std::string(c.line) + "\n");
+        EXPECT_EQ(runner.Run(script), 0) << c.line << out.str();
+        EXPECT_EQ(m_wheel->GaugeSteps(), c.steps) << c.line;
+        EXPECT_EQ(m_wheel->Speed(), 0.0f) << c.line << ": released at the end";
+    }
 }
 
 TEST_F(Wheel, WithNeitherFlagTheWheelIgnoresTouches) {
