@@ -8,10 +8,13 @@
 // ("simplepopup1"). The wheel reads the screen's spinning and auto flags in
 // every frame.
 //
-// How it fails: without its screen, collider or picture the wheel does
-// nothing (logged once); stopping the doll with no free shelf place is
-// refused with "toast_0166"; a doll record whose papers the item table lacks
-// shows the skeleton's own parts.
+// How it fails: without its screen the wheel does nothing (logged once);
+// without its collider no touch lands, without its picture nothing turns;
+// stopping the doll with no free shelf place (or no workshop) is refused
+// with "toast_0166"; a doll record whose papers the item table lacks shows
+// the skeleton's own parts; an animation or accessory item the data lacks is
+// logged and skipped.
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -20,6 +23,7 @@
 #include "engine/world/world_physics.h"
 #include "game/items/save_manager.h"
 
+class Area_Spinning;
 class SoundResource;
 class UI_Spinning;
 
@@ -49,6 +53,8 @@ public:
 
     float Speed() const { return m_speed; }
     bool IsMoving() const { return m_isMoving; }
+    // Gauge steps the wheel asked of the screen since the last touch-down.
+    int GaugeSteps() const { return m_gaugeSteps; }
 
     // ---- scene fields
     engine::Handle<engine::GameObject> m_wheel;
@@ -66,4 +72,20 @@ public:
 public:  // life cycle
     void Start() override;
     void Update() override;
+
+private:
+    UI_Spinning* Screen();
+    Area_Spinning* SpinArea() const;
+    SoundResource* Sound() const;
+    engine::Vector3 WheelPosition() const;
+    bool HelpChooserOpen(const UI_Spinning& screen) const;
+    void Touch_Down(UI_Spinning& screen, engine::Vector3 pointer);
+    void Drag(UI_Spinning& screen, engine::Vector3 pointer);
+    // A tap on the auto wheel asks whether to stop the help doll.
+    bool CanOfferStop(const UI_Spinning& screen) const;
+    void Offer_Stop(UI_Spinning& screen);
+    static void Clear_Slot(engine::Skeleton& skeleton, const std::string& slotName);
+
+    int m_gaugeSteps = 0;
+    bool m_missingLogged = false;
 };

@@ -2,6 +2,7 @@
 // What the item registry and the saved game tell or ask the layers above
 // them: money shown, tutorial conditions, achievements, the kitchen's
 // recipes and the quest state. Bound by the folders that provide them.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,23 +21,23 @@ enum class Achievement {
     DRY1 = 64, DRY2, DRY3, DRY4, DRY5, DRY6, DRY7, DRY8,
     DEAD_POT1 = 72, DEAD_POT2, DEAD_POT3,
     DOWN_DOLL = 88,
+    SPINN1 = 89, SPINN2, SPINN3, SPINN4, SPINN5, SPINN6, SPINN7,
     ROASTING1 = 75, ROASTING2, ROASTING3, ROASTING4, ROASTING5, ROASTING6, ROASTING7, ROASTING8,
     CATCH_OOL1 = 96, CATCH_OOL2, CATCH_OOL3, CATCH_OOL4, CATCH_OOL5, CATCH_OOL6, CATCH_OOL7, CATCH_OOL8,
 };
 
-// The garden's achievements by name ("HARVEST7", "DRY1", "DEAD_POT3"): the
-// crops, drying and cleared-pot counters report them so. Nothing for any
-// other name.
-inline std::optional<Achievement> GardenAchievement(std::string_view name) {
-    struct Run {
-        std::string_view prefix;
-        Achievement first;
-        int count;
-    };
-    constexpr Run kRuns[] = {{"HARVEST", Achievement::HARVEST1, 16},
-                             {"DRY", Achievement::DRY1, 8},
-                             {"DEAD_POT", Achievement::DEAD_POT1, 3}};
-    for (const Run& run : kRuns) {
+// A numbered run of achievements: "<prefix>1" .. "<prefix><count>".
+struct AchievementRun {
+    std::string_view prefix;
+    Achievement first;
+    int count;
+};
+
+// The achievement of that name in one of the runs; nothing for a name
+// outside them ("HARVEST0", "HARVEST17", "DRY01", "SPINN").
+template <size_t N>
+std::optional<Achievement> AchievementInRuns(std::string_view name, const AchievementRun (&runs)[N]) {
+    for (const AchievementRun& run : runs) {
         if (!name.starts_with(run.prefix)) continue;
         const std::string_view digits = name.substr(run.prefix.size());
         if (digits.empty() || digits.size() > 2 || digits.front() == '0') return std::nullopt;
@@ -49,6 +50,22 @@ inline std::optional<Achievement> GardenAchievement(std::string_view name) {
         return static_cast<Achievement>(static_cast<int>(run.first) + n - 1);
     }
     return std::nullopt;
+}
+
+// The garden's achievements by name ("HARVEST7", "DRY1", "DEAD_POT3"): the
+// crops, drying and cleared-pot counters report them so. Nothing for any
+// other name.
+inline std::optional<Achievement> GardenAchievement(std::string_view name) {
+    constexpr AchievementRun kRuns[] = {{"HARVEST", Achievement::HARVEST1, 16},
+                                        {"DRY", Achievement::DRY1, 8},
+                                        {"DEAD_POT", Achievement::DEAD_POT1, 3}};
+    return AchievementInRuns(name, kRuns);
+}
+
+// The spinning wheel's by name, "SPINN1" .. "SPINN7"; nothing for any other.
+inline std::optional<Achievement> SpinningAchievement(std::string_view name) {
+    constexpr AchievementRun kRuns[] = {{"SPINN", Achievement::SPINN1, 7}};
+    return AchievementInRuns(name, kRuns);
 }
 
 class ItemEvents {

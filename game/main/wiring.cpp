@@ -11,6 +11,7 @@
 #include "game/core/provided.h"
 #include "game/dolls/area_doll.h"
 #include "game/dolls/doll_object.h"
+#include "game/dolls/spinning_services.h"
 #include "game/dolls/dolls_bindings.h"
 #include "game/dolls/ui_doll.h"
 #include "game/dolls/ui_doll_shelf.h"
@@ -435,6 +436,66 @@ public:
     }
 };
 
+// The spinning station's calls: achievements and analytics, the quests'
+// clear checks, the shop's screens and timed packages, the tutorial's hooks.
+class SpinningCalls : public SpinningHooks {
+public:
+    void Achive(const std::string& achievement) override {
+        SpinningHooks::Achive(achievement);
+        if (std::optional<Achievement> id = SpinningAchievement(achievement))
+            ServerManager::instance()->Achive(*id);
+        else
+            engine::Debug::LogWarning("SpinningCalls: no achievement is named " + achievement);
+    }
+    void Analytics(const std::string& event, const std::string& page, const std::string& content) override {
+        SpinningHooks::Analytics(event, page, content);
+        ServerManager::instance()->Analytics(event, page, content);
+    }
+    void Check_ClearQuest(const std::string& questCode) override {
+        SpinningHooks::Check_ClearQuest(questCode);
+        Quests()->Check_ClearQuest(questCode);
+    }
+    bool IsStoreTurnOff_All() override { return StoreManager::instance()->IsTurnOff_All(); }
+    void Init_PackageUI_CatchOol() override {
+        SpinningHooks::Init_PackageUI_CatchOol();
+        PackageController::Init_PackageUI(PackageController::TYPE::CATCH_OOL, false);
+    }
+    void Clear_PackageUI() override {
+        SpinningHooks::Clear_PackageUI();
+        PackageController::Clear_UI();
+    }
+    bool IsTuto() override { return TutorialManager::instance()->IsTuto(); }
+    bool Start_Tutorial(const std::string& name, bool isSpinnArea) override {
+        SpinningHooks::Start_Tutorial(name, isSpinnArea);
+        const std::optional<TutorialManager::STATE> state = TutorialManager::StateNamed(name);
+        if (!state) {
+            engine::Debug::LogWarning("SpinningCalls: no tutorial is named " + name);
+            return false;
+        }
+        return TutorialManager::instance()->Start_Tutorial(*state, isSpinnArea);
+    }
+    void Select_AllThread() override {
+        SpinningHooks::Select_AllThread();
+        TutorialManager::instance()->Select_AllThread();
+    }
+    void Select_Thread() override {
+        SpinningHooks::Select_Thread();
+        TutorialManager::instance()->Select_Thread();
+    }
+    void Select_Ool() override {
+        SpinningHooks::Select_Ool();
+        TutorialManager::instance()->Select_Ool();
+    }
+    void Take_Reward(int itemCode) override {
+        SpinningHooks::Take_Reward(itemCode);
+        TutorialManager::instance()->Take_Reward(itemCode);
+    }
+    void Check_Condition_MakeFirstRepair() override {
+        SpinningHooks::Check_Condition_MakeFirstRepair();
+        TutorialManager::instance()->Check_Condition(TutorialManager::TUTO_CONDITION::MAKE_FIRST_REPAIR, 1, true);
+    }
+};
+
 void BindGameServices() {
     BindItemsServices();
     BindPopupServices();
@@ -462,6 +523,7 @@ void BindGameServices() {
     Provided<RoastingHooks>::BindStatic<RoastingCalls>();
     Provided<HarvestScreenHooks>::BindStatic<HarvestScreenCalls>();
     Provided<TodayMenuServices>::BindStatic<TodayMenuCalls>();
+    Provided<SpinningHooks>::BindStatic<SpinningCalls>();
 }
 
 [[maybe_unused]] const bool s_bound = (BindGameServices(), true);

@@ -15,13 +15,19 @@ class Tutorial_UI;
 class TutorialManager : public Singleton<TutorialManager> {
     ENGINE_COMPONENT(TutorialManager, engine::Component)
 public:
-    // TODO(tutorial): the states between the opening and spinning.
-    enum class STATE { start = 0, spinning = 8, adventure = 9 };
+    // TODO(tutorial): the states between the opening and spinning, and the doll decoration's.
+    enum class STATE { start = 0, spinning = 8, adventure = 9, spinning_help = 10, dollrepair = 11 };
     // TODO(tutorial): the other progress conditions of the hooks.
-    enum class TUTO_CONDITION { CUSTOMER_COME = 0, CLEAR_HARVEST = 4, MAKE_DOLL = 5, CATCH_OOL = 6, MAKE_FIRST_DREAM = 7 };
+    enum class TUTO_CONDITION {
+        CUSTOMER_COME = 0, CLEAR_HARVEST = 4, MAKE_DOLL = 5, CATCH_OOL = 6, MAKE_FIRST_DREAM = 7, MAKE_FIRST_REPAIR = 8
+    };
 
     // False, doing nothing, while a tutorial runs; otherwise starts it: true.
+    // TODO(tutorial): spinning_help and dollrepair have no steps yet and
+    // never start (false, logged), so no caller closes its popups for them.
     bool Start_Tutorial(STATE state, bool isSpinnArea);
+    // The state of that name ("spinning_help"); nothing for an unknown one.
+    static std::optional<STATE> StateNamed(const std::string& name);
     // TODO(tutorial): whether the tutorial of that category can no longer
     // start. No tutorial can run yet, so none waits: true, one debug line.
     bool IsClear(const std::string& category) const {
@@ -43,6 +49,12 @@ public:
     void Clear_Plant() { engine::Debug::Log("TutorialManager: Clear_Plant"); }
     void OnClick_Buff() { engine::Debug::Log("TutorialManager: OnClick_Buff"); }
     void OnClick_TimeBuff() { engine::Debug::Log("TutorialManager: OnClick_TimeBuff"); }
+    // TODO(tutorial): the spinning tutorials' steps: both inputs filled, a
+    // thread or a wool put on the wheel, the spun thread of that code taken.
+    void Select_AllThread() { engine::Debug::Log("TutorialManager: Select_AllThread"); }
+    void Select_Thread() { engine::Debug::Log("TutorialManager: Select_Thread"); }
+    void Select_Ool() { engine::Debug::Log("TutorialManager: Select_Ool"); }
+    void Take_Reward(int itemCode) { engine::Debug::Log("TutorialManager: Take_Reward " + std::to_string(itemCode)); }
 
     // TODO(tutorial): adds count to the condition's progress counter, saves
     // it as general "forTuto_" + the condition's name and, when tutoRightNow,

@@ -196,7 +196,6 @@ TEST_F(ShippedDolls, EveryDollItemHasItsPicture) {
     for (const json& sprite : sheet["sprites"]) atlas.insert(sprite.value("name", ""));
     for (const auto& [name, row] : byName) {
         const std::string sub = row.value("SubCategory", "");
-        if (sub == "Soul") continue;  // drawn from their own skeletons
         const std::string sprite = row.value("SpriteName", "");
         EXPECT_TRUE(atlas.count(sprite)) << name << " draws \"" << sprite << "\"";
         if (sub == "thread" && row.value("SubInfo", "") == "normal") {

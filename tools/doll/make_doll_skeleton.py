@@ -3,6 +3,9 @@
 
 Every shipped pattern number gets its part skins and reference bones. The
 "<type>_back" pictures are near white so a thread's tint shows as itself.
+Every set doll of the item table ("Doll_<N>") gets a looping "run<N>" that
+dresses the doll in set N's parts and tints by itself, so a skeleton nobody
+dressed (the help doll on the spinning wheel) still shows the set.
 Run from the repository root: python3 tools/doll/make_doll_skeleton.py
 """
 import json
@@ -119,6 +122,99 @@ def skins():
     return out
 
 
+ITEM_TABLE = "data/MySelfJson/JsonItemData_cn.json"
+RUN_SECONDS = 0.5
+RUN_STEPS = 4  # leg poses a cycle
+FACE = {"eye": ("doll_eye", 60, 14), "nose": ("doll_nose", 14, 10), "cheek_L": ("doll_cheek", 18, 10),
+        "cheek_R": ("doll_cheek", 18, 10)}
+
+
+def shipped_sets():
+    """Set number to {slot: tint} from the item table: the set dolls and their papers' first tint."""
+    with open(ITEM_TABLE) as f:
+        rows = json.load(f)
+    by_name = {r.get("VariableName", ""): r for r in rows}
+    out = {}
+    for row in rows:
+        name = row.get("VariableName", "")
+        if row.get("SubCategory") != "doll" or not name.startswith("Doll_"):
+            continue
+        n = int(name.split("_")[1])
+        tints = {}
+        for part, slot_names in PART_SLOTS.items():
+            paper = by_name.get(f"paper_{'leg' if part == 'legs' else part}_{n}", {})
+            tint = paper.get("ColorTint", "").split(",")[0] or "ffffff"
+            for slot in slot_names:
+                tints[slot] = tint.lower()
+        out[n] = tints
+    return dict(sorted(out.items()))
+
+
+def run_attachment(slot, n, step=None):
+    return f"{slot}_run{n}" if step is None else f"{slot}_run{n}_{step}"
+
+
+def leg_pose(step, back):
+    """Offset (x, y, angle) of a leg at a step: the legs swing half a cycle apart."""
+    phase = 2 * math.pi * step / RUN_STEPS + (math.pi if back else 0)
+    return 7 * math.sin(phase), max(0.0, 6 * math.cos(phase)), 12 * math.sin(phase)
+
+
+def run_skin(sets):
+    """Attachments of the default skin that the run animations show."""
+    out = {slot: {f"{slot}_run": region(sprite, w, h)} for slot, (sprite, w, h) in FACE.items()}
+    for n, tints in sets.items():
+        for slot, tint in tints.items():
+            w, h, x, y = PART_SHAPES[n][slot]
+            if slot.startswith("leg_"):
+                for step in range(RUN_STEPS):
+                    dx, dy, angle = leg_pose(step, slot == "leg_B_back")
+                    att = region(slot, w, h, x + dx, y + dy)
+                    att["rotation"] = angle
+                    att["color"] = tint
+                    out.setdefault(slot, {})[run_attachment(slot, n, step)] = att
+            else:
+                att = region(slot, w, h, x, y)
+                att["color"] = tint
+                out.setdefault(slot, {})[run_attachment(slot, n)] = att
+    return out
+
+
+def run_animation(n, tints):
+    """One cycle of a run: two steps, the body bobbing on each, the ears swaying once."""
+    keys = [RUN_SECONDS * i / RUN_STEPS for i in range(RUN_STEPS + 1)]
+    bob = [0, 5, 0, 5, 0]
+    sway = [0, 7, 0, -7, 0]
+    def offset(bone):
+        # Set N's reference place of a movable bone, relative to its setup place.
+        ref = REFS[n].get(bone, MOVABLE[bone])
+        return ref[0] - MOVABLE[bone][0], ref[1] - MOVABLE[bone][1]
+    def translate(bone, lift):
+        ox, oy = offset(bone) if bone in MOVABLE else (0, 0)
+        return [{"time": t, "x": ox, "y": oy + b * lift} for t, b in zip(keys, bob)]
+    def rotate(signs):
+        return [{"time": t, "angle": a * signs} for t, a in zip(keys, sway)]
+    bones = {"body": {"translate": translate("body", 1)}}
+    for bone in ("neck", "eye", "nose", "cheek_L", "cheek_R"):
+        bones[bone] = {"translate": translate(bone, 1)}
+    bones["ear"] = {"translate": translate("ear", 1), "rotate": rotate(1)}
+    bones["ear_side"] = {"translate": translate("ear_side", 1), "rotate": rotate(-1)}
+    bones["tail_root"] = {"translate": translate("tail_root", 0.6), "rotate": rotate(1)}
+    bones["hand"] = {"translate": translate("hand", 0)}
+    slots = {slot: {"attachment": [{"time": 0, "name": f"{slot}_run"}]} for slot in FACE}
+    for slot in tints:
+        if slot.startswith("leg_"):
+            frames = [{"time": keys[i], "name": run_attachment(slot, n, i)} for i in range(RUN_STEPS)]
+        else:
+            frames = [{"time": 0, "name": run_attachment(slot, n)}]
+        slots[slot] = {"attachment": frames}
+    return {"duration": RUN_SECONDS, "bones": bones, "slots": slots}
+
+
+def animations(sets):
+    return {f"run{n}": run_animation(n, tints) for n, tints in sets.items()}
+
+
 def png(path, w, h, pixel):
     raw = bytearray()
     for y in range(h):
@@ -156,7 +252,14 @@ def star(fill, size=64):
 
 
 def main():
-    skeleton = {"bones": bones(), "slots": slots(), "skins": skins()}
+    sets = shipped_sets()
+    missing = [n for n in sets if n not in PATTERNS or set(PATTERNS[n]) != set(ALL_PARTS)]
+    if missing:
+        raise SystemExit(f"set dolls without all five parts in PATTERNS: {missing}")
+    all_skins = skins()
+    for slot, attachments in run_skin(sets).items():
+        all_skins["default"].setdefault(slot, {}).update(attachments)
+    skeleton = {"bones": bones(), "slots": slots(), "skins": all_skins, "animations": animations(sets)}
     with open("data/Skeletons/doll.json", "w") as f:
         json.dump(skeleton, f, indent=1)
         f.write("\n")
