@@ -19,6 +19,7 @@
 #include "game/items/item.h"
 #include "game/ui/widgets/select_scroll.h"
 
+class SelectScroll_Spin;
 class UI_Spinning;
 
 class Button_SpinningAdd : public engine::Component {
@@ -42,6 +43,18 @@ public:
     engine::Handle<engine::Image> m_buttonImage;
     int m_itemCode = 0;
     bool m_isItemHere = false;
+
+    // The items an input of that sub-category offers before counts are
+    // looked at: every one of it, and for "thread" the basic threads that
+    // have their "spe" twin (one without is logged and left out).
+    static std::vector<int> OfferedCodes(const std::string& subCategory);
+
+private:
+    UI_Spinning* Screen() const;
+    SelectScroll_Spin* Chooser() const;
+    void ShowChooser(bool shown);
+    void ShowIcon(bool shown);
+    void Empty();
 };
 
 // The item drawn in an input (also the roasting pot's leaf): its skeleton
@@ -57,6 +70,11 @@ public:
     engine::Handle<engine::Image> m_spineIcon;
     engine::Handle<engine::Image> m_sprite;
     engine::Handle<engine::GameObject> m_line;
+
+private:
+    void DrawSpine();
+    void DrawSprite();
+    void DrawThreadLine(engine::Image& sprite);
 };
 
 class SelectScroll_Spin : public SelectScroll {
@@ -83,6 +101,10 @@ public:
 
     engine::Handle<engine::GameObject> m_addButton;
     engine::Handle<engine::GameObject> m_seat;
+
+private:
+    engine::GameObject* Centred() const;
+    void AddDollCell(const std::string& code, bool repairLook);
 };
 
 class SelectScroll_SpinnDoll : public SelectScroll {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "game/items/save_manager.h"
 
 class SelectScroll_Spin;
 class UI_Spinning;
@@ -45,6 +46,15 @@ protected:
     UI_Spinning* Screen() const;
     SelectScroll_Spin* Chooser() const;
     void ShowChooser(bool shown);
+    bool ChooserOpen() const;
+    // True, with a log line, when the seat key holds a doll other than the
+    // seated one (a doll left resting there), which a move would overwrite.
+    bool SeatHoldsOther(const std::string& seatKey) const;
+    // The special-doll keys of the shelves, in shelf order.
+    static std::vector<std::string> SpecialShelfKeys();
+    // The shelf index and the shelf screen read the records again.
+    static void ReloadShelves();
+    static void Toast(const char* code);
 };
 
 class Button_SpinnDollAdd : public Button_DollAdd {
@@ -64,6 +74,12 @@ public:
 
     std::vector<std::string> m_dollKeys;
     std::vector<int> m_dollCode;
+
+    // "run<N>" for the set doll item "Doll_<N>"; "" when it has no such name.
+    static std::string RunAnimation(int setItemCode);
+    // The automatic spin's length for a gauge percent: 600 s less the share
+    // already spun by hand; 600 s when that leaves nothing.
+    static float AutoTime(float gaugePercent);
 };
 
 class Button_BuffDollAdd : public Button_DollAdd {
