@@ -60,9 +60,6 @@ void Toast(const char* code) {
 void Show(engine::GameObject* go, bool shown) {
     if (go) go->SetActive(shown);
 }
-void Show(engine::Component* part, bool shown) {
-    if (part) part->gameObject()->SetActive(shown);
-}
 
 std::shared_ptr<engine::Sprite> SpriteOf(ATLAS atlas, const std::string& name) {
     return ResourceManager::instance()->Get_Sprite(atlas, name);
@@ -212,9 +209,16 @@ bool Slot_SpinningAdd::Initialize(int itemCode) {
 void Slot_SpinningAdd::Set_RenderType(Render_Type type) {
     if (type != Render_Type::SPRITE && type != Render_Type::SPINE) return;
     const bool spine = type == Render_Type::SPINE;
-    Show(m_spine.get(), spine);
-    Show(m_spineIcon.get(), spine);
-    Show(m_sprite.get(), !spine);
+    // A part on the slot's own object (the roasting leaf's picture) is
+    // switched alone, so hiding it never hides the slot.
+    auto showPart = [this](engine::Component* part, bool shown) {
+        if (!part) return;
+        if (part->gameObject() == gameObject()) part->SetEnabled(shown);
+        else part->gameObject()->SetActive(shown);
+    };
+    showPart(m_spine.get(), spine);
+    showPart(m_spineIcon.get(), spine);
+    showPart(m_sprite.get(), !spine);
 }
 
 void Slot_SpinningAdd::DrawSpine() {
@@ -361,7 +365,9 @@ void SelectScroll_Spin::Func_MouseUp() {
     if (!entry) return;
     if (auto* doll = entry->GetComponent<Item_UI_Doll>()) {
         if (!doll->ITEM_INFO() && doll->CODE().empty()) return;
-        if (m_func_doll) m_func_doll(GetSelectDollCode());
+        // The cell's own key: a doll thumbnail is no list-entry widget.
+        const std::string key = GetSelectDollCode();
+        if (m_func_doll) m_func_doll(key.empty() ? doll->CODE() : key);
         return;
     }
     if (auto* add = entry->GetComponent<UI_ScrollAddIcon>()) {

@@ -302,7 +302,8 @@ void Button_BuffDollAdd::Set_Select() {
     m_code.clear();
     std::string helpKey;
     if (UI_Spinning* screen = Screen())
-        if (const Button_SpinnDollAdd* help = screen->SpinnSeat()) helpKey = help->CODE();
+        if (engine::GameObject* seat = screen->m_wantIcon.get())
+            if (const auto* help = seat->GetComponent<Button_SpinnDollAdd>()) helpKey = help->CODE();
     std::vector<std::string> keys;
     for (const std::string& key : SpecialShelfKeys())
         if (helpKey.empty() || key != helpKey) keys.push_back(key);

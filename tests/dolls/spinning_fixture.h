@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "game/core/provided.h"
+#include "game/dolls/doll_object.h"
+#include "game/dolls/item_ui_doll.h"
 #include "game/dolls/spinning_inputs.h"
 #include "game/dolls/spinning_seats.h"
 #include "game/dolls/spinning_services.h"

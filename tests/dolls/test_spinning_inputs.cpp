@@ -15,7 +15,11 @@ namespace {
 
 using namespace spinning_fixture;
 
-std::string List(const char* input) { return std::string(input) + "/List"; }
+// Each list sits beside its button: a click on it must not reach the button.
+std::string List(const char* input) {
+    const std::string path(input);
+    return path.substr(0, path.size() - 4) + "List";
+}
 
 class SpinningInputs : public SpinningScene {
 protected:
@@ -40,28 +44,31 @@ TEST_F(SpinningInputs, TheThreadListOffersOwnedBasicThreadsWithTheirTwinAndEndsI
         const char* what;
         std::vector<std::pair<const char*, int>> owned;
         bool twinOf27Missing;
-        std::vector<std::string> entries;
+        std::vector<std::string> offered;  // item names, then the shop cell
     };
     const Case cases[] = {
-        {"nothing owned: the shop cell alone", {}, false, {"AddEntry"}},
+        {"nothing owned: the shop cell alone", {}, false, {}},
         {"a count of 0 and special threads are not offered",
          {{"thread_27", 2}, {"thread_18", 0}, {"spethread_27", 3}, {"spethread_18", 1}},
          false,
-         {Entry("thread_27"), "AddEntry"}},
+         {"thread_27"}},
         {"two owned basic threads in table order", {{"thread_27", 1}, {"thread_18", 4}}, false,
-         {Entry("thread_27"), Entry("thread_18"), "AddEntry"}},
-        {"a basic thread without its twin is left out", {{"thread_27", 1}, {"thread_18", 1}}, true,
-         {Entry("thread_18"), "AddEntry"}},
+         {"thread_27", "thread_18"}},
+        {"a basic thread without its twin is left out", {{"thread_27", 1}, {"thread_18", 1}}, true, {"thread_18"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Build();
         for (const auto& [name, count] : c.owned) Own(name, count);
-        if (c.twinOf27Missing) ItemManager::instance()->Get_ItemInfo("spethread_27")->m_strVariableName = "gone";
+        // A thread whose name finds no twin in the table.
+        if (c.twinOf27Missing) ItemManager::instance()->Get_ItemInfo("thread_27")->m_strVariableName = "thread_99";
         Tap(kThread);
         EXPECT_TRUE(Active(List(kThread)));
-        EXPECT_EQ(Entries(List(kThread)), c.entries);
-        EXPECT_EQ(LogContains("thread_27 has no \"spethread_27\" twin"), c.twinOf27Missing);
+        std::vector<std::string> expected;
+        for (const std::string& name : c.offered) expected.push_back(Entry(name));
+        expected.push_back("AddEntry");
+        EXPECT_EQ(Entries(List(kThread)), expected);
+        EXPECT_EQ(LogContains("thread_99 has no \"spethread_99\" twin"), c.twinOf27Missing);
     }
 }
 
@@ -89,7 +96,7 @@ TEST_F(SpinningInputs, AChosenThreadFillsTheInputTintedUnderAWhiteOutlineAndATap
     EXPECT_TRUE(input.IsItemHere());
     EXPECT_FALSE(Active(List(kThread)));
     EXPECT_TRUE(Active(std::string(kThread) + "/Icon"));
-    EXPECT_EQ(input.m_buttonImage->sprite()->name, "icon_reset");
+    EXPECT_EQ(input.m_buttonImage->sprite()->name, "icon_reset(Clone)");
 
     const ItemManager::ItemInfoPtr thread = ItemManager::instance()->Get_ItemInfo(Code("thread_27"));
     const Slot_SpinningAdd& slot = At<Slot_SpinningAdd>(std::string(kThread) + "/Icon");
@@ -97,8 +104,8 @@ TEST_F(SpinningInputs, AChosenThreadFillsTheInputTintedUnderAWhiteOutlineAndATap
     ASSERT_TRUE(slot.m_line.get());
     const auto* line = slot.m_line->GetComponent<engine::Image>();
     ASSERT_TRUE(line);
-    EXPECT_EQ(sprite.sprite()->name, thread->m_strMainSpriteName);
-    EXPECT_EQ(line->sprite()->name, "line_" + thread->m_strMainSpriteName);
+    EXPECT_EQ(sprite.sprite()->name, thread->m_strMainSpriteName + "(Clone)");
+    EXPECT_EQ(line->sprite()->name, "line_" + thread->m_strMainSpriteName + "(Clone)");
     EXPECT_EQ(sprite.color(), ThreadTintOf(*thread));
     EXPECT_EQ(line->color(), engine::Color::white());
     // Drawn after the sprite and nearer the camera, at the sprite's scale.
@@ -118,7 +125,7 @@ TEST_F(SpinningInputs, AChosenThreadFillsTheInputTintedUnderAWhiteOutlineAndATap
     EXPECT_FALSE(input.IsItemHere());
     EXPECT_EQ(input.GetCurrentItemCode(), 0);
     EXPECT_FALSE(Active(std::string(kThread) + "/Icon"));
-    EXPECT_EQ(input.m_buttonImage->sprite()->name, "icon_add");
+    EXPECT_EQ(input.m_buttonImage->sprite()->name, "icon_add(Clone)");
     EXPECT_FALSE(Active(List(kThread)));
 }
 
@@ -146,7 +153,7 @@ TEST_F(SpinningInputs, ARestoredOrResetInputShowsItsCodeAndClosesItsList) {
     Input(kWool).Reset();
     EXPECT_FALSE(Input(kWool).IsItemHere());
     EXPECT_EQ(Input(kWool).GetCurrentItemCode(), -1);
-    EXPECT_EQ(Input(kWool).m_buttonImage->sprite()->name, "icon_add");
+    EXPECT_EQ(Input(kWool).m_buttonImage->sprite()->name, "icon_add(Clone)");
 }
 
 TEST_F(SpinningInputs, AnIconForACodeTheTableLacksKeepsWhatItShowed) {

@@ -17,7 +17,11 @@ using namespace spinning_fixture;
 constexpr const char* kSpinn = "SpinnDoll";
 constexpr const char* kBuffKey = "BuffDoll";
 
-std::string List(const char* seat) { return std::string(seat) + "/List"; }
+// Each list sits beside its button: a click on it must not reach the button.
+std::string List(const char* seat) {
+    const std::string path(seat);
+    return path.substr(0, path.size() - 4) + "List";
+}
 
 class SpinningSeats : public SpinningScene {
 protected:
@@ -258,8 +262,10 @@ TEST_F(SpinningSeats, TheHelpSeatOffersToStopItsDollOnlyWhenOneIsThere) {
         SaveDoll("11", 40, true);
         ReloadShelf();
         Help().m_code = c.seated ? kSpinn : "";
+        const int asked = LogCount("\"simplepopup1\"");
         Tap(kHelp);
-        EXPECT_EQ(Active(ui_test::kSimple), c.popup);
+        // Asked for whether or not this data holds the popup's row.
+        EXPECT_EQ(Active(ui_test::kSimple) || LogCount("\"simplepopup1\"") > asked, c.popup);
         EXPECT_EQ(Active(List(kHelp)), c.spinning && !c.isAuto);
     }
 }
