@@ -379,10 +379,7 @@ void SelectScroll_Spin::Func_MouseUp() {
 }
 
 void SelectScroll_Spin::OnEnable() { SelectScroll::OnEnable(); }
-void SelectScroll_Spin::OnDisable() {
-    SelectScroll::OnDisable();
-    m_isButtonClick = false;
-}
+void SelectScroll_Spin::OnDisable() { SelectScroll::OnDisable(); }
 void SelectScroll_Spin::Update() { SelectScroll::Update(); }
 
 // ---- the doll-body chooser --------------------------------------------------------------

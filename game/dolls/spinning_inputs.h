@@ -7,6 +7,9 @@
 // tap on a filled input empties it and resets the spin. The doll choosers of
 // the seats share the list (SelectScroll_Spin with doll keys).
 //
+// A list sits beside its input or seat, not under it: a tap on the list
+// would otherwise also reach the button above it and empty the input.
+//
 // How it fails: no owned wool toasts "toast_0243" and opens nothing; an
 // ordinary thread without its "spe" twin is not offered (logged); a code the
 // item table lacks still fills the input but draws nothing.
