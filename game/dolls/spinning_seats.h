@@ -6,10 +6,11 @@
 // seated doll leaves its shelf: its record moves to "SpinnDoll" or
 // "BuffDoll" and its shelf key is emptied; the screen gives it back.
 //
-// How it fails: a seat key already holding another doll is never
-// overwritten (the move is refused with a log line and nothing moves); no
-// doll to offer toasts "toast_0204" (help) or "system_0152" (buff); a doll
-// too worn toasts "toast_0205" and the chooser stays open.
+// How it fails: a seat key already holding another doll (one left resting
+// there) is never overwritten: the seating is refused with a log line and
+// nothing moves; a seat record that cannot be written leaves the doll on its
+// shelf; no doll to offer toasts "toast_0204" (help) or "system_0152" (buff);
+// a doll too worn toasts "toast_0205" and the chooser stays open.
 #include <string>
 #include <vector>
 
