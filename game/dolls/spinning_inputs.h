@@ -7,6 +7,9 @@
 // tap on a filled input empties it and resets the spin. The doll choosers of
 // the seats share the list (SelectScroll_Spin with doll keys).
 //
+// A list sits beside its input or seat, not under it: a tap on the list
+// would otherwise also reach the button above it and empty the input.
+//
 // How it fails: no owned wool toasts "toast_0243" and opens nothing; an
 // ordinary thread without its "spe" twin is not offered (logged); a code the
 // item table lacks still fills the input but draws nothing.
@@ -19,6 +22,7 @@
 #include "game/items/item.h"
 #include "game/ui/widgets/select_scroll.h"
 
+class SelectScroll_Spin;
 class UI_Spinning;
 
 class Button_SpinningAdd : public engine::Component {
@@ -42,6 +46,18 @@ public:
     engine::Handle<engine::Image> m_buttonImage;
     int m_itemCode = 0;
     bool m_isItemHere = false;
+
+    // The items an input of that sub-category offers before counts are
+    // looked at: every one of it, and for "thread" the basic threads that
+    // have their "spe" twin (one without is logged and left out).
+    static std::vector<int> OfferedCodes(const std::string& subCategory);
+
+private:
+    UI_Spinning* Screen() const;
+    SelectScroll_Spin* Chooser() const;
+    void ShowChooser(bool shown);
+    void ShowIcon(bool shown);
+    void Empty();
 };
 
 // The item drawn in an input (also the roasting pot's leaf): its skeleton
@@ -57,6 +73,11 @@ public:
     engine::Handle<engine::Image> m_spineIcon;
     engine::Handle<engine::Image> m_sprite;
     engine::Handle<engine::GameObject> m_line;
+
+private:
+    void DrawSpine();
+    void DrawSprite();
+    void DrawThreadLine(engine::Image& sprite);
 };
 
 class SelectScroll_Spin : public SelectScroll {
@@ -83,6 +104,10 @@ public:
 
     engine::Handle<engine::GameObject> m_addButton;
     engine::Handle<engine::GameObject> m_seat;
+
+private:
+    engine::GameObject* Centred() const;
+    void AddDollCell(const std::string& code, bool repairLook);
 };
 
 class SelectScroll_SpinnDoll : public SelectScroll {

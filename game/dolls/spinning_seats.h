@@ -6,14 +6,16 @@
 // seated doll leaves its shelf: its record moves to "SpinnDoll" or
 // "BuffDoll" and its shelf key is emptied; the screen gives it back.
 //
-// How it fails: a seat key already holding another doll is never
-// overwritten (the move is refused with a log line and nothing moves); no
-// doll to offer toasts "toast_0204" (help) or "system_0152" (buff); a doll
-// too worn toasts "toast_0205" and the chooser stays open.
+// How it fails: a seat key already holding another doll (one left resting
+// there) is never overwritten: the seating is refused with a log line and
+// nothing moves; a seat record that cannot be written leaves the doll on its
+// shelf; no doll to offer toasts "toast_0204" (help) or "system_0152" (buff);
+// a doll too worn toasts "toast_0205" and the chooser stays open.
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "game/items/save_manager.h"
 
 class SelectScroll_Spin;
 class UI_Spinning;
@@ -45,6 +47,15 @@ protected:
     UI_Spinning* Screen() const;
     SelectScroll_Spin* Chooser() const;
     void ShowChooser(bool shown);
+    bool ChooserOpen() const;
+    // True, with a log line, when the seat key holds a doll other than the
+    // seated one (a doll left resting there), which a move would overwrite.
+    bool SeatHoldsOther(const std::string& seatKey) const;
+    // The special-doll keys of the shelves, in shelf order.
+    static std::vector<std::string> SpecialShelfKeys();
+    // The shelf index and the shelf screen read the records again.
+    static void ReloadShelves();
+    static void Toast(const char* code);
 };
 
 class Button_SpinnDollAdd : public Button_DollAdd {
@@ -64,6 +75,12 @@ public:
 
     std::vector<std::string> m_dollKeys;
     std::vector<int> m_dollCode;
+
+    // "run<N>" for the set doll item "Doll_<N>"; "" when it has no such name.
+    static std::string RunAnimation(int setItemCode);
+    // The automatic spin's length for a gauge percent: 600 s less the share
+    // already spun by hand; 600 s when that leaves nothing.
+    static float AutoTime(float gaugePercent);
 };
 
 class Button_BuffDollAdd : public Button_DollAdd {

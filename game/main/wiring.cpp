@@ -13,6 +13,7 @@
 #include "game/dolls/doll_object.h"
 #include "game/dolls/spinning_services.h"
 #include "game/dolls/dolls_bindings.h"
+#include "game/dolls/spinning_inputs.h"
 #include "game/dolls/ui_doll.h"
 #include "game/dolls/ui_doll_shelf.h"
 #include "game/dolls/ui_spinning.h"
@@ -397,8 +398,16 @@ public:
         RoastingHooks::Clear_UI();
         PackageController::Clear_UI();
     }
-    // TODO(dolls): Slot_SpinningAdd draws the leaf once the spinning station
-    // lands; until then the default only logs the call.
+    void Init_LeafWidget(engine::GameObject* widget, int itemCode) override {
+        RoastingHooks::Init_LeafWidget(widget, itemCode);
+        auto* slot = widget ? widget->GetComponent<Slot_SpinningAdd>() : nullptr;
+        if (!slot) {
+            engine::Debug::LogWarning("RoastingCalls: the leaf has no Slot_SpinningAdd; leaf " +
+                                      std::to_string(itemCode) + " is not drawn");
+            return;
+        }
+        slot->Initialize(itemCode);
+    }
 };
 
 // The harvest screen's calls: adventures' lock, the shops' tabs, the garden's

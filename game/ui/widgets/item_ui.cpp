@@ -52,19 +52,6 @@ void Paint(engine::Graphic* graphic, engine::Color colour) {
     if (graphic) graphic->SetColor(colour);
 }
 
-// "#" + the first tint; a text that is no colour gives transparent black, as
-// the colour parser's zero value.
-engine::Color TintOf(const ItemManager::ItemInfo& item) {
-    engine::Color colour;
-    const std::string text = item.m_colTint.empty() ? std::string() : item.m_colTint.front();
-    if (!engine::TryParseHtmlColor("#" + text, colour)) {
-        engine::Debug::Log("Item_UI: item " + std::to_string(item.m_iItemCode) + " has no colour in its tint \"" +
-                           text + "\"; it is drawn transparent");
-        colour = engine::Color::clear();
-    }
-    return colour;
-}
-
 std::vector<std::string> SplitUnderscore(const std::string& text) {
     std::vector<std::string> parts(1);
     for (char c : text) {
@@ -91,6 +78,26 @@ constexpr PaperPart kPaperParts[] = {{"body", "paper_body"}, {"head", "paper_hea
                                      {"leg", "paper_leg"},   {"tail", "paper_tail"}, {"set", "paper_set"}};
 
 }  // namespace
+
+// ---- threads -------------------------------------------------------------------
+
+// A text that is no colour gives transparent black, the colour parser's zero value.
+engine::Color ThreadTintOf(const ItemManager::ItemInfo& item) {
+    engine::Color colour;
+    const std::string text = item.m_colTint.empty() ? std::string() : item.m_colTint.front();
+    if (!engine::TryParseHtmlColor("#" + text, colour)) {
+        engine::Debug::Log("Item_UI: item " + std::to_string(item.m_iItemCode) + " has no colour in its tint \"" +
+                           text + "\"; it is drawn transparent");
+        colour = engine::Color::clear();
+    }
+    return colour;
+}
+
+std::string ThreadLineSpriteOf(const ItemManager::ItemInfo& item) {
+    if (item.m_strSubInfo == "normal") return "line_" + item.m_strMainSpriteName;
+    if (item.m_strSubInfo == "special") return "line_special_thread";
+    return {};
+}
 
 // ---- binding -------------------------------------------------------------------
 
@@ -240,16 +247,14 @@ void Item_UI::DrawThread(Form form) {
     if (!main) return;
     const ItemManager::ItemInfo& item = *m_itemInfo;
     SetPicture(main, ATLAS::Item_Doll, item.m_strMainSpriteName, false);
-    const engine::Color tint = TintOf(item);
+    const engine::Color tint = ThreadTintOf(item);
     if (form == Form::One) Paint(main, tint);
 
     engine::GameObject* copy = engine::Instantiate(main->gameObject(), transform(), false);
     m_line = copy;
     auto* line = copy->GetComponent<engine::Image>();
-    if (item.m_strSubInfo == "normal")
-        line->SetSprite(SpriteOf(ATLAS::Item_Doll, "line_" + item.m_strMainSpriteName));
-    else if (item.m_strSubInfo == "special")
-        line->SetSprite(SpriteOf(ATLAS::Item_Doll, "line_special_thread"));
+    if (const std::string outline = ThreadLineSpriteOf(item); !outline.empty())
+        line->SetSprite(SpriteOf(ATLAS::Item_Doll, outline));
     line->SetNativeSize();
     if (form == Form::Two) {
         copy->transform()->SetLocalScale(main->transform()->localScale());

@@ -22,6 +22,14 @@
 
 class SelectScroll;
 
+// A thread's colour: "#" + its first tint code; transparent black, logged,
+// when that is no colour.
+engine::Color ThreadTintOf(const ItemManager::ItemInfo& item);
+// The outline picture drawn over a thread (atlas Item_Doll): "line_" + its
+// sprite for a basic thread, "line_special_thread" for a special one, ""
+// for anything else.
+std::string ThreadLineSpriteOf(const ItemManager::ItemInfo& item);
+
 class Item_UI : public Item, public engine::ColliderHandler {
     ENGINE_COMPONENT(Item_UI, Item)
 public:
