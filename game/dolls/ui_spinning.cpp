@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-#include "engine/math/mathf.h"
 #include "engine/math/random.h"
 #include "engine/text/format.h"
 #include "engine/text/text.h"
@@ -31,6 +30,7 @@
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/getting_effect.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/item_ui.h"
 
 ENGINE_REGISTER(UI_Spinning) {
     t.Field("m_spinningTimer", &UI_Spinning::m_spinningTimer);
@@ -116,12 +116,10 @@ std::optional<SaveManager::SaveDollInfo> SeatRecord(const std::string& key) {
 
 void SaveEmpty(const std::string& key) { Saves()->Save_DollInfo(key, UI_DollMake::EmptyRecord(key)); }
 
-// The colour of a thread's first tint; white when it has none that parses.
+// The colour of a thread's first tint; white for a thread without one.
 engine::Color ThreadColour(int threadCode) {
     const ItemManager::ItemInfoPtr thread = threadCode > 0 ? Items()->Get_ItemInfo(threadCode) : nullptr;
-    engine::Color colour = engine::Color::white();
-    if (thread && !thread->m_colTint.empty()) engine::TryParseHtmlColor("#" + thread->m_colTint.front(), colour);
-    return colour;
+    return thread && !thread->m_colTint.empty() ? ThreadTintOf(*thread) : engine::Color::white();
 }
 
 // The spun twin of a thread, "spe" + its name; null (logged) when the table lacks it.

@@ -30,6 +30,9 @@ protected:
         UI_Spinning& screen = Build();
         screen.SetIsSpinning(true);
         screen.m_isAuto = isAuto;
+        // Shown with nothing on the wheel, the screen hid its seats.
+        H().Find(kHelp)->SetActive(true);
+        H().Find(kBuff)->SetActive(true);
         return screen;
     }
     void Tap(const std::string& path) {
@@ -258,6 +261,7 @@ TEST_F(SpinningSeats, TheHelpSeatOffersToStopItsDollOnlyWhenOneIsThere) {
         UI_Spinning& screen = Build();
         screen.SetIsSpinning(c.spinning);
         screen.m_isAuto = c.isAuto;
+        H().Find(kHelp)->SetActive(true);
         if (c.seated) SaveDoll(kSpinn, 40, true);
         SaveDoll("11", 40, true);
         ReloadShelf();
