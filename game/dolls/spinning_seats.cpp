@@ -152,6 +152,13 @@ bool Button_DollAdd::Remove_Shelf(const std::string& seatKey) {
     return true;
 }
 
+void Button_DollAdd::Clear_Seat() {
+    m_itemCode = 0;
+    m_code.clear();
+    m_isItemHere = false;
+    ShowChooser(false);
+}
+
 void Button_DollAdd::Remove_Doll(const std::string& code) {
     if (const auto doll = Save()->Get_SaveDollInfo(m_code); doll && doll->m_isLock)
         if (const ItemManager::ItemInfoPtr locker = ItemManager::instance()->Get_ItemInfo(std::string(kLocker)))
@@ -295,7 +302,7 @@ void Button_BuffDollAdd::Init(const std::string& code) {
         screen->Set_Gauge(code);
     }
     DrawThumbnail(m_doll.get(), code, true);
-    gameObject()->SetActive(false);
+    ShowSeatButton(false);
 }
 
 void Button_BuffDollAdd::Set_Select() {
@@ -347,11 +354,18 @@ void Button_BuffDollAdd::Add_Item(const std::string& key) {
         if (Remove_Shelf(kBuffDoll)) screen->Decrease_BuffDollHP(kBuffDoll);
         Provided<SpinningHooks>::Get().Check_ClearQuest("NQuest_0013");
     }
-    gameObject()->SetActive(false);
+    ShowSeatButton(false);
 }
 
 void Button_BuffDollAdd::Reset() {
     m_isItemHere = false;
     m_itemCode = -1;
     Show(m_doll.get(), false);
+    ShowSeatButton(true);
+}
+
+void Button_BuffDollAdd::ShowSeatButton(bool shown) {
+    if (auto* picture = GetComponent<engine::Image>()) picture->SetEnabled(shown);
+    if (auto* press = GetComponent<engine::Button>()) press->SetEnabled(shown);
+    if (engine::Transform* icon = transform()->Find("Icon")) icon->gameObject()->SetActive(shown);
 }

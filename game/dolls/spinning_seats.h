@@ -35,6 +35,8 @@ public:
     // False, with a log line, when the seat key already holds another doll.
     bool Remove_Shelf(const std::string& seatKey);
     void Remove_Doll(const std::string& code);
+    // The seat forgets its doll (the doll went back to a shelf).
+    void Clear_Seat();
 
     engine::Handle<engine::GameObject> m_selectScroll;
     int m_itemCode = 0;
@@ -95,4 +97,9 @@ public:
     void Reset();
 
     engine::Handle<engine::GameObject> m_doll;  // the seated doll's thumbnail (Item_UI_Doll)
+
+private:
+    // The seat's own button (its picture, its press and its "Icon"), hidden
+    // while a doll sits; the seated doll and the chooser under it stay.
+    void ShowSeatButton(bool shown);
 };

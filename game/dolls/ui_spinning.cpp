@@ -508,6 +508,8 @@ bool UI_Spinning::Return_Dolls() {
             Saves()->Save_DollInfo(free.front(), *spinnDoll);
             SaveEmpty(kSpinnDoll);
             if (Item_UI_Doll* thumbnail = SpinnDollThumbnail()) thumbnail->Clear_Data();
+            // Else the seat's next tap only forgets the doll that has gone back.
+            if (Button_SpinnDollAdd* seat = SpinnSeat()) seat->Clear_Seat();
             TurnOff_aboutSpinnDoll();
             TurnOff_Want();
             worn = spinnDoll->m_hp < kWornBelow;
@@ -652,10 +654,9 @@ void UI_Spinning::FlyThreads(int count) {
     GettingEffect* effect = holder ? holder->gameObject()->GetComponent<GettingEffect>() : nullptr;
     UI_Main* main = UIManager::instance()->UI_MAIN();
     if (!effect || !main || count <= 0) return;
-    if (engine::Image* image = effect->m_currentImage.get()) {
+    // The holder itself stays transparent; the flying copies take its sprite.
+    if (engine::Image* image = effect->m_currentImage.get())
         image->SetSprite(ResourceManager::instance()->Get_Sprite(ResourceManager::ATLAS::Item_Doll, "thread"));
-        image->SetColor(ThreadColour(m_threadCode));
-    }
     engine::GameObject* goal = main->m_btnSpecial.get();
     holder->gameObject()->SetActive(true);
     effect->Init_GettingEffect(count, goal ? goal->transform() : nullptr, Flag::Doll_Spnning, nullptr);

@@ -236,7 +236,9 @@ TEST_F(SpinningSeats, ABuffDollCutsARunningSpinOnlyWhileTimeIsLeft) {
         ChooseFirst(kBuff);
         EXPECT_TRUE(Buff().IsItemHere());
         EXPECT_EQ(screen.m_isBuff, c.buff);
-        EXPECT_FALSE(H().Find(kBuff)->activeSelf()) << "the seat button hides itself";
+        const auto* button = H().Find(kBuff)->GetComponent<engine::Image>();
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->enabled()) << "the seat's own button hides; a doll under it stays shown";
         EXPECT_TRUE(Active(std::string(kScreen) + "/BuffDoll"));
     }
 }

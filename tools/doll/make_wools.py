@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the four wool balls ("Soul_<kind>" items) into data/Sprites/.
+"""Draws the four wool balls ("Soul_<kind>" items) into data/Sprites/, and the
+white ball the spinning screen's gauge tints with the thread ("spinning_wool").
 
 Soft wound balls: a shaded disc crossed by two families of strands, with a
 fuzzy rim. Run from the repository root: python3 tools/doll/make_wools.py
@@ -18,6 +19,7 @@ WOOLS = {
     "Soul_Saddy": (166, 200, 238),      # rain blue
     "Soul_Nightmare": (176, 150, 214),  # dusk lilac
     "Soul_Gloomy": (170, 170, 180),     # cloud grey
+    "spinning_wool": (246, 246, 246),   # white, tinted on the wheel
 }
 
 
