@@ -81,7 +81,11 @@ SelectScroll_Spin* Button_SpinningAdd::Chooser() const {
     return chooser ? chooser->GetComponent<SelectScroll_Spin>() : nullptr;
 }
 
-void Button_SpinningAdd::ShowChooser(bool shown) { Show(m_itemSelect.get(), shown); }
+void Button_SpinningAdd::ShowChooser(bool shown) {
+    // As the seats: in front, so the open list's backdrop covers the rest.
+    if (shown) transform()->SetAsLastSibling();
+    Show(m_itemSelect.get(), shown);
+}
 void Button_SpinningAdd::ShowIcon(bool shown) { Show(m_itemSlot.get(), shown); }
 
 void Button_SpinningAdd::Empty() {

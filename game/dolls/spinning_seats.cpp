@@ -57,7 +57,12 @@ SelectScroll_Spin* Button_DollAdd::Chooser() const {
     return chooser ? chooser->GetComponent<SelectScroll_Spin>() : nullptr;
 }
 
-void Button_DollAdd::ShowChooser(bool shown) { Show(m_selectScroll.get(), shown); }
+void Button_DollAdd::ShowChooser(bool shown) {
+    // An open list lies under its seat: the seat goes in front of the other
+    // widgets so the list's backdrop covers them.
+    if (shown) transform()->SetAsLastSibling();
+    Show(m_selectScroll.get(), shown);
+}
 
 bool Button_DollAdd::ChooserOpen() const {
     engine::GameObject* chooser = m_selectScroll.get();
