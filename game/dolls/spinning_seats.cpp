@@ -157,6 +157,14 @@ bool Button_DollAdd::Remove_Shelf(const std::string& seatKey) {
     return true;
 }
 
+bool Button_DollAdd::CanSit(const std::string& key, int minHp) {
+    const auto doll = Save()->Get_SaveDollInfo(key);
+    if (UI_DollMake::IsEmpty(doll)) return false;
+    if (doll->m_hp >= minHp) return true;
+    Toast("toast_0205");
+    return false;
+}
+
 void Button_DollAdd::Clear_Seat() {
     m_itemCode = 0;
     m_code.clear();
@@ -248,12 +256,7 @@ void Button_SpinnDollAdd::Set_Select() {
 }
 
 void Button_SpinnDollAdd::Select_Doll(const std::string& key) {
-    const auto doll = Save()->Get_SaveDollInfo(key);
-    if (UI_DollMake::IsEmpty(doll)) return;
-    if (doll->m_hp < kMinHp) {
-        Toast("toast_0205");
-        return;
-    }
+    if (!CanSit(key, kMinHp)) return;
     Add_Item(key);
     ShowChooser(false);
 }
@@ -331,12 +334,7 @@ void Button_BuffDollAdd::Set_Select() {
 }
 
 void Button_BuffDollAdd::Select_Doll(const std::string& key) {
-    const auto doll = Save()->Get_SaveDollInfo(key);
-    if (UI_DollMake::IsEmpty(doll)) return;
-    if (doll->m_hp < kMinHp) {
-        Toast("toast_0205");
-        return;
-    }
+    if (!CanSit(key, kMinHp)) return;
     Add_Item(key);
     ShowChooser(false);
 }

@@ -58,6 +58,9 @@ protected:
     // The shelf index and the shelf screen read the records again.
     static void ReloadShelves();
     static void Toast(const char* code);
+    // A doll chosen for a seat: false for no doll, and for one below `minHp`
+    // ("toast_0205"; the chooser stays open).
+    static bool CanSit(const std::string& key, int minHp);
 };
 
 class Button_SpinnDollAdd : public Button_DollAdd {

@@ -20,6 +20,7 @@
 #include "game/dolls/ui_spinning.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
+#include "tests/dolls/shelf_paths.h"
 #include "tests/dolls/shop_recording_scene.h"
 #include "tests/support/test_support.h"
 
@@ -64,16 +65,22 @@ protected:
     }
     UI_Spinning& Screen() { return *m_screen.get(); }
 
-    static int Code(const std::string& name) {
-        const ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(name);
-        EXPECT_TRUE(info) << name;
-        return info ? info->m_iItemCode : 0;
+    void Tap(const std::string& path) {
+        std::string error;
+        ASSERT_TRUE(H().Tap(path, &error)) << error;
+        H().Step(2);
     }
-    static void Own(const std::string& name, int count) {
-        ItemManager* items = ItemManager::instance();
-        items->Remove_Item(Code(name));
-        if (count > 0) items->Add_Item(Code(name), static_cast<uint32_t>(count));
+    // A press and release on a list's centre: a choice of its centred cell.
+    void Release(const std::string& listPath) {
+        const engine::Vector3 p = H().Find(listPath)->transform()->position();
+        H().PointerDown({p.x, p.y});
+        H().Step();
+        H().PointerUp({p.x, p.y});
+        H().Step();
     }
+
+    static int Code(const std::string& name) { return shelf_paths::Code(name); }
+    static void Own(const std::string& name, int count) { shelf_paths::Own(name, count); }
     // A doll saved under `key`: set 1's papers in one thread ("thread_27"
     // makes set doll Doll_1; mixing in "thread_18" makes no set doll).
     static void SaveDoll(const std::string& key, int hp, bool setDoll, bool locked = false) {

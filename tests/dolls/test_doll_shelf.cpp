@@ -26,18 +26,6 @@ namespace {
 
 using namespace shelf_paths;
 
-int Count(const std::string& name) {
-    ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(name);
-    return info ? info->m_iItemCount : 0;
-}
-
-void Own(const std::string& name, int count) {
-    ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(name);
-    ASSERT_TRUE(info) << name;
-    ItemManager::instance()->Remove_Item(info->m_iItemCode);
-    if (count > 0) ItemManager::instance()->Add_Item(info, count);
-}
-
 // Set 1 ("bunny") or set 6 papers, all threads "thread_27".
 void SaveDoll(const std::string& key, int set, int hp, bool locked = false, const std::string& name = "") {
     const std::string s = std::to_string(set);

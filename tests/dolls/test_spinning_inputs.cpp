@@ -23,18 +23,6 @@ std::string List(const char* input) {
 
 class SpinningInputs : public SpinningScene {
 protected:
-    void Tap(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(H().Tap(path, &error)) << error;
-        H().Step(2);
-    }
-    void Release(const std::string& listPath) {
-        const engine::Vector3 p = H().Find(listPath)->transform()->position();
-        H().PointerDown({p.x, p.y});
-        H().Step();
-        H().PointerUp({p.x, p.y});
-        H().Step();
-    }
     Button_SpinningAdd& Input(const char* path) { return At<Button_SpinningAdd>(path); }
     static std::string Entry(const std::string& item) { return "Entry_" + std::to_string(Code(item)); }
 };

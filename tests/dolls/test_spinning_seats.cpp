@@ -35,18 +35,6 @@ protected:
         H().Find(kBuff)->SetActive(true);
         return screen;
     }
-    void Tap(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(H().Tap(path, &error)) << error;
-        H().Step(2);
-    }
-    void Release(const std::string& listPath) {
-        const engine::Vector3 p = H().Find(listPath)->transform()->position();
-        H().PointerDown({p.x, p.y});
-        H().Step();
-        H().PointerUp({p.x, p.y});
-        H().Step();
-    }
     // A tap on the seat and a release on its list: the first doll offered.
     void ChooseFirst(const char* seat) {
         Tap(seat);

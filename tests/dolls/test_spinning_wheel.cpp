@@ -89,20 +89,8 @@ protected:
         MainScene::TearDown();
     }
 
-    Vector2 At(Vector3 offset) {
-        const Vector3 s = engine::Camera::main()->WorldToScreenPoint(m_wheel->transform()->position() + offset);
-        return {s.x, s.y};
-    }
-    // Presses at path[0], moves through the rest a frame each, and lifts when asked.
-    void Stroke(const std::vector<Vector3>& path, bool lift = true) {
-        H().PointerDown(At(path.front()));
-        H().Step();
-        for (size_t i = 1; i < path.size(); ++i) {
-            H().PointerMove(At(path[i]));
-            H().Step();
-        }
-        if (lift) Lift(path.back());
-    }
+    Vector2 At(Vector3 offset) { return ScreenNear(*m_wheel->transform(), offset); }
+    void Stroke(const std::vector<Vector3>& path, bool lift = true) { StrokeAround(*m_wheel->transform(), path, lift); }
     void Lift(Vector3 at) {
         H().PointerUp(At(at));
         H().Step();

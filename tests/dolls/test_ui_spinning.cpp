@@ -35,18 +35,6 @@ using namespace shelf_paths;
 using Flag = AreaManager::Area_Flag;
 constexpr const char* kScreen = "Canvas/UI_Spinning";
 
-int Owned(const std::string& name) {
-    ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(name);
-    return info ? info->m_iItemCount : 0;
-}
-
-void Own(const std::string& name, int count) {
-    ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(name);
-    ASSERT_TRUE(info) << name;
-    ItemManager::instance()->Remove_Item(info->m_iItemCode);
-    if (count > 0) ItemManager::instance()->Add_Item(info, count);
-}
-
 // A special doll of set 1, or an ordinary one (hp -1).
 void SaveDoll(const std::string& key, int hp, bool locked = false) {
     const std::vector<int> parts = {Code("paper_head_1"), Code("paper_body_1"), Code("paper_ear_1"),
@@ -74,6 +62,12 @@ protected:
     void TearDown() override {
         Provided<SpinningHooks>::Bind(m_previous);
         TimedAreaScene::TearDown();
+    }
+    // A fresh save, started, the hooks bound.
+    void NewGame() {
+        FreshSave();
+        Launch();
+        Bind();
     }
     // Again after each new start; the binding found first is put back.
     void Bind() {
@@ -160,9 +154,7 @@ TEST_F(SpinningScreen, SetUpTimesTheSpinAndWearsTheSeatedDolls) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FreshSave();
-        Launch();
-        Bind();
+        NewGame();
         ShowScreen();
         PlaceBoth();
         if (c.helpHp >= 0) SeatHelp(c.helpHp);
@@ -196,9 +188,7 @@ TEST_F(SpinningScreen, ABuffDollSeatedBeforeTheHelpDollCutsTheRunningSpin) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FreshSave();
-        Launch();
-        Bind();
+        NewGame();
         ShowScreen();
         PlaceBoth();
         SeatBuff(c.buffHp);
@@ -224,9 +214,7 @@ TEST_F(SpinningScreen, TheTapOffersTheDoubleOnThreeDrawsInTen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FreshSave();
-        Launch();
-        Bind();
+        NewGame();
         Own("Soul_Downy", 3);
         Own("thread_18", 3);
         ShowScreen();
@@ -236,9 +224,9 @@ TEST_F(SpinningScreen, TheTapOffersTheDoubleOnThreeDrawsInTen) {
         EXPECT_EQ(OfferShown(), c.offered);
         if (c.answer == 1) Screen().Take_Normal();
         if (c.answer == 2) Screen().Show_AD_TakeDouble();
-        EXPECT_EQ(Owned("spethread_18"), c.spun);
-        EXPECT_EQ(Owned("Soul_Downy"), 2);
-        EXPECT_EQ(Owned("thread_18"), 2);
+        EXPECT_EQ(Count("spethread_18"), c.spun);
+        EXPECT_EQ(Count("Soul_Downy"), 2);
+        EXPECT_EQ(Count("thread_18"), 2);
         EXPECT_EQ(Saved(), "");
         EXPECT_EQ(SaveManager::instance()->Get_GeneralInfo(UI_Spinning::kSpinnCountKey), "1");
     }
@@ -259,17 +247,15 @@ TEST_F(SpinningScreen, AQuitBehindTheOfferBringsTheSpinBack) {
     EXPECT_EQ(Saved(), spin);
     EXPECT_EQ(Area().Ool_CODE(), Code("Soul_Downy"));
     EXPECT_EQ(Area().THREAD_CODE(), Code("thread_18"));
-    EXPECT_EQ(Owned("Soul_Downy"), 1);
-    EXPECT_EQ(Owned("thread_18"), 1);
-    EXPECT_EQ(Owned("spethread_18"), 0);
+    EXPECT_EQ(Count("Soul_Downy"), 1);
+    EXPECT_EQ(Count("thread_18"), 1);
+    EXPECT_EQ(Count("spethread_18"), 0);
 }
 
 TEST_F(SpinningScreen, ATakeWithTheWoolOrThreadGoneGrantsNothing) {
     for (const char* gone : {"Soul_Downy", "thread_18"}) {
         SCOPED_TRACE(gone);
-        FreshSave();
-        Launch();
-        Bind();
+        NewGame();
         Own("Soul_Downy", 1);
         Own("thread_18", 1);
         ShowScreen();
@@ -278,7 +264,7 @@ TEST_F(SpinningScreen, ATakeWithTheWoolOrThreadGoneGrantsNothing) {
         Own(gone, 0);
         Screen().OnClick_RewardDraw(50);
         H().Step();
-        EXPECT_EQ(Owned("spethread_18"), 0);
+        EXPECT_EQ(Count("spethread_18"), 0);
         EXPECT_EQ(Saved(), spin);
         EXPECT_TRUE(Active(std::string(kScreen) + "/Reward"));
         EXPECT_EQ(TextAt(std::string(ui_test::kToast) + "/Text"), Popups()->GetOutputContext("toast_0102"));
@@ -325,9 +311,7 @@ TEST_F(SpinningScreen, ReturnedDollsTakeTheFirstFreePlaces) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FreshSave();
-        Launch();
-        Bind();
+        NewGame();
         ShowScreen();
         if (c.helpHp > -2) SeatHelp(c.helpHp, true);
         if (c.buffHp > -2) SeatBuff(c.buffHp);
@@ -394,7 +378,7 @@ TEST_F(SpinningScreen, ATakeBringsTheDollsBackAndAsksForRepair) {
     ASSERT_TRUE(Area().Get_IsAuto_FromData());
     Screen().End();
     Screen().OnClick_RewardDraw(99);
-    EXPECT_EQ(Owned("spethread_18"), 1);
+    EXPECT_EQ(Count("spethread_18"), 1);
     EXPECT_EQ(Doll(UI_DollMake::ShelfKey(1, 1))->m_hp, 24);
     EXPECT_TRUE(Called("Check_Condition MAKE_FIRST_REPAIR"));
     EXPECT_TRUE(Called("Start_Tutorial dollrepair"));

@@ -76,22 +76,9 @@ protected:
         H().Step();
     }
     // The screen point of a world point at this offset from the pot's centre.
-    Vector2 At(Vector3 offset) {
-        const Vector3 s = engine::Camera::main()->WorldToScreenPoint(m_pot->transform()->position() + offset);
-        return {s.x, s.y};
-    }
-    // Presses at `path[0]` and moves through the rest, one frame each; released when asked.
+    Vector2 At(Vector3 offset) { return ScreenNear(*m_pot->transform(), offset); }
     void Stroke(const std::vector<Vector3>& path, bool release = true) {
-        H().PointerDown(At(path.front()));
-        H().Step();
-        for (size_t i = 1; i < path.size(); ++i) {
-            H().PointerMove(At(path[i]));
-            H().Step();
-        }
-        if (release) {
-            H().PointerUp(At(path.back()));
-            H().Step();
-        }
+        StrokeAround(*m_pot->transform(), path, release);
     }
     // Points round the pot at radius 1: `frames` moves, 40 a turn.
     static std::vector<Vector3> Circle(int frames, bool clockwise, float fromDegrees = 45.0f) {

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/harness.h"
 #include "engine/text/datetime.h"
+#include "engine/world/world_camera.h"
 #include "game/core/json_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "platform/sdk_aggregator.h"
@@ -58,6 +60,25 @@ protected:
         return go ? go->GetComponent<T>() : nullptr;
     }
     bool LogContains(const std::string& part) const { return m_harness->LogContains(part); }
+
+    // The screen point of the world point `offset` away from `centre`.
+    static engine::Vector2 ScreenNear(const engine::Transform& centre, engine::Vector3 offset) {
+        const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(centre.position() + offset);
+        return {s.x, s.y};
+    }
+    // A finger on a world object: down at path[0] (offsets from `centre`),
+    // through the rest a frame each, lifted at the end when asked.
+    void StrokeAround(const engine::Transform& centre, const std::vector<engine::Vector3>& path, bool lift) {
+        H().PointerDown(ScreenNear(centre, path.front()));
+        H().Step();
+        for (size_t i = 1; i < path.size(); ++i) {
+            H().PointerMove(ScreenNear(centre, path[i]));
+            H().Step();
+        }
+        if (!lift) return;
+        H().PointerUp(ScreenNear(centre, path.back()));
+        H().Step();
+    }
     int LogCount(const std::string& part) const {
         int n = 0;
         for (const engine::LogLine& line : engine::Debug::lines())
