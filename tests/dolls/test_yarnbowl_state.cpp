@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/text/text.h"
 #include "game/dolls/yarnbowl_data_controller.h"
 #include "game/items/save_manager.h"
 #include "tests/ui/main/main_scene_test.h"
@@ -86,7 +87,9 @@ TEST_F(YarnbowlState, SavedTextsLoadAsTheirSlotsOrFallBack) {
         EXPECT_EQ(bowl.CurrentCost(), c.wantCost);
         EXPECT_EQ(Codes(bowl), c.wantCodes);
         EXPECT_EQ(Flags(bowl), c.wantFlags);
-        if (*c.wantLog) EXPECT_EQ(LogCount(c.wantLog), logsBefore + 1);
+        if (*c.wantLog) {
+            EXPECT_EQ(LogCount(c.wantLog), logsBefore + 1);
+        }
         // Loading writes nothing back.
         EXPECT_EQ(Saved(Yarnbowl::m_yarnbowlItemCodesKey), c.codes);
         EXPECT_EQ(Saved(Yarnbowl::m_yarnbowlItemReciveKey), c.flags);
