@@ -410,9 +410,12 @@ void DollShelf::Remove_Doll(int setItemCode, bool removeSpec) {
         save->Save_DollInfo(key, empty.m_strDollName, empty.m_iPartsCodes, empty.m_iThreadCodes, empty.m_hp, false);
         break;
     }
-    Load_Data();
-    if (DollShelf* workshop = OfWorkshop(); workshop && workshop != this) workshop->Load_Data();
-    // The shelf screen goes back to its first page even while hidden.
+    if (OfWorkshop() != this) Load_Data();
+    Reload_Workshop();
+}
+
+void DollShelf::Reload_Workshop() {
+    if (DollShelf* workshop = OfWorkshop()) workshop->Load_Data();
     if (std::vector<UI_DollShelf*> screens = engine::FindObjectsOfType<UI_DollShelf>(true); !screens.empty())
         screens.front()->Reset_ShelfSlot();
 }

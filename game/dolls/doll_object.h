@@ -101,6 +101,9 @@ public:
     static DollShelf* OfWorkshop();
     // 1 + the owned extra-shelf items.
     static int UsableShelves();
+    // The workshop's index reads the records again and the shelf screen,
+    // shown or hidden, goes back to its first page.
+    static void Reload_Workshop();
 
     void Load_Data();
     const std::vector<std::string>& Get_DollKeys();

@@ -382,10 +382,6 @@ void SelectScroll_Spin::Func_MouseUp() {
     if (entry->GetComponent<Item_UI>() && m_func) m_func(GetSelectItemCode());
 }
 
-void SelectScroll_Spin::OnEnable() { SelectScroll::OnEnable(); }
-void SelectScroll_Spin::OnDisable() { SelectScroll::OnDisable(); }
-void SelectScroll_Spin::Update() { SelectScroll::Update(); }
-
 // ---- the doll-body chooser --------------------------------------------------------------
 
 void SelectScroll_SpinnDoll::Initialize(const std::vector<int>& codes, Func callback, int, int) {
@@ -402,6 +398,3 @@ void SelectScroll_SpinnDoll::Func_MouseUp() {
     if (entry && entry->GetComponent<Item_UI>() && m_func) m_func(GetSelectItemCode());
 }
 
-void SelectScroll_SpinnDoll::OnEnable() { SelectScroll::OnEnable(); }
-void SelectScroll_SpinnDoll::OnDisable() { SelectScroll::OnDisable(); }
-void SelectScroll_SpinnDoll::Update() { SelectScroll::Update(); }

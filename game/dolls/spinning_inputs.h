@@ -98,9 +98,6 @@ public:
     void Func_MouseUp() override;
     void Func_MouseDown() override {}
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override;
 
     engine::Handle<engine::GameObject> m_addButton;
     engine::Handle<engine::GameObject> m_seat;
@@ -121,7 +118,4 @@ public:
     void Func_MouseUp() override;
     void Func_MouseDown() override {}
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override;
 };

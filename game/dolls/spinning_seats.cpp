@@ -132,12 +132,6 @@ std::vector<std::string> Button_DollAdd::SpecialShelfKeys() {
     return index ? index->Get_SpecialDollKeys() : std::vector<std::string>{};
 }
 
-void Button_DollAdd::ReloadShelves() {
-    if (DollShelf* index = DollShelf::OfWorkshop()) index->Load_Data();
-    if (std::vector<UI_DollShelf*> screens = engine::FindObjectsOfType<UI_DollShelf>(true); !screens.empty())
-        screens.front()->Reset_ShelfSlot();
-}
-
 bool Button_DollAdd::Remove_Shelf(const std::string& seatKey) {
     if (m_code == seatKey) return true;  // seated after a reload: already there
     if (SeatHoldsOther(seatKey)) return false;
@@ -153,7 +147,7 @@ bool Button_DollAdd::Remove_Shelf(const std::string& seatKey) {
         return false;
     }
     Save()->Save_DollInfo(m_code, UI_DollMake::EmptyRecord(m_code));
-    ReloadShelves();
+    DollShelf::Reload_Workshop();
     return true;
 }
 
@@ -177,7 +171,7 @@ void Button_DollAdd::Remove_Doll(const std::string& code) {
         if (const ItemManager::ItemInfoPtr locker = ItemManager::instance()->Get_ItemInfo(std::string(kLocker)))
             ItemManager::instance()->Add_Item(locker, 1);
     Save()->Save_DollInfo(code, UI_DollMake::EmptyRecord(code));
-    ReloadShelves();
+    DollShelf::Reload_Workshop();
 }
 
 // ---- the spinning-doll seat ------------------------------------------------------------

@@ -55,8 +55,6 @@ protected:
     bool SeatHoldsOther(const std::string& seatKey) const;
     // The special-doll keys of the shelves, in shelf order.
     static std::vector<std::string> SpecialShelfKeys();
-    // The shelf index and the shelf screen read the records again.
-    static void ReloadShelves();
     static void Toast(const char* code);
     // A doll chosen for a seat: false for no doll, and for one below `minHp`
     // ("toast_0205"; the chooser stays open).

@@ -22,7 +22,6 @@
 #include "game/dolls/doll_object.h"
 #include "game/dolls/spinning_services.h"
 #include "game/dolls/ui_doll_make.h"
-#include "game/dolls/ui_doll_shelf.h"
 #include "game/hall/area_hall.h"
 #include "game/items/item_manager.h"
 #include "game/ui/main/area_manager.h"
@@ -141,12 +140,6 @@ int Owned(int code) {
 engine::Image* ChildImage(engine::GameObject* parent, const char* name) {
     engine::Transform* child = parent ? parent->transform()->Find(name) : nullptr;
     return child ? child->gameObject()->GetComponent<engine::Image>() : nullptr;
-}
-
-void RebuildShelves() {
-    if (DollShelf* index = DollShelf::OfWorkshop()) index->Load_Data();
-    if (std::vector<UI_DollShelf*> screens = engine::FindObjectsOfType<UI_DollShelf>(true); !screens.empty())
-        screens.front()->Reset_ShelfSlot();
 }
 
 }  // namespace
@@ -531,7 +524,7 @@ bool UI_Spinning::Return_Dolls() {
             worn = worn || buffDoll->m_hp < kWornBelow;
         }
     }
-    RebuildShelves();
+    DollShelf::Reload_Workshop();
     return worn;
 }
 
