@@ -16,7 +16,9 @@
 #include "engine/skeleton/skeleton_component.h"
 #include "engine/ui/ui.h"
 #include "engine/world/world_render.h"
+#include "game/items/save_manager.h"
 
+class Item_UI_Doll;
 class UI_Adventure;
 
 // One doll seat of an adventure. m_code is a shelf key while the player picks,
@@ -30,7 +32,8 @@ public:
 
     void Init(const std::string& key);
     // Moves the slot's shelf doll under awayKey and leaves a nameplate behind.
-    void Remove_Doll(const std::string& awayKey);
+    // False, with the doll left on its shelf, when awayKey holds another doll.
+    bool Remove_Doll(const std::string& awayKey);
     // Brings the away doll back to shelfKey worn by `amount`; true when it
     // now needs repair.
     bool Return_Doll(const std::string& shelfKey, int amount);
@@ -43,13 +46,16 @@ public:
     static int WornHp(int hp, int amount);
 
     std::string m_code;
-    engine::Handle<engine::GameObject> m_selectLine, m_resetIcon, m_thumbnail;
-
-    void Awake() override;
+    engine::Handle<engine::GameObject> m_selectLine, m_resetIcon;
 
 private:
     UI_Adventure* Screen() const;
+    Item_UI_Doll* Thumbnail() const;
     void ShowThumbnail(bool shown);
+    void ShowFrame(bool shown);
+    // Saves `doll` under `to` and the nameplate under `from`; false, with
+    // nothing moved, when `to` holds another doll or cannot be written.
+    static bool MoveRecord(const std::string& from, const std::string& to, SaveManager::SaveDollInfo doll);
 };
 
 class AdventureCapybaraSlot : public engine::Component {
@@ -101,6 +107,8 @@ public:
     int m_index = 0;
     std::string m_code;
     engine::Handle<engine::Animator> m_animator;
+    // Shown while the tab is open (the animator's "isOpen" drawn).
+    engine::Handle<engine::GameObject> m_openMark;
     float m_currentTime = 0.0f;
     bool m_adventure = false;
 
@@ -140,7 +148,9 @@ public:
 class AdventureDiscoverItem : public engine::Component {
     ENGINE_COMPONENT(AdventureDiscoverItem, engine::Component)
 public:
-    enum RenderType { Sprite = 0, Skeleton = 1 };
+    // As the item widgets number them.
+    enum RenderType { NONE = 0, SPRITE = 1, SPINE = 2 };
+    static constexpr float kSpriteScale = 0.5f;
 
     void Init(const std::string& itemName);
     void Set_RenderType(int type);
