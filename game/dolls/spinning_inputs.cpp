@@ -6,6 +6,7 @@
 #include "game/core/tables/text_lookup.h"
 #include "game/dolls/item_ui_doll.h"
 #include "game/dolls/spinning_services.h"
+#include "game/dolls/ui_adventure.h"
 #include "game/dolls/ui_doll_make.h"
 #include "game/dolls/ui_spinning.h"
 #include "game/items/item_manager.h"
@@ -305,10 +306,11 @@ void SelectScroll_Spin::Initialize(const std::vector<std::string>& dollKeys, eng
     m_seat = seat;
     gameObject()->SetActive(true);
     m_currentIndex = 0;
+    // Inside the adventure screen, a doll it has already placed is left out.
+    UI_Adventure* adventure = GetComponentInParent<UI_Adventure>(true);
     for (const std::string& key : dollKeys) {
         if (UI_DollMake::IsEmpty(SaveManager::instance()->Get_SaveDollInfo(key))) continue;
-        // TODO(dolls): inside the adventure screen, a key it has already chosen
-        // is left out (UI_Adventure::IsSelectedDollCode) once that screen lands.
+        if (adventure && adventure->IsSelectedDollCode(key)) continue;
         Init_Doll_withHP(key);
     }
     m_func_doll = std::move(callback);

@@ -97,6 +97,35 @@ public:
     // The running set doll's animation: "run<N>", "_1" after 6, 27, 41.
     static std::string RunAnimationOf(const std::string& setNumber);
 
+    // ---- pieces the tests drive
+    struct ButtonLook {
+        std::string text, style;
+    };
+    // The go button's text and style; a slot counts as filled when it holds a key.
+    static ButtonLook LookOf(bool running, float timeLeft, int slotsShown, int slotsFilled);
+    struct Award {
+        int itemCode = 0;
+        int count = 0;
+    };
+    // Entry 1, then entry 2 or a draw among 3..5, then one more draw among
+    // 3..5; each draw is a single weighted pick (48/49/3) over the entries
+    // that are filled and not yet given, none when no entry is left.
+    static std::vector<Award> DrawRewards(const AdventureData& row, bool useCapybara);
+    // One pick among entries 3..5 by their weights; -1 when none is eligible.
+    static int DrawEntry(const std::vector<bool>& eligible);
+    // "n" exactly, or "a,b" uniformly from a to b; doubled with the capybara;
+    // 0 for a count that does not read.
+    static int DrawCount(const std::vector<std::string>& counts, bool useCapybara);
+    static std::vector<int> PoolOf(const std::string& placeholder);
+    static bool IsPlaceholder(const std::string& name);
+    static int SeasonPointsOf(const std::string& code);
+    // The held count of a season adventure's pass item ("Adventure_Doggy" for "Adventure_doggy").
+    static int PassItemCount(const std::string& code);
+    static AdventureState StateOf(const std::string& code);
+
+    // The close button and the back key.
+    void OnClick_Close();
+
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -130,6 +159,8 @@ private:
     void Collect_Adventure();
     void Show_RunningDolls(const AdventureState& state);
     void Show_Capybara(bool withCapybara);
+    void ShowSlot(Adventure_DollSlot* slot);
+    int FilledSlots() const;
     std::vector<Adventure_DollSlot*> SlotsInUse() const;
     engine::Routine Refresh_AfterFocus();
 };

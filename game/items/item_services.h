@@ -20,6 +20,7 @@ enum class Achievement {
     HARVEST9, HARVEST10, HARVEST11, HARVEST12, HARVEST13, HARVEST14, HARVEST15, HARVEST16,
     DRY1 = 64, DRY2, DRY3, DRY4, DRY5, DRY6, DRY7, DRY8,
     DEAD_POT1 = 72, DEAD_POT2, DEAD_POT3,
+    ADVENTURE1 = 83, ADVENTURE2, ADVENTURE3, ADVENTURE4, ADVENTURE5,
     DOWN_DOLL = 88,
     SPINN1 = 89, SPINN2, SPINN3, SPINN4, SPINN5, SPINN6, SPINN7,
     ROASTING1 = 75, ROASTING2, ROASTING3, ROASTING4, ROASTING5, ROASTING6, ROASTING7, ROASTING8,
@@ -65,6 +66,12 @@ inline std::optional<Achievement> GardenAchievement(std::string_view name) {
 // The spinning wheel's by name, "SPINN1" .. "SPINN7"; nothing for any other.
 inline std::optional<Achievement> SpinningAchievement(std::string_view name) {
     constexpr AchievementRun kRuns[] = {{"SPINN", Achievement::SPINN1, 7}};
+    return AchievementInRuns(name, kRuns);
+}
+
+// The adventures' by name, "ADVENTURE1" .. "ADVENTURE5"; nothing for any other.
+inline std::optional<Achievement> AdventureAchievement(std::string_view name) {
+    constexpr AchievementRun kRuns[] = {{"ADVENTURE", Achievement::ADVENTURE1, 5}};
     return AchievementInRuns(name, kRuns);
 }
 

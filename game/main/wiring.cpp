@@ -12,6 +12,7 @@
 #include "game/dolls/area_doll.h"
 #include "game/dolls/doll_object.h"
 #include "game/dolls/spinning_services.h"
+#include "game/dolls/adventure_services.h"
 #include "game/dolls/dolls_bindings.h"
 #include "game/dolls/spinning_inputs.h"
 #include "game/dolls/ui_doll.h"
@@ -505,6 +506,58 @@ public:
     }
 };
 
+// The adventure screen's calls: the quests, Hana's chapters, the interior
+// catalogue, the season pass, the achievements and the repair tutorial.
+class AdventureCalls : public AdventureHooks {
+public:
+    void Check_ClearQuest(const std::string& questCode) override {
+        AdventureHooks::Check_ClearQuest(questCode);
+        Quests()->Check_ClearQuest(questCode);
+    }
+    void Increase_RequireCount_Daily(const std::string& adventureCode, int count) override {
+        AdventureHooks::Increase_RequireCount_Daily(adventureCode, count);
+        Quests()->Increase_RequireCount_Daily(QuestManager::TYPE::Adventure, adventureCode, count);
+    }
+    bool IsOpen(const std::string& customer, const std::string& chapter) override {
+        return StoryManager::instance()->IsOpen(customer, chapter);
+    }
+    void Set_HanaData(const std::string& chapter, const std::string& counter) override {
+        AdventureHooks::Set_HanaData(chapter, counter);
+        StoryManager::instance()->Set_HanaData(chapter, counter);
+    }
+    bool CanDisplayStory(const std::string& customer, const std::string& chapter) override {
+        return StoryManager::instance()->CanDisplayStory(customer, chapter);
+    }
+    std::vector<int> Get_InteriorShopItemCodesData() override {
+        return StoreManager::instance()->Get_InteriorShopItemCodesData();
+    }
+    std::string CurrentSeasonCode() override { return SeasonPassManager::instance()->m_currentSeasonCode; }
+    void Get_Star_forPopup(int count) override {
+        AdventureHooks::Get_Star_forPopup(count);
+        SeasonPassManager::instance()->Get_Star_forPopup(count);
+    }
+    void Achive(const std::string& achievement) override {
+        AdventureHooks::Achive(achievement);
+        if (std::optional<Achievement> id = AdventureAchievement(achievement))
+            ServerManager::instance()->Achive(*id);
+        else
+            engine::Debug::LogWarning("AdventureCalls: no achievement is named " + achievement);
+    }
+    void Check_Condition_MakeFirstRepair() override {
+        AdventureHooks::Check_Condition_MakeFirstRepair();
+        TutorialManager::instance()->Check_Condition(TutorialManager::TUTO_CONDITION::MAKE_FIRST_REPAIR, 1, true);
+    }
+    bool Start_Tutorial(const std::string& name) override {
+        AdventureHooks::Start_Tutorial(name);
+        const std::optional<TutorialManager::STATE> state = TutorialManager::StateNamed(name);
+        if (!state) {
+            engine::Debug::LogWarning("AdventureCalls: no tutorial is named " + name);
+            return false;
+        }
+        return TutorialManager::instance()->Start_Tutorial(*state, false);
+    }
+};
+
 void BindGameServices() {
     BindItemsServices();
     BindPopupServices();
@@ -533,6 +586,7 @@ void BindGameServices() {
     Provided<HarvestScreenHooks>::BindStatic<HarvestScreenCalls>();
     Provided<TodayMenuServices>::BindStatic<TodayMenuCalls>();
     Provided<SpinningHooks>::BindStatic<SpinningCalls>();
+    Provided<AdventureHooks>::BindStatic<AdventureCalls>();
 }
 
 [[maybe_unused]] const bool s_bound = (BindGameServices(), true);

@@ -4,6 +4,7 @@
 #include "game/items/item_manager.h"
 #include "game/ui/widgets/ui_services.h"
 #include "game/ui/main/area_manager.h"
+#include "game/ui/main/ui_main.h"
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/options/ui_option.h"
 #include "game/ui/popups/popup_manager.h"
@@ -58,7 +59,15 @@ void GuideServices::Open_DollScreen(bool repair) {
 void GuideServices::Start_Guide(Guide guide) {
     engine::Debug::Log(std::string("TODO(tutorial): Tutorial_Area::Start_") + kGuideNames[static_cast<int>(guide)]);
 }
-void GuideServices::Show_Adventure() { engine::Debug::Log("GuideServices: Show_Adventure (no adventure screen bound)"); }
+void GuideServices::Show_Adventure() {
+    UI_Main* main = UIManager::instance()->UI_MAIN();
+    engine::GameObject* panel = main ? main->m_adventureUI.get() : nullptr;
+    if (!panel) {
+        engine::Debug::LogWarning("GuideServices: the main screen has no adventure panel to show");
+        return;
+    }
+    panel->SetActive(true);
+}
 
 void Popup_GameInfo::Start() {
     ResolveTextCodes(gameObject());
