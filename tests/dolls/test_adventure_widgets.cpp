@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/database_manager.h"
+#include "game/core/resource_manager.h"
 #include "game/core/time_manager.h"
 #include "game/dolls/adventure_widgets.h"
 #include "game/dolls/doll_object.h"
@@ -258,7 +260,20 @@ TEST_F(AdventureWidgets, TabsMarkAnAdventureThatHasEndedOnEngineTime) {
     EXPECT_TRUE(newMark("Adventure_Kitty"));
 }
 
-// ---- previews ----------------------------------------------------------------------------
+// ---- banners and previews ----------------------------------------------------------------------------
+
+TEST_F(AdventureWidgets, EveryShippedAdventureHasItsBanner) {
+    const std::vector<std::string> codes = DataBaseManager::instance()->Get_AdventureCodes();
+    ASSERT_FALSE(codes.empty());
+    engine::GameObject* go = Spawn("AdventureBanner", "Banner");
+    auto& banner = *go->GetComponent<AdventureSlot>();
+    for (const std::string& code : codes) {
+        EXPECT_TRUE(ResourceManager::instance()->Get_Sprite(ResourceManager::ATLAS::Banner, code, true)) << code;
+        banner.Initialize(code, code);
+        EXPECT_EQ(banner.CODE(), code);
+        EXPECT_EQ(SpriteOf(banner.m_image.get()), code + "(Clone)");
+    }
+}
 
 TEST_F(AdventureWidgets, APreviewShowsEachKindOfRewardInItsOwnLook) {
     struct Case {
