@@ -121,19 +121,18 @@ int Adventure_DollSlot::WornHp(int hp, int amount) {
 void Adventure_DollSlot::Init(const std::string& key) {
     UI_Adventure* screen = Screen();
     Show(m_resetIcon.get(), !(screen && screen->IsAdventure()));
-    ShowThumbnail(true);
     if (key != m_code) {
+        ShowThumbnail(true);
         Item_UI_Doll* cell = Thumbnail();
         if (cell && cell->Initialize_specialDoll(key, nullptr, false)) {
             m_code = key;
-            ShowFrame(true);
         } else {
             if (!key.empty()) engine::Debug::Log("Adventure_DollSlot: no doll under '" + key + "'; the slot stays empty");
             m_code.clear();
-            ShowFrame(false);
-            ShowThumbnail(false);
         }
     }
+    ShowFrame(!m_code.empty());
+    ShowThumbnail(!m_code.empty());
     if (screen) screen->ChangeButtonState();
 }
 
@@ -374,7 +373,8 @@ void AdventureNaviButton::Update() {
 }
 
 void AdventureNavi::Init(const std::vector<std::string>& codes) {
-    for (const auto& tab : m_naviButtonList) engine::Destroy(tab.get() ? tab->gameObject() : nullptr);
+    for (const auto& tab : m_naviButtonList)
+        if (AdventureNaviButton* button = tab.get()) engine::Destroy(button->gameObject());
     m_naviButtonList.clear();
     engine::GameObject* source = m_naviButton.get();
     if (!source) {
