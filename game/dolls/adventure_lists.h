@@ -34,7 +34,6 @@ public:
     void Awake() override {}
     void Start() override {}
     void OnEnable() override;
-    void OnDisable() override {}
 
     engine::Handle<UI_Adventure> m_ui;
 

@@ -719,7 +719,7 @@ void UI_Adventure::Set_Anim(const std::string& animationName, const SaveManager:
 void UI_Adventure::OnApplicationFocus(bool focus) {
     if (!focus) return;
     engine::Debug::Log("포커스 타긴 탔어 모험");
-    StartRoutine("Refresh_AfterFocus", Refresh_AfterFocus());
+    if (gameObject()->activeInHierarchy()) StartRoutine("Refresh_AfterFocus", Refresh_AfterFocus());
 }
 
 engine::Routine UI_Adventure::Refresh_AfterFocus() {
