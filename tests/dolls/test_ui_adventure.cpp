@@ -12,6 +12,7 @@
 #include "engine/math/random.h"
 #include "game/core/provided.h"
 #include "game/core/time_manager.h"
+#include "game/dolls/adventure_lists.h"
 #include "game/dolls/adventure_services.h"
 #include "game/dolls/adventure_widgets.h"
 #include "game/dolls/ui_adventure.h"
@@ -339,6 +340,27 @@ TEST_F(AdventureScreen, TheCapybaraDoublesTheLeafAndRestsHalfAnHour) {
     ASSERT_EQ(rest.rfind("rest,", 0), 0u) << rest;
     EXPECT_NEAR(TimeManager::instance()->Calculate_TimeDiff(rest.substr(5)), 1800.0, 1.0);
     EXPECT_TRUE(Called("Get_Star_forPopup 1"));
+}
+
+TEST_F(AdventureScreen, TheChooserLeavesOutTheOtherSeatsDollAndEmptyPlaces) {
+    Launch();
+    SaveDoll("11", 100);
+    SaveDoll("12", 30);
+    ASSERT_TRUE(SaveManager::instance()->Save_DollInfo("13", UI_DollMake::EmptyRecord("13")));
+    UI_Adventure& screen = Open();
+    screen.Init("Adventure_Support");
+    Slot(1).Init("11");
+    auto& chooser = *Get<SelectScroll_SpecialDoll>(std::string(kPanel) + "/DollChooser");
+    chooser.Initialize({"11", "12", "13", "14"}, &Slot(2));
+    ASSERT_EQ(chooser.m_itemObjectList.size(), 1u);
+    EXPECT_EQ(chooser.m_itemObjectList[0]->name(), "Entry_12");
+    H().Step(2);
+    EXPECT_EQ(Slot(2).CODE(), "12");
+    // Nothing left to offer: the chooser stays shut and says so.
+    Popups()->Initiate_ToastPopup("-");
+    chooser.Initialize({"11", "12"}, &Slot(1));
+    EXPECT_FALSE(chooser.IsShown());
+    EXPECT_EQ(Toast(), ToastText("system_0152"));
 }
 
 TEST_F(AdventureScreen, TooFewFreeShelfPlacesChangeNothing) {
