@@ -129,7 +129,8 @@ AdventureState AdventureState::Parse(const std::string& code, const std::string&
     return state;
 }
 
-std::string AdventureState::Compose(const std::vector<std::string>& keys, const std::string& endStamp, bool useCapybara) {
+std::string AdventureState::Compose(const std::vector<std::string>& keys, const std::string& endStamp,
+                                    bool useCapybara) {
     return engine::Join(keys, ",") + "/" + endStamp + "/" + (useCapybara ? "True" : "False");
 }
 
@@ -298,8 +299,8 @@ void UI_Adventure::Show_RunningDolls(const AdventureState& state) {
 }
 
 void UI_Adventure::Set_Items(const AdventureData& row) {
-    const std::string* entries[] = {&::TextOf(row.Gainitem1()), &::TextOf(row.Gainitem2()), &::TextOf(row.Gainitem3()), &::TextOf(row.Gainitem4()),
-                                    &::TextOf(row.Gainitem5())};
+    const std::string* entries[] = {&::TextOf(row.Gainitem1()), &::TextOf(row.Gainitem2()), &::TextOf(row.Gainitem3()),
+                                    &::TextOf(row.Gainitem4()), &::TextOf(row.Gainitem5())};
     for (size_t i = 0; i < items.size(); ++i) {
         AdventureDiscoverItem* preview = items[i].get();
         if (!preview) continue;
@@ -348,7 +349,8 @@ void UI_Adventure::Update() {
 // ---- the go button -----------------------------------------------------------------------
 
 UI_Adventure::ButtonLook UI_Adventure::LookOf(bool running, float timeLeft, int slotsShown, int slotsFilled) {
-    if (running) return timeLeft <= 0.0f ? ButtonLook{"system_0397", "button_green"} : ButtonLook{"system_0149", "button_null"};
+    if (running)
+        return timeLeft <= 0.0f ? ButtonLook{"system_0397", "button_green"} : ButtonLook{"system_0149", "button_null"};
     const bool full = slotsShown > 0 && slotsFilled >= slotsShown;
     return full ? ButtonLook{"system_0148", "button_green"} : ButtonLook{"system_0147", "button_null"};
 }
@@ -421,7 +423,8 @@ int UI_Adventure::PassItemCount(const std::string& code) {
     const size_t cut = code.rfind('_');
     if (!item && cut != std::string::npos && cut + 1 < code.size()) {
         std::string named = code;
-        if (named[cut + 1] >= 'a' && named[cut + 1] <= 'z') named[cut + 1] = static_cast<char>(named[cut + 1] - 'a' + 'A');
+        if (named[cut + 1] >= 'a' && named[cut + 1] <= 'z')
+            named[cut + 1] = static_cast<char>(named[cut + 1] - 'a' + 'A');
         item = ItemManager::instance()->Get_ItemInfo(named);
     }
     if (!item) engine::Debug::LogWarning("UI_Adventure: no pass item for the season adventure " + code);
@@ -457,8 +460,8 @@ void UI_Adventure::Start_Adventure() {
         withCapybara = true;
     }
     Hooks().Check_ClearQuest("MQuest_0030");
-    if (auto* garden = engine::ComponentAs<Area_Harvest>(
-            AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Tea_Harvest)))
+    if (auto* garden =
+            engine::ComponentAs<Area_Harvest>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Tea_Harvest)))
         garden->Set_Time(time);
     Save_AdventureData(code, keys, end, withCapybara);
 
@@ -505,8 +508,8 @@ void UI_Adventure::Collect_Adventure() {
     }
     const AdventureState state = StateOf(code);
     if (state.m_useCapybara) {
-        Save()->Save_GeneralInfo(kCapybaraKey,
-                                 "rest," + TimeManager::instance()->Calculate_DestTime(static_cast<float>(kCapybaraRestSeconds)));
+        Save()->Save_GeneralInfo(kCapybaraKey, "rest," + TimeManager::instance()->Calculate_DestTime(
+                                                             static_cast<float>(kCapybaraRestSeconds)));
         if (AdventureCapybaraSlot* capybara = m_capybaraSlot.get())
             capybara->ChangeState(AdventureCapybaraSlot::STATE::REST);
     }
@@ -529,7 +532,8 @@ bool UI_Adventure::Reture_Dolls(const std::vector<std::string>& freeKeys) {
         // A seat whose doll record is gone keeps nothing to bring back; the
         // other seat's doll still comes home.
         if (UI_DollMake::IsEmpty(Save()->Get_SaveDollInfo(slot->CODE()))) {
-            engine::Debug::LogWarning("UI_Adventure: no doll travels under \"" + slot->CODE() + "\"; nothing comes back");
+            engine::Debug::LogWarning("UI_Adventure: no doll travels under \"" + slot->CODE() +
+                                      "\"; nothing comes back");
             continue;
         }
         if (next >= freeKeys.size()) break;
@@ -602,8 +606,8 @@ bool UI_Adventure::IsPlaceholder(const std::string& name) {
 }
 
 std::vector<UI_Adventure::Award> UI_Adventure::DrawRewards(const AdventureData& row, bool useCapybara) {
-    const std::string* names[] = {&::TextOf(row.Gainitem1()), &::TextOf(row.Gainitem2()), &::TextOf(row.Gainitem3()), &::TextOf(row.Gainitem4()),
-                                  &::TextOf(row.Gainitem5())};
+    const std::string* names[] = {&::TextOf(row.Gainitem1()), &::TextOf(row.Gainitem2()), &::TextOf(row.Gainitem3()),
+                                  &::TextOf(row.Gainitem4()), &::TextOf(row.Gainitem5())};
     const std::vector<std::string>* counts[] = {&row.Gainitem1count(), &row.Gainitem2count(), &row.Gainitem3count(),
                                                 &row.Gainitem4count(), &row.Gainitem5count()};
     std::vector<bool> given(5, false);
@@ -658,7 +662,8 @@ std::vector<int> UI_Adventure::Get_Reward(const std::string& code, bool useCapyb
         itemNames.push_back(item->m_strKorName);
     }
     if (PopupManager* popups = PopupManager::Existing(); popups && !codes.empty())
-        popups->Initiate_GettingPopup(ScreenText("system_0021"), "system_0022", codes, PopupManager::POPUP_TYPE::ADVENTURE,
+        popups->Initiate_GettingPopup(ScreenText("system_0021"), "system_0022", codes,
+                                      PopupManager::POPUP_TYPE::ADVENTURE,
                                       engine::RichTextLiteral(engine::Join(itemNames, ", ")));
     Hooks().Get_Star_forPopup(SeasonPointsOf(code));
     if (UI_Main* main = UIManager::instance()->UI_MAIN())

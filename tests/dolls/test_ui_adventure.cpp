@@ -61,7 +61,10 @@ TEST_F(AdventureState_, ShortAndDamagedValuesGiveWhatTheyHold) {
         {"Adventure_Support_1", {}, "", false, true},
         {"Adventure_Support_1/20240101120000", {"Adventure_Support_1"}, "20240101120000", false, true},
         {"Adventure_Support_1,Adventure_Support_2/20240101120000/True",
-         {"Adventure_Support_1", "Adventure_Support_2"}, "20240101120000", true, true},
+         {"Adventure_Support_1", "Adventure_Support_2"},
+         "20240101120000",
+         true,
+         true},
         {"Adventure_Support_1/20240101120000/true", {"Adventure_Support_1"}, "20240101120000", false, true},
         // Keys that are no seat of this adventure are never taken back.
         {"11,Adventure_Brave_1,Adventure_Support_2/x/True", {"Adventure_Support_2"}, "x", true, true},
@@ -82,7 +85,7 @@ TEST_F(AdventureState_, ShortAndDamagedValuesGiveWhatTheyHold) {
 
 TEST(AdventureTimer, HoursMinutesSecondsTruncated) {
     const std::pair<float, const char*> cases[] = {
-        {3599.9f, "00:59:59"}, {7200.0f, "02:00:00"}, {0.0f, "00:00:00"},  {-12.5f, "00:00:00"},
+        {3599.9f, "00:59:59"}, {7200.0f, "02:00:00"}, {0.0f, "00:00:00"},     {-12.5f, "00:00:00"},
         {0.5f, "00:00:00"},    {61.0f, "00:01:01"},   {36000.0f, "10:00:00"}, {360000.0f, "100:00:00"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(UI_Adventure::TimerText(seconds), text) << seconds;
@@ -146,9 +149,9 @@ TEST_F(AdventureDraws, OneWeightedPickOverTheEligibleEntries) {
         int entry;
     };
     const Case cases[] = {
-        {{true, true, true}, 0.47, 0},   {{true, true, true}, 0.48, 1}, {{true, true, true}, 0.96, 1},
-        {{true, true, true}, 0.97, 2},   {{true, true, true}, 1.0, 2},  {{false, true, true}, 0.0, 1},
-        {{false, true, true}, 0.95, 2},  {{true, false, false}, 0.99, 0}, {{false, false, true}, 0.0, 2},
+        {{true, true, true}, 0.47, 0},  {{true, true, true}, 0.48, 1},   {{true, true, true}, 0.96, 1},
+        {{true, true, true}, 0.97, 2},  {{true, true, true}, 1.0, 2},    {{false, true, true}, 0.0, 1},
+        {{false, true, true}, 0.95, 2}, {{true, false, false}, 0.99, 0}, {{false, false, true}, 0.0, 2},
     };
     for (const Case& c : cases) {
         engine::Random::Script({c.draw});
@@ -194,7 +197,9 @@ protected:
         return *Get<UI_Adventure>(kPanel);
     }
     UI_Adventure& Screen() { return *Get<UI_Adventure>(kPanel); }
-    Adventure_DollSlot& Slot(int n) { return *Get<Adventure_DollSlot>(std::string(kPanel) + "/DollSlot" + std::to_string(n)); }
+    Adventure_DollSlot& Slot(int n) {
+        return *Get<Adventure_DollSlot>(std::string(kPanel) + "/DollSlot" + std::to_string(n));
+    }
 
     // A special set bunny with this hp under `key`.
     static void SaveDoll(const std::string& key, int hp) {
@@ -387,7 +392,8 @@ TEST_F(AdventureScreen, AMissingSecondDollStillLetsTheFirstComeHome) {
     SaveDoll("12", 100);
     Open();
     StartWith("Adventure_Support", {"11", "12"});
-    ASSERT_TRUE(SaveManager::instance()->Save_DollInfo("Adventure_Support_2", UI_DollMake::EmptyRecord("Adventure_Support_2")));
+    ASSERT_TRUE(
+        SaveManager::instance()->Save_DollInfo("Adventure_Support_2", UI_DollMake::EmptyRecord("Adventure_Support_2")));
     CollectLater("Adventure_Support");
     EXPECT_EQ(General("Adventure_Support"), "");
     EXPECT_EQ(Doll("11")->m_hp, 80);
@@ -425,7 +431,8 @@ TEST_F(AdventureScreen, SeasonAdventuresAreOfferedInTheirSeasonOrWhileRunning) {
 
 TEST_F(AdventureScreen, StartCountReportsItsStepsAndSurvivesAnUnreadableValue) {
     UI_Adventure& screen = Open();
-    const std::pair<const char*, const char*> cases[] = {{"9", "10"}, {"abc", "1"}, {"", "1"}, {"2147483647", "2147483647"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"9", "10"}, {"abc", "1"}, {"", "1"}, {"2147483647", "2147483647"}};
     for (const auto& [before, after] : cases) {
         SetGeneral(UI_Adventure::kCountKey, before);
         hooks.m_calls.clear();
