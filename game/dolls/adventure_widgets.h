@@ -163,9 +163,7 @@ public:
 };
 
 // The garden's adventure button: pressed and released looks, then the screen.
-class AdventureUIButton : public engine::Component,
-                          public engine::PointerDownHandler,
-                          public engine::PointerUpHandler {
+class AdventureUIButton : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
     ENGINE_COMPONENT(AdventureUIButton, engine::Component)
 public:
     void OnPointerDown(engine::PointerEventData& data) override;
