@@ -158,11 +158,19 @@ void UI_Adventure::Save_AdventureData(const std::string& code, const std::vector
 // ---- opening and closing -----------------------------------------------------------------
 
 void UI_Adventure::OnEnable() {
+    // The area's own screen would draw and take taps over this one, and a
+    // swipe would move the café behind it.
+    AreaManager* areas = AreaManager::instance();
+    m_wasMoveable = areas->MOVEABLE();
+    areas->SetMOVEABLE(false);
+    areas->Active_Area_UI(false);
     Open();
     if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Set_MainUI(false, false);
 }
 
 void UI_Adventure::OnDisable() {
+    AreaManager::instance()->Active_Area_UI(true);
+    AreaManager::instance()->SetMOVEABLE(m_wasMoveable);
     if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Set_MainUI(true, true);
 }
 
@@ -650,7 +658,7 @@ std::vector<int> UI_Adventure::Get_Reward(const std::string& code, bool useCapyb
         itemNames.push_back(item->m_strKorName);
     }
     if (PopupManager* popups = PopupManager::Existing(); popups && !codes.empty())
-        popups->Initiate_GettingPopup("system_0021", "system_0022", codes, PopupManager::POPUP_TYPE::ADVENTURE,
+        popups->Initiate_GettingPopup(ScreenText("system_0021"), "system_0022", codes, PopupManager::POPUP_TYPE::ADVENTURE,
                                       engine::RichTextLiteral(engine::Join(itemNames, ", ")));
     Hooks().Get_Star_forPopup(SeasonPointsOf(code));
     if (UI_Main* main = UIManager::instance()->UI_MAIN())

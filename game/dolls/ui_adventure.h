@@ -152,6 +152,7 @@ public:
     int m_dollCount = 0;
     bool m_useCapybara = false;
     std::vector<engine::Handle<AdventureDiscoverItem>> items;
+    bool m_wasMoveable = true;
 
 private:
     void Open();
