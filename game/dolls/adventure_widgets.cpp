@@ -44,9 +44,7 @@ ENGINE_REGISTER(AdventureNaviButton) {
     t.Field("m_adventure", &AdventureNaviButton::m_adventure, false);
     engine::DeclareMethod(t, "OnClick", &AdventureNaviButton::OnClick);
 }
-ENGINE_REGISTER(AdventureNavi) {
-    t.Field("m_naviButton", &AdventureNavi::m_naviButton);
-}
+ENGINE_REGISTER(AdventureNavi) { t.Field("m_naviButton", &AdventureNavi::m_naviButton); }
 ENGINE_REGISTER(AdventureSlot) {
     t.Field("m_code", &AdventureSlot::m_code, false);
     t.Field("m_image", &AdventureSlot::m_image);
@@ -127,7 +125,8 @@ void Adventure_DollSlot::Init(const std::string& key) {
         if (cell && cell->Initialize_specialDoll(key, nullptr, false)) {
             m_code = key;
         } else {
-            if (!key.empty()) engine::Debug::Log("Adventure_DollSlot: no doll under '" + key + "'; the slot stays empty");
+            if (!key.empty())
+                engine::Debug::Log("Adventure_DollSlot: no doll under '" + key + "'; the slot stays empty");
             m_code.clear();
         }
     }
@@ -144,8 +143,8 @@ bool Adventure_DollSlot::MoveRecord(const std::string& from, const std::string& 
     }
     doll.m_strSlotKey = to;
     if (!Save()->Save_DollInfo(to, doll)) {
-        engine::Debug::LogWarning("Adventure_DollSlot: '" + to + "' could not be saved; the doll stays under '" +
-                                  from + "'");
+        engine::Debug::LogWarning("Adventure_DollSlot: '" + to + "' could not be saved; the doll stays under '" + from +
+                                  "'");
         return false;
     }
     // The key left behind keeps the doll's name; no parts make it free.
@@ -250,8 +249,8 @@ void AdventureCapybaraSlot::Init() {
     if (!saved.empty() && parsed.kind.empty())
         engine::Debug::LogWarning("AdventureCapybaraSlot: \"Capybara\" = \"" + saved +
                                   "\" is no \"rest,<end>\" or \"adventure,<end>\"; the capybara is free");
-    const float left = parsed.kind.empty() ? 0.0f
-                                           : static_cast<float>(TimeManager::instance()->Calculate_TimeDiff(parsed.stamp));
+    const float left =
+        parsed.kind.empty() ? 0.0f : static_cast<float>(TimeManager::instance()->Calculate_TimeDiff(parsed.stamp));
     const STATE state = StateFromSave(saved, left);
     m_time = state == STATE::BEFROE_SET ? 0.0f : left;
     ChangeState(state);
@@ -279,8 +278,14 @@ void AdventureCapybaraSlot::ApplyLook() {
     engine::Color colour = grey;
     switch (m_state) {
         case STATE::REST: label = RestLabel(m_time); break;
-        case STATE::BEFROE_SET: label = OutputText("system_0150"); colour = white; break;
-        case STATE::AFTER_SET: label = OutputText("system_0151"); colour = engine::Color::white(); break;
+        case STATE::BEFROE_SET:
+            label = OutputText("system_0150");
+            colour = white;
+            break;
+        case STATE::AFTER_SET:
+            label = OutputText("system_0151");
+            colour = engine::Color::white();
+            break;
         case STATE::DOING: label = OutputText("system_0149"); break;
     }
     // A rest already over keeps the last label it showed.
@@ -340,7 +345,8 @@ void AdventureNaviButton::Init(int index, const std::string& code) {
     m_currentTime = 0.0f;
     ShowNew(false);
     if (Save()->Get_GeneralInfo(code).empty()) return;
-    m_currentTime = static_cast<float>(TimeManager::instance()->Calculate_TimeDiff(UI_Adventure::Get_Time_FromData(code)));
+    m_currentTime =
+        static_cast<float>(TimeManager::instance()->Calculate_TimeDiff(UI_Adventure::Get_Time_FromData(code)));
     m_adventure = true;
     if (m_currentTime <= 0.0f) TurnOn_New();
 }
@@ -432,8 +438,10 @@ void AdventureSlot::Initialize(const std::string& code, const std::string& image
 
 std::string AdventureDiscoverItem::PlaceholderIcon(const std::string& name) {
     static const std::pair<const char*, const char*> kIcons[] = {
-        {"freshleaf", "icon_freshleaves"},    {"seed", "icon_seeds"},
-        {"paper", "icon_papers"},             {"_SP_kitty", "icon_interior_kitty"},
+        {"freshleaf", "icon_freshleaves"},
+        {"seed", "icon_seeds"},
+        {"paper", "icon_papers"},
+        {"_SP_kitty", "icon_interior_kitty"},
         {"_SP_doggy", "icon_interior_doggy"},
     };
     for (const auto& [placeholder, icon] : kIcons)

@@ -4,11 +4,13 @@
 // timer, the tab row with its new marks, the banner cells, the reward
 // previews and the garden's button that opens the screen.
 //
-// How it fails: a slot asked to show a key without a doll stays empty; a
-// return to an away key without a record moves nothing and reports no repair;
-// a "Capybara" value that does not parse reads as a free capybara; a tab whose
-// adventure has no end stamp shows its new mark at once; a preview of an
-// unknown name shows its placeholder icon or nothing. Every miss is logged.
+// How it fails: a doll is never moved onto a key holding another doll, and a
+// record that cannot be written leaves the doll where it was (false, logged);
+// a slot asked to show a key without a doll stays empty; a return from an
+// away key without a record moves nothing and reports no repair; a
+// "Capybara" value that does not parse reads as a free capybara (logged); a
+// tab whose adventure has no end stamp shows its new mark at once; a preview
+// of an unknown name shows no picture (logged).
 #include <string>
 #include <vector>
 
@@ -163,9 +165,7 @@ public:
 };
 
 // The garden's adventure button: pressed and released looks, then the screen.
-class AdventureUIButton : public engine::Component,
-                          public engine::PointerDownHandler,
-                          public engine::PointerUpHandler {
+class AdventureUIButton : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
     ENGINE_COMPONENT(AdventureUIButton, engine::Component)
 public:
     void OnPointerDown(engine::PointerEventData& data) override;

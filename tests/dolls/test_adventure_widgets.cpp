@@ -60,8 +60,8 @@ TEST_F(AdventureWidgets, ADollGoesUnderItsAwayKeyAndComesBackWornByTheCost) {
         int hp, cost, back;
         bool repair;
     };
-    for (const Case& c : {Case{10, 30, 0, true}, Case{60, 30, 30, false}, Case{30, 30, 0, true},
-                          Case{55, 30, 25, false}}) {
+    for (const Case& c :
+         {Case{10, 30, 0, true}, Case{60, 30, 30, false}, Case{30, 30, 0, true}, Case{55, 30, 25, false}}) {
         SCOPED_TRACE(std::to_string(c.hp) + " hp, cost " + std::to_string(c.cost));
         SaveDoll("11", c.hp);
         auto& slot = *Spawn("AdventureDollSlot", "Slot")->GetComponent<Adventure_DollSlot>();
