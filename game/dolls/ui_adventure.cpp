@@ -280,8 +280,12 @@ void UI_Adventure::Show_Capybara(bool withCapybara) {
 void UI_Adventure::Show_RunningDolls(const AdventureState& state) {
     if (!state.m_dollKeys.empty())
         if (Adventure_DollSlot* slot = m_dollSlot1.get()) slot->Init(state.m_dollKeys[0]);
-    if (state.m_dollKeys.size() >= 2)
-        if (Adventure_DollSlot* slot = m_dollSlot2.get()) slot->Init(state.m_dollKeys[1]);
+    if (Adventure_DollSlot* slot = m_dollSlot2.get()) {
+        if (state.m_dollKeys.size() >= 2)
+            slot->Init(state.m_dollKeys[1]);
+        else
+            slot->Reset_Slot();
+    }
     const std::optional<SaveManager::SaveDollInfo> first =
         state.m_dollKeys.empty() ? std::nullopt : Save()->Get_SaveDollInfo(state.m_dollKeys[0]);
     const int setCode = UI_DollMake::JudgeSetDoll(first);
@@ -528,7 +532,11 @@ void UI_Adventure::Collect_Adventure() {
 bool UI_Adventure::Reture_Dolls(const std::vector<std::string>& freeKeys) {
     bool worn = false;
     size_t next = 0;
+    const std::vector<std::string> away = StateOf(m_currentCode).m_dollKeys;
     for (Adventure_DollSlot* slot : SlotsInUse()) {
+        // Only the adventure's own keys come back: a seat still showing a
+        // shelf doll chosen elsewhere must not move it.
+        if (std::find(away.begin(), away.end(), slot->CODE()) == away.end()) continue;
         // A seat whose doll record is gone keeps nothing to bring back; the
         // other seat's doll still comes home.
         if (UI_DollMake::IsEmpty(Save()->Get_SaveDollInfo(slot->CODE()))) {

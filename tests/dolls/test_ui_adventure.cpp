@@ -397,6 +397,18 @@ TEST_F(AdventureScreen, AMissingSecondDollStillLetsTheFirstComeHome) {
     CollectLater("Adventure_Support");
     EXPECT_EQ(General("Adventure_Support"), "");
     EXPECT_EQ(Doll("11")->m_hp, 80);
+
+    // A state naming one doll: a shelf doll left in the second seat from an
+    // earlier choice stays where it is.
+    SaveDoll("12", 100);
+    Slot(2).Init("12");
+    ASSERT_EQ(Slot(2).CODE(), "12");
+    SetGeneral("Adventure_Support", "Adventure_Support_1/20000101000000/False");
+    SaveDoll("Adventure_Support_1", 100);
+    CollectLater("Adventure_Support");
+    EXPECT_EQ(General("Adventure_Support"), "");
+    EXPECT_EQ(Doll("12")->m_hp, 100);
+    EXPECT_EQ(Doll("13")->m_hp, 80);
 }
 
 TEST_F(AdventureScreen, SeasonAdventuresAreOfferedInTheirSeasonOrWhileRunning) {
