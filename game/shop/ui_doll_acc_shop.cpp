@@ -94,7 +94,7 @@ constexpr std::array<TabPrice, DollDecoDraw::kTypes> kTabPrices = {{
 bool IsType(TYPE type) { return static_cast<int>(type) >= 0 && static_cast<int>(type) < DollDecoDraw::kTypes; }
 const TabPrice& PriceRow(TYPE type) { return kTabPrices[IsType(type) ? static_cast<size_t>(type) : 0]; }
 
-std::string Output(const std::string& code) { return PopupManager::instance()->GetOutputContext(code); }
+std::string TextFor(const std::string& code) { return PopupManager::instance()->GetOutputContext(code); }
 
 void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
     if (engine::Text* t = label.get()) t->SetText(text);
@@ -205,7 +205,7 @@ std::vector<int> RouletteStrip(const std::vector<int>& offered, int prize, int c
 // ---- UI_DollAcc_Category -----------------------------------------------------------------
 
 void UI_DollAcc_Category::Start() {
-    SetText(m_text, Output(m_code));
+    SetText(m_text, TextFor(m_code));
     Load_JsonData_DollDecoShop(m_type);
 }
 
@@ -289,7 +289,7 @@ std::vector<int> UI_DollAcc_Category::Make_RandomList_forRandomEffect(int count,
 void UI_DollAccShop_Percent::Set_PercentPage(UI_DollAcc_Category& tab) {
     gameObject()->SetActive(true);
     Clear_Text();
-    SetText(m_contextText, Output(PriceRow(tab.m_type).nameCode));
+    SetText(m_contextText, TextFor(PriceRow(tab.m_type).nameCode));
     const std::array<int, DollDecoDraw::kRates> shares = DollDecoDraw::RateShares(tab.Get_OfferedRates());
     for (int i = 0; i < DollDecoDraw::kRates; ++i) Set_RateList(tab, static_cast<RATE>(i), shares[static_cast<size_t>(i)]);
 }
@@ -339,7 +339,7 @@ UI_DollAcc_Category* UI_DollAccShop::Category(TYPE type) const {
 
 void UI_DollAccShop::OnEnable() {
     if (!m_percentPage) m_percentPage = GetComponentInChildren<UI_DollAccShop_Percent>(true);
-    SetText(m_titleText, Output(kTitleCode));
+    SetText(m_titleText, TextFor(kTitleCode));
     if (!m_categoryButtons.empty())
         if (UI_DollAcc_Category* first = m_categoryButtons.front().get()) first->OnClick();
 }
@@ -356,8 +356,8 @@ void UI_DollAccShop::Set_CategoryItems(TYPE type) {
     m_cost = row.price;
     m_priceType = row.hearts ? "Heart" : "Dollar";
     SetPicture(m_priceIcon, ATLAS::Icon, row.icon, false);
-    SetText(m_nameText, Output(row.nameCode));
-    SetText(m_contextText, Output(row.contextCode));
+    SetText(m_nameText, TextFor(row.nameCode));
+    SetText(m_contextText, TextFor(row.contextCode));
     SetText(m_costText, row.hearts ? std::to_string(row.price) : engine::FormatMoney(row.price));
     Set_Buttons(m_priceType, m_cost);
 }
@@ -367,7 +367,7 @@ void UI_DollAccShop::Set_Buttons(const std::string& priceType, int price) {
     const int owned = priceType == "Heart" ? items->Heart() : items->Dollar();
     // The button stays tappable either way: short of money, a tap explains.
     if (ButtonPopup* button = m_buyButton.get())
-        button->Initiate(Output(kBuyCaption), "", owned >= price ? "button_green" : "button_null", "");
+        button->Initiate(TextFor(kBuyCaption), "", owned >= price ? "button_green" : "button_null", "");
 }
 
 void UI_DollAccShop::Step(int by) {
@@ -423,7 +423,7 @@ void UI_DollAccShop::OnClick_Buy() {
     if (!tab || tab->Get_OfferedCodes().empty()) {
         engine::Debug::LogWarning("UI_DollAccShop: the tab \"" + DollDecoDraw::TypeName(m_type) +
                                   "\" has nothing on offer today; nothing is paid");
-        popups->Initiate_ToastPopup(Output(kNothingOffered));
+        popups->Initiate_ToastPopup(TextFor(kNothingOffered));
         return;
     }
     if (!CanAfford()) {
