@@ -268,8 +268,10 @@ UI_DollAcc_Item* UI_DollAcc::CellOf(engine::GameObject* cell) const {
 }
 
 int UI_DollAcc::ShownCount(const ItemManager::ItemInfo& info) const {
-    const int* held = m_decoCodes.Find(info.m_strSubCategory);
-    const bool tried = held && *held == info.m_iItemCode && !IsWorn(info.m_iItemCode);
+    // Counted from the record form, so a cell shows what confirming leaves: an
+    // accessory another one of its slot pushes out is not used up.
+    const int* kept = TransDecoDict_forSave(m_decoCodes).Find(info.m_strSubInfo);
+    const bool tried = kept && *kept == info.m_iItemCode && !IsWorn(info.m_iItemCode);
     return info.m_iItemCount - (tried ? 1 : 0);
 }
 

@@ -98,7 +98,8 @@ public:
     void OnClick_Back();
     void OnClick_Info();
 
-    // The count a cell shows: owned, less the one tried on and not yet paid for.
+    // The count a cell shows: owned, less the one tried on, kept by the record
+    // form and not yet paid for.
     int ShownCount(const ItemManager::ItemInfo& info) const;
     bool IsWorn(int code) const;
     const std::string& DollKey() const { return m_code; }

@@ -204,6 +204,8 @@ TEST_F(DollDressing, TwoAccessoriesOfOneSlotKeepTheLastAndChargeOnlyIt) {
     EXPECT_TRUE(Screen()->m_decoCodes.contains("neck_scarf"));
     EXPECT_TRUE(Screen()->m_decoCodes.contains("neck_bow"));
     EXPECT_EQ(Shown("body_acc_a"), "dolldeco_body_a_3");
+    EXPECT_EQ(CellCount(kBow), "0");
+    EXPECT_EQ(CellCount(kScarf), "1") << "pushed out of its slot, the scarf will not be used up";
     ConfirmDressing();
     EXPECT_EQ(SavedDecos("11"), Decos({{"body_acc_a", kBow}}));
     EXPECT_EQ(Count(kBow), 0);

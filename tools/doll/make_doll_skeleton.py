@@ -252,14 +252,14 @@ ACC_SHAPES = {
     "ear_acc_a": (44, 26, -26, -14, "bow"), "ear_acc_b": (20, 20, 30, -24, "ring"),
     "head_acc_a": (124, 54, 0, 62, "dome"), "head_acc_b": (26, 26, 36, 42, "blob"),
     "head_acc_c": (92, 26, 0, 32, "glasses"), "head_acc_d": (22, 13, 0, 0, "blob"),
-    "body_acc_a": (104, 26, 0, 50, "band"), "body_acc_b": (72, 72, 0, -8, "band"),
+    "body_acc_a": (104, 26, 0, 2, "band"), "body_acc_b": (72, 72, 0, -8, "band"),
     "body_acc_c": (24, 24, -26, 16, "blob"), "tail_acc_a": (22, 22, 0, -6, "ring"),
     "leg_acc_a": (104, 22, 0, -48, "pair"), "leg_acc_b": (112, 18, 0, -62, "pair"),
     "back_acc_a": (210, 92, 0, 24, "wings"), "back_acc_b": (62, 62, 42, 8, "band"),
     "back_acc_c": (124, 124, 0, -8, "dome"),
 }
 # Accessory picture colours by the variant number (the last "_" part of its name).
-ACC_COLOURS = {1: (232, 96, 120), 2: (96, 150, 222), 3: (250, 238, 242)}
+ACC_COLOURS = {1: (232, 96, 120), 2: (96, 150, 222), 3: (238, 186, 64)}
 JP_VARIANTS = ["dolldeco_head_d_2"]
 
 
@@ -315,22 +315,27 @@ def acc_picture(shape, w, h, fill):
     return W, H, pixel
 
 
+def thumbnail_size(slot):
+    """The thumbnail's size in the atlas: 150 along its longer side, the picture's proportions kept."""
+    w, h = ACC_SHAPES[slot][:2]
+    return [150, round(150 * h / w)] if w >= h else [round(150 * w / h), 150]
+
+
 def thumbnail_rows(accs):
-    """Adds the missing "thumbnail_dolldeco_<name>" rows to atlas Item_Doll, one a line."""
+    """Writes the "thumbnail_dolldeco_<name>" rows of atlas Item_Doll, one a line, after its other rows."""
     path = "data/Atlases/Item_Doll.json"
     with open(path) as f:
-        text = f.read()
-    names = {s["name"] for s in json.loads(text)["sprites"]}
-    rows = [f'  {{"name": "thumbnail_dolldeco_{n}", "size": [150, 150], "file": "Sprites/dolldeco_{n}"}}'
-            for n in accs if f"thumbnail_dolldeco_{n}" not in names]
-    if not rows:
-        return
-    body = text.rstrip()
-    assert body.endswith("]}")
-    body = body[:-2].rstrip()
+        lines = f.read().rstrip().split("\n")
+    assert lines[0] == '{"sprites": [' and lines[-1] == "]}"
+    ours = {f'"thumbnail_dolldeco_{n}"' for n in accs}
+    rows = [l.rstrip(",") for l in lines[1:-1] if not any(name in l for name in ours)]
+    for n, slot in accs.items():
+        row = {"name": f"thumbnail_dolldeco_{n}", "size": thumbnail_size(slot), "file": f"Sprites/dolldeco_{n}"}
+        rows.append("  " + json.dumps(row))
     with open(path, "w") as f:
-        f.write(body + ",\n" + ",\n".join(rows) + "\n]}\n")
-    json.loads(open(path).read())
+        f.write(lines[0] + "\n" + ",\n".join(rows) + "\n]}\n")
+    with open(path) as f:
+        json.load(f)
 
 
 def png(path, w, h, pixel):
