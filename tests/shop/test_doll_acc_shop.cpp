@@ -220,6 +220,11 @@ TEST_F(DollAccShop, APaidDrawGrantsOnceAndTheRouletteOnlyShowsIt) {
     EXPECT_TRUE(H().StepUntil([&] { return !Roulette().IsSpinning(); }, 600));
     EXPECT_EQ(Count(6107), before + 1) << "the stop grants nothing more";
     EXPECT_TRUE(Active("Canvas/PopupManager/PopupNotice"));
+    // The prize's thumbnail flies to the editor's button.
+    const std::shared_ptr<engine::Sprite> flying =
+        Get<engine::Image>(std::string(kShop) + "/RewardEffect")->sprite();
+    ASSERT_NE(flying, nullptr);
+    EXPECT_TRUE(flying->name.starts_with("thumbnail_dolldeco_head_a_3")) << flying->name;
 }
 
 TEST_F(DollAccShop, ADrawnGradeWithoutItemsFallsToTheNearestBetterOne) {
