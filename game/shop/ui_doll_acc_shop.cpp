@@ -291,7 +291,8 @@ void UI_DollAccShop_Percent::Set_PercentPage(UI_DollAcc_Category& tab) {
     Clear_Text();
     SetText(m_contextText, TextFor(PriceRow(tab.m_type).nameCode));
     const std::array<int, DollDecoDraw::kRates> shares = DollDecoDraw::RateShares(tab.Get_OfferedRates());
-    for (int i = 0; i < DollDecoDraw::kRates; ++i) Set_RateList(tab, static_cast<RATE>(i), shares[static_cast<size_t>(i)]);
+    for (int i = 0; i < DollDecoDraw::kRates; ++i)
+        Set_RateList(tab, static_cast<RATE>(i), shares[static_cast<size_t>(i)]);
 }
 
 void UI_DollAccShop_Percent::Set_RateList(UI_DollAcc_Category& tab, RATE rate, int share) {
@@ -427,8 +428,8 @@ void UI_DollAccShop::OnClick_Buy() {
         return;
     }
     if (!CanAfford()) {
-        popups->Initiate_SimplePopup("simplepopup96", nullptr, [this] { Open_CurrencyShop(); }, ATLAS::Icon, "", 0,
-                                     "", nullptr);
+        popups->Initiate_SimplePopup(
+            "simplepopup96", nullptr, [this] { Open_CurrencyShop(); }, ATLAS::Icon, "", 0, "", nullptr);
         return;
     }
     const std::optional<int> prize = DrawPrize(*tab);
@@ -436,7 +437,8 @@ void UI_DollAccShop::OnClick_Buy() {
     const std::vector<int> strip = tab->Make_RandomList_forRandomEffect(DollDecoDraw::kStripLength, *prize);
     // Granted before paying: a grant that fails costs nothing.
     if (!ItemManager::instance()->Add_Item(*prize, 1)) {
-        engine::Debug::LogWarning("UI_DollAccShop: item " + std::to_string(*prize) + " could not be granted; nothing is paid");
+        engine::Debug::LogWarning("UI_DollAccShop: item " + std::to_string(*prize) +
+                                  " could not be granted; nothing is paid");
         return;
     }
     Pay();

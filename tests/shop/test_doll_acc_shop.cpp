@@ -93,7 +93,7 @@ TEST(DollDecoRules, NotesOfferByDayWindowAndSeason) {
         {"211201/220101", 20211201, "", true},
         {"211201/220101", 20211231, "", true},
         {"211201/220101", 20220101, "", false},  // not on the end day
-        {"2106", 20300101, "", false},            // malformed: never
+        {"2106", 20300101, "", false},           // malformed: never
         {"21060x", 20300101, "", false},
         {"210601/", 20300101, "", false},
         {"200101/210101/220101", 20200601, "", false},
@@ -148,6 +148,7 @@ protected:
     static ItemManager& Items() { return *ItemManager::instance(); }
     static int Count(int code) { return Items().Get_ItemInfo(code)->m_iItemCount; }
     void Select(TYPE type) { ASSERT_TRUE(H().Tap(std::string(kShop) + "/Tab_" + TypeName(type))); }
+
 public:
     // The tab sells these rows (code, grade, note) instead of the table's.
     void Sell(TYPE type, const std::vector<std::tuple<int, const char*, const char*>>& rows) {
@@ -163,6 +164,7 @@ public:
             tab.m_codeList.push_back(code);
         }
     }
+
 protected:
     std::vector<std::string> RateLines() {
         std::vector<std::string> lines;
@@ -221,8 +223,7 @@ TEST_F(DollAccShop, APaidDrawGrantsOnceAndTheRouletteOnlyShowsIt) {
     EXPECT_EQ(Count(6107), before + 1) << "the stop grants nothing more";
     EXPECT_TRUE(Active("Canvas/PopupManager/PopupNotice"));
     // The prize's thumbnail flies to the editor's button.
-    const std::shared_ptr<engine::Sprite> flying =
-        Get<engine::Image>(std::string(kShop) + "/RewardEffect")->sprite();
+    const std::shared_ptr<engine::Sprite> flying = Get<engine::Image>(std::string(kShop) + "/RewardEffect")->sprite();
     ASSERT_NE(flying, nullptr);
     EXPECT_TRUE(flying->name.starts_with("thumbnail_dolldeco_head_a_3")) << flying->name;
 }
