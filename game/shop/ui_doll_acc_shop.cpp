@@ -120,6 +120,12 @@ std::optional<int> DayOf(const std::string& text) {
     return day;
 }
 
+bool IsRateName(const std::string& text) {
+    for (int i = 0; i < DollDecoDraw::kRates; ++i)
+        if (text == DollDecoDraw::RateName(static_cast<RATE>(i))) return true;
+    return false;
+}
+
 // TODO(online): ServerManager::Cloud_Save_Item once the cloud archive keeps items; it has no effect yet.
 void Cloud_Save_Item() {}
 
@@ -238,20 +244,25 @@ void UI_DollAcc_Category::Init_CategoryDict() {
         return;
     }
     LoadDollDecoShop(&*table, DollDecoDraw::TypeName(m_type), m_typeDollDecoDict, m_codeList);
-    for (const auto& [code, row] : m_typeDollDecoDict)
+    for (const auto& [code, row] : m_typeDollDecoDict) {
         if (!DollDecoDraw::IsReadableNote(TextOf(row->Note())))
             engine::Debug::LogWarning("UI_DollAcc_Category: the Note \"" + TextOf(row->Note()) + "\" of item " +
                                       std::to_string(code) + " is no day, day window or season; it is never offered");
+        if (!IsRateName(TextOf(row->Rate())))
+            engine::Debug::LogWarning("UI_DollAcc_Category: the Rate \"" + TextOf(row->Rate()) + "\" of item " +
+                                      std::to_string(code) + " is no grade S to E; it is never offered");
+    }
 }
 
 void UI_DollAcc_Category::EnsureLoaded() {
     if (m_typeDollDecoDict.empty()) Load_JsonData_DollDecoShop(m_type);
 }
 
-// Only an item the registry holds can be granted, so only such an item is offered.
+// Only a row the draw can land on is offered: a grade S to E, and an item the
+// registry holds, so that it can be granted.
 bool UI_DollAcc_Category::IsOffered(int itemCode, int today, const std::string& season) {
     std::shared_ptr<RandomDolldecoData> row = m_typeDollDecoDict.Get(itemCode);
-    return row && DollDecoDraw::IsOnOffer(TextOf(row->Note()), today, season) &&
+    return row && IsRateName(TextOf(row->Rate())) && DollDecoDraw::IsOnOffer(TextOf(row->Note()), today, season) &&
            ItemManager::instance()->Get_ItemInfo(itemCode) != nullptr;
 }
 

@@ -10,9 +10,10 @@
 // How it fails: a tab with nothing on offer today refuses before anything is
 // paid (toast "toast_0271"); too little money opens "simplepopup96" and
 // nothing is paid; a row whose "Note" does not read as a date, a date window
-// or the running season is never offered (a malformed date is logged when the
-// tab loads); a row whose item the registry lacks is never offered; a missing
-// table leaves the tabs empty, so every purchase is refused.
+// or the running season, or whose "Rate" is no grade S to E, is never offered
+// (a malformed date or grade is logged when the tab loads); a row whose item
+// the registry lacks is never offered; a missing table leaves the tabs empty,
+// so every purchase is refused.
 #include <array>
 #include <optional>
 #include <string>
@@ -82,7 +83,7 @@ public:
     // The tab's codes of that grade on offer today, in table order (the rows
     // are read first when the tab holds none).
     std::vector<int> Get_Value_byRank(RATE rate);
-    // Every code of the tab on offer today, in table order.
+    // Every code of the tab the draw can land on today, in table order.
     std::vector<int> Get_OfferedCodes();
     // Which grades have a code on offer today.
     DollDecoDraw::Offered Get_OfferedRates();

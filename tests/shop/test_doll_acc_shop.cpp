@@ -247,11 +247,11 @@ TEST_F(DollAccShop, RefusalsPayNothing) {
     };
     const Case cases[] = {
         {"too few dollars", [](DollAccShop&) { Items().SetDollar(14999); }, ui_test::kSimple},
-        // Every row of another season or not yet begun: a paid draw could never end.
+        // Every row of another season, not yet begun or of no grade: a paid draw could never end.
         {"nothing on offer",
          [](DollAccShop& t) {
              Items().SetDollar(90000);
-             t.Sell(TYPE::all, {{6107, "S", "SP_1901"}, {6105, "A", "991231"}});
+             t.Sell(TYPE::all, {{6107, "S", "SP_1901"}, {6105, "A", "991231"}, {6103, "Z", ""}});
          },
          ui_test::kToast},
     };
