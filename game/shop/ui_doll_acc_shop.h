@@ -36,8 +36,7 @@ inline constexpr int kTypes = 4;
 inline constexpr int kRates = 6;
 // A roll is 0..999; these are the draw's real widths per 1000 (S 0..80 is
 // 81 rolls, E 801..999 is 199), which the rate page shows too.
-inline constexpr int m_Srank = 81, m_Arank = 150, m_Brank = 170, m_Crank = 200, m_Drank = 200, m_Erank = 199;
-inline constexpr std::array<int, kRates> kRateWidths = {m_Srank, m_Arank, m_Brank, m_Crank, m_Drank, m_Erank};
+inline constexpr std::array<int, kRates> kRateWidths = {81, 150, 170, 200, 200, 199};
 inline constexpr int kRolls = 1000;
 // The roulette's strip and where its prize stands.
 inline constexpr int kStripLength = 23;
@@ -137,6 +136,10 @@ public:
     using TYPE = DollDecoDraw::TYPE;
     using RATE = DollDecoDraw::RATE;
     static constexpr const char* kNothingOffered = "toast_0271";
+    // The grades' widths per 1000 rolls, as the draw uses them.
+    static constexpr int m_Srank = DollDecoDraw::kRateWidths[0], m_Arank = DollDecoDraw::kRateWidths[1],
+                         m_Brank = DollDecoDraw::kRateWidths[2], m_Crank = DollDecoDraw::kRateWidths[3],
+                         m_Drank = DollDecoDraw::kRateWidths[4], m_Erank = DollDecoDraw::kRateWidths[5];
 
     void Set_CategoryItems(TYPE type);
     void Set_Buttons(const std::string& priceType, int price);
