@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/text/text.h"
 #include "game/core/provided.h"
 #include "game/dolls/doll_object.h"
 #include "game/dolls/ui_doll.h"
@@ -59,10 +58,6 @@ WorkshopServices& Workshop() { return Provided<WorkshopServices>::Get(); }
 
 void SetShown(engine::GameObject* go, bool shown) {
     if (go && go->activeSelf() != shown) go->SetActive(shown);
-}
-
-bool Contains(const std::vector<int>& codes, int code) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
 std::string NameOf(int code) {
@@ -275,7 +270,9 @@ int UI_DollAcc::ShownCount(const ItemManager::ItemInfo& info) const {
     return info.m_iItemCount - (tried ? 1 : 0);
 }
 
-bool UI_DollAcc::IsWorn(int code) const { return Contains(m_currentItemList, code); }
+bool UI_DollAcc::IsWorn(int code) const {
+    return std::find(m_currentItemList.begin(), m_currentItemList.end(), code) != m_currentItemList.end();
+}
 
 void UI_DollAcc::RefreshCells() {
     for (const auto& handle : m_objectList) {
@@ -408,6 +405,14 @@ void UI_DollAcc::Reset_Doll() {
 void UI_DollAcc::Confirm() {
     if (!HasDoll() || m_saveDollInfo->m_iPartsCodes.empty() || m_saveDollInfo->m_iPartsCodes.front() == 0) return;
     PopupManager::instance()->OnClick_RightBox();
+    // Saved over the record as it is now, and only while it is still this doll,
+    // so a doll that left its shelf meanwhile is not written back.
+    std::optional<SaveManager::SaveDollInfo> current = SaveManager::instance()->Get_SaveDollInfo(m_code);
+    if (UI_DollMake::IsEmpty(current) || current->m_iPartsCodes != m_saveDollInfo->m_iPartsCodes) {
+        engine::Debug::Log("UI_DollAcc: the doll under key '" + m_code + "' is gone; nothing dressed");
+        ShowEmpty();
+        return;
+    }
     // The record keeps one accessory a slot; only the new ones it keeps are used up.
     DecoMap stored = TransDecoDict_forSave(m_decoCodes);
     std::vector<std::string> unpaid;
@@ -420,7 +425,7 @@ void UI_DollAcc::Confirm() {
     }
     for (const std::string& slot : unpaid) stored.erase(slot);
 
-    SaveManager::SaveDollInfo record = *m_saveDollInfo;
+    SaveManager::SaveDollInfo record = *current;
     record.m_decoCodes = stored;
     SaveManager::instance()->Save_DollInfo(m_code, record);
     m_saveDollInfo = record;

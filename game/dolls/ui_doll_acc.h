@@ -16,7 +16,8 @@
 // do nothing; a doll key without a record, or an empty one, loads no doll
 // (logged); an accessory code the item table lacks is dropped from the
 // editing form with a log line; an accessory the bag no longer holds is
-// neither charged nor saved (logged).
+// neither charged nor saved (logged); a doll that left its key before the
+// confirmation is not written back and nothing is charged (logged).
 #include <optional>
 #include <string>
 #include <vector>

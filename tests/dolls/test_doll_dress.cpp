@@ -300,4 +300,19 @@ TEST_F(DollDressing, ReleaseDropsTheChangesAndHidingForgetsThem) {
     EXPECT_EQ(Count(kScarf), 1);
 }
 
+TEST_F(DollDressing, ADollThatLeftItsKeyBeforeTheConfirmationIsNotWrittenBack) {
+    SaveDoll("11", 1, -1);
+    Own(kScarf, 1);
+    Open();
+    Choose("11");
+    ASSERT_TRUE(TapCell(kScarf));
+    // Sold meanwhile: the key's record is emptied.
+    ASSERT_TRUE(SaveManager::instance()->Save_DollInfo("11", "", std::vector<int>(5, 0), std::vector<int>(5, 0), 0,
+                                                       false));
+    ConfirmDressing();
+    EXPECT_EQ(SaveManager::instance()->Get_SaveDollInfo("11")->m_iPartsCodes.front(), 0);
+    EXPECT_EQ(Count(kScarf), 1);
+    EXPECT_FALSE(Screen()->HasDoll());
+}
+
 }  // namespace

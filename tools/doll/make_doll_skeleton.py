@@ -322,7 +322,9 @@ def thumbnail_size(slot):
 
 
 def thumbnail_rows(accs):
-    """Writes the "thumbnail_dolldeco_<name>" rows of atlas Item_Doll, one a line, after its other rows."""
+    """Writes the "thumbnail_dolldeco_<name>" rows of atlas Item_Doll, one a line, after its other rows.
+
+    A list cell draws its picture at the picture's own size, so each thumbnail has its own file."""
     path = "data/Atlases/Item_Doll.json"
     with open(path) as f:
         lines = f.read().rstrip().split("\n")
@@ -330,7 +332,7 @@ def thumbnail_rows(accs):
     ours = {f'"thumbnail_dolldeco_{n}"' for n in accs}
     rows = [l.rstrip(",") for l in lines[1:-1] if not any(name in l for name in ours)]
     for n, slot in accs.items():
-        row = {"name": f"thumbnail_dolldeco_{n}", "size": thumbnail_size(slot), "file": f"Sprites/dolldeco_{n}"}
+        row = {"name": f"thumbnail_dolldeco_{n}", "size": thumbnail_size(slot), "file": f"Sprites/thumbnail_dolldeco_{n}"}
         rows.append("  " + json.dumps(row))
     with open(path, "w") as f:
         f.write(lines[0] + "\n" + ",\n".join(rows) + "\n]}\n")
@@ -402,6 +404,8 @@ def main():
         w, h, _, _, shape = ACC_SHAPES[slot]
         fill = ACC_COLOURS.get(int(name.split("_")[-1]), ACC_COLOURS[1])
         png(f"data/Sprites/dolldeco_{name}.png", *acc_picture(shape, w, h, fill))
+        tw, th = thumbnail_size(slot)
+        png(f"data/Sprites/thumbnail_dolldeco_{name}.png", *acc_picture(shape, tw // 2, th // 2, fill))
         if "dolldeco_" + name in JP_VARIANTS:
             png(f"data/Sprites/dolldeco_{name}_jp.png", *acc_picture("ring", w, h, fill))
     thumbnail_rows(accs)
