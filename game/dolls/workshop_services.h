@@ -28,6 +28,10 @@ public:
     virtual void Open_SpecialShop() { engine::Debug::Log("WorkshopServices: Open_SpecialShop (no shop)"); }
     // The accessory editor.
     virtual void Open_DollDeco() { engine::Debug::Log("WorkshopServices: Open_DollDeco (no shop)"); }
+    // The random decoration shop, from the editor's "+" entry.
+    virtual void Open_DollDecoShop() { engine::Debug::Log("WorkshopServices: Open_DollDecoShop (no shop)"); }
+    // No shop screen is shown (StoreManager::IsTurnOff_Shop), so the editor may take the back key.
+    virtual bool IsTurnOff_Shop() { return true; }
 
     // A guided tutorial runs (TutorialManager::IsTuto).
     virtual bool IsTuto() { return false; }

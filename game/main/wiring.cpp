@@ -211,6 +211,8 @@ public:
     }
     void Open_SpecialShop() override { StoreManager::instance()->Open_SpecialShop(); }
     void Open_DollDeco() override { StoreManager::instance()->Open_DollDeco(); }
+    void Open_DollDecoShop() override { StoreManager::instance()->Open_DollDecoShop(); }
+    bool IsTurnOff_Shop() override { return StoreManager::instance()->IsTurnOff_Shop(); }
     bool IsTuto() override { return TutorialManager::instance()->IsTuto(); }
     // TODO(tutorial): the doll tutorial's hooks and the opening's jump come with the tutorial.
     void Tutorial_Hook(Hook hook) override {

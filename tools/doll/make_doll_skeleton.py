@@ -5,7 +5,11 @@ Every shipped pattern number gets its part skins and reference bones. The
 "<type>_back" pictures are near white so a thread's tint shows as itself.
 Every set doll of the item table ("Doll_<N>") gets a looping "run<N>" that
 dresses the doll in set N's parts and tints by itself, so a skeleton nobody
-dressed (the help doll on the spinning wheel) still shows the set.
+dressed (the help doll on the spinning wheel) still shows the set; a few sets
+also get a hopping "run<N>_1" that the adventure screen plays.
+Every accessory of the item table (Category "dolldeco_...") gets its picture
+as an attachment "dolldeco_<name>" in the slot of its SubInfo, and its list
+thumbnail "thumbnail_dolldeco_<name>" in atlas Item_Doll.
 Run from the repository root: python3 tools/doll/make_doll_skeleton.py
 """
 import json
@@ -211,8 +215,129 @@ def run_animation(n, tints):
     return {"duration": RUN_SECONDS, "bones": bones, "slots": slots}
 
 
+# Sets whose adventure run is the hopping variant "run<N>_1".
+HOP_SETS = [6, 27, 41]
+
+
+def hop_animation(n, tints):
+    """Set N's run with higher, slower bounces."""
+    anim = run_animation(n, tints)
+    anim["duration"] = RUN_SECONDS * 1.5
+    scale = anim["duration"] / RUN_SECONDS
+    for bone in anim["bones"].values():
+        for frames in bone.values():
+            for frame in frames:
+                frame["time"] = round(frame["time"] * scale, 4)
+                if "y" in frame and bone is not anim["bones"]["hand"]:
+                    rest = frames[0]["y"]
+                    frame["y"] = rest + (frame["y"] - rest) * 3
+    for slot in anim["slots"].values():
+        for frame in slot["attachment"]:
+            frame["time"] = round(frame["time"] * scale, 4)
+    return anim
+
+
 def animations(sets):
-    return {f"run{n}": run_animation(n, tints) for n, tints in sets.items()}
+    out = {f"run{n}": run_animation(n, tints) for n, tints in sets.items()}
+    for n in HOP_SETS:
+        if n in sets:
+            out[f"run{n}_1"] = hop_animation(n, sets[n])
+    return out
+
+
+# ---- accessories -----------------------------------------------------------------------
+
+# Slot to (width, height, x, y, shape) of its pictures in the slot bone's frame.
+ACC_SHAPES = {
+    "ear_acc_a": (44, 26, -26, -14, "bow"), "ear_acc_b": (20, 20, 30, -24, "ring"),
+    "head_acc_a": (124, 54, 0, 62, "dome"), "head_acc_b": (26, 26, 36, 42, "blob"),
+    "head_acc_c": (92, 26, 0, 32, "glasses"), "head_acc_d": (22, 13, 0, 0, "blob"),
+    "body_acc_a": (104, 26, 0, 2, "band"), "body_acc_b": (72, 72, 0, -8, "band"),
+    "body_acc_c": (24, 24, -26, 16, "blob"), "tail_acc_a": (22, 22, 0, -6, "ring"),
+    "leg_acc_a": (104, 22, 0, -48, "pair"), "leg_acc_b": (112, 18, 0, -62, "pair"),
+    "back_acc_a": (210, 92, 0, 24, "wings"), "back_acc_b": (62, 62, 42, 8, "band"),
+    "back_acc_c": (124, 124, 0, -8, "dome"),
+}
+# Accessory picture colours by the variant number (the last "_" part of its name).
+ACC_COLOURS = {1: (232, 96, 120), 2: (96, 150, 222), 3: (238, 186, 64)}
+JP_VARIANTS = ["dolldeco_head_d_2"]
+
+
+def accessories():
+    """Variable name to SubInfo (slot) of every accessory row of the item table."""
+    with open(ITEM_TABLE) as f:
+        rows = json.load(f)
+    return {r["VariableName"]: r["SubInfo"] for r in rows
+            if "dolldeco" in r.get("Category", "") and r.get("SubInfo") in ACC_SHAPES}
+
+
+def acc_skin(accs):
+    """Default-skin attachments of the accessories, "_jp" variants and "head_acc_d2" twins included."""
+    out = {}
+    for name, slot in accs.items():
+        w, h, x, y, _ = ACC_SHAPES[slot]
+        sprite = "dolldeco_" + name
+        names = [sprite] + ([sprite + "_jp"] if sprite in JP_VARIANTS else [])
+        for att in names:
+            out.setdefault(slot, {})[att] = region(att, w, h, x, y)
+            if slot == "head_acc_d":
+                out.setdefault("head_acc_d2", {})[att] = region(att, w, h, x, y)
+    return out
+
+
+def acc_picture(shape, w, h, fill):
+    """A flat picture of the shape, twice the attachment's size for smooth edges."""
+    W, H = 2 * w, 2 * h
+    edge = tuple(int(c * 0.7) for c in fill)
+    def inside(u, v):  # u, v in -1..1
+        if shape == "ring":
+            return 0.45 < math.hypot(u, v) <= 1
+        if shape == "bow":
+            return abs(v) <= 0.25 + 0.75 * abs(u) or math.hypot(u, v) < 0.3
+        if shape == "dome":
+            return (v >= -0.2 and math.hypot(u, (v + 0.2) / 1.2) <= 1) or (abs(v + 0.6) < 0.4 and abs(u) <= 1)
+        if shape == "glasses":
+            return min(math.hypot(u + 0.55, v), math.hypot(u - 0.55, v)) <= 0.42 or (abs(u) < 0.2 and abs(v) < 0.12)
+        if shape == "pair":
+            return min(math.hypot((u + 0.55) / 0.42, v), math.hypot((u - 0.55) / 0.42, v)) <= 1
+        if shape == "wings":
+            return min(math.hypot((u + 0.5) / 0.5, v), math.hypot((u - 0.5) / 0.5, v)) <= 1
+        if shape == "band":
+            return abs(u) <= 0.95 and abs(v) <= 0.9
+        return math.hypot(u, v) <= 1
+    def pixel(px, py):
+        u = (px + 0.5) / W * 2 - 1
+        v = 1 - (py + 0.5) / H * 2
+        if not inside(u, v):
+            return (0, 0, 0, 0)
+        near_edge = not all(inside(u + du, v + dv) for du, dv in ((0.08, 0), (-0.08, 0), (0, 0.12), (0, -0.12)))
+        return (*(edge if near_edge else fill), 255)
+    return W, H, pixel
+
+
+def thumbnail_size(slot):
+    """The thumbnail's size in the atlas: 150 along its longer side, the picture's proportions kept."""
+    w, h = ACC_SHAPES[slot][:2]
+    return [150, round(150 * h / w)] if w >= h else [round(150 * w / h), 150]
+
+
+def thumbnail_rows(accs):
+    """Writes the "thumbnail_dolldeco_<name>" rows of atlas Item_Doll, one a line, after its other rows.
+
+    A list cell draws its picture at the picture's own size, so each thumbnail has its own file."""
+    path = "data/Atlases/Item_Doll.json"
+    with open(path) as f:
+        lines = f.read().rstrip().split("\n")
+    assert lines[0] == '{"sprites": [' and lines[-1] == "]}"
+    ours = {f'"thumbnail_dolldeco_{n}"' for n in accs}
+    rows = [l.rstrip(",") for l in lines[1:-1] if not any(name in l for name in ours)]
+    for n, slot in accs.items():
+        row = {"name": f"thumbnail_dolldeco_{n}", "size": thumbnail_size(slot), "file": f"Sprites/thumbnail_dolldeco_{n}"}
+        rows.append("  " + json.dumps(row))
+    with open(path, "w") as f:
+        f.write(lines[0] + "\n" + ",\n".join(rows) + "\n]}\n")
+    with open(path) as f:
+        json.load(f)
 
 
 def png(path, w, h, pixel):
@@ -259,6 +384,9 @@ def main():
     all_skins = skins()
     for slot, attachments in run_skin(sets).items():
         all_skins["default"].setdefault(slot, {}).update(attachments)
+    accs = accessories()
+    for slot, attachments in acc_skin(accs).items():
+        all_skins["default"].setdefault(slot, {}).update(attachments)
     skeleton = {"bones": bones(), "slots": slots(), "skins": all_skins, "animations": animations(sets)}
     with open("data/Skeletons/doll.json", "w") as f:
         json.dump(skeleton, f, indent=1)
@@ -272,6 +400,15 @@ def main():
     png("data/Sprites/doll_cheek.png", *blob((244, 170, 170), (244, 170, 170), 16))
     png("data/Sprites/Doll_Special.png", *star((246, 200, 72)))
     png("data/Sprites/Doll_Repair.png", *blob((170, 130, 96), (120, 90, 66), 32))
+    for name, slot in accs.items():
+        w, h, _, _, shape = ACC_SHAPES[slot]
+        fill = ACC_COLOURS.get(int(name.split("_")[-1]), ACC_COLOURS[1])
+        png(f"data/Sprites/dolldeco_{name}.png", *acc_picture(shape, w, h, fill))
+        tw, th = thumbnail_size(slot)
+        png(f"data/Sprites/thumbnail_dolldeco_{name}.png", *acc_picture(shape, tw // 2, th // 2, fill))
+        if "dolldeco_" + name in JP_VARIANTS:
+            png(f"data/Sprites/dolldeco_{name}_jp.png", *acc_picture("ring", w, h, fill))
+    thumbnail_rows(accs)
 
 
 if __name__ == "__main__":
