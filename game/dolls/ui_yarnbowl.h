@@ -14,6 +14,7 @@
 // before the points and flags are saved, and the roulette only shows it. A
 // table without a slot-0 group closes the screen as it opens (logged).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,8 @@ public:
     void OnClick_Back();
     void OnClick_Howto();
     void Open_PackUI();
+    void Close_PackUI();
+    void Close_Howto();
 
     YarnbowlDataController* DataController();
     // Points of one piece of a feedable item; 0 for an item that cannot be fed.
@@ -101,6 +104,10 @@ public:
     // The last draw's strip: item codes and counts, the winner at 20.
     const std::vector<int>& StripCodes() const { return m_stripCodes; }
     const std::vector<int>& StripCounts() const { return m_stripCounts; }
+    // The slot the last draw won; -1 before any.
+    int LastWonSlot() const { return m_lastWonSlot; }
+    // Slot 0's prize as the screen last drew it on opening.
+    int GrandPrizeCode() const { return m_grandPrizeCode; }
 
     RowMap<int, RandomYarnbowlData> m_yarnbowlFillDatas;
     TableMap<std::string, Group> m_yarnbowlGainDatas;
@@ -128,5 +135,21 @@ public:  // life cycle
     void Update() override;
 
 private:
+    void Add_GeneratedFill(const std::vector<int>& codes, int points);
+    const Group* GroupOf(int slotNum) const;
+    int Points();
+    // Takes the basket's pieces from the registry; the points of those taken.
+    int Take_BasketItems();
+    // False when the prize could not be granted.
+    bool Grant(int itemCode, int count);
+    // Receivable slots whose prize the table no longer has are drawn again.
+    void Redraw_LostSlots();
+    std::vector<int> ReceivableSlots();
+    // The pack drawn again without its panel.
+    void Reset_Pack();
+    void ShowGrandPrizeColours();
+
     std::vector<int> m_stripCodes, m_stripCounts;
+    int m_lastWonSlot = -1;
+    int m_grandPrizeCode = 0;
 };
