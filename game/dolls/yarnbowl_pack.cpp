@@ -18,6 +18,7 @@ ENGINE_REGISTER(UI_YarnbowlPack_Item) {
     t.Field("m_color", &UI_YarnbowlPack_Item::m_color);
     t.Field("m_itemCount", &UI_YarnbowlPack_Item::m_itemCount, false);
     t.Field("m_canRecive", &UI_YarnbowlPack_Item::m_canRecive, false);
+    t.Field("m_yarnbowl", &UI_YarnbowlPack_Item::m_yarnbowl);
     engine::DeclareMethod(t, "OnClick_Item", &UI_YarnbowlPack_Item::OnClick_Item);
     engine::DeclareMethod(t, "OnClick_Spe", &UI_YarnbowlPack_Item::OnClick_Spe);
 }
@@ -28,6 +29,7 @@ ENGINE_REGISTER(UI_YarnbowlPack) {
     t.Field("m_date", &UI_YarnbowlPack::m_date);
     t.Field("m_buttonText", &UI_YarnbowlPack::m_buttonText);
     t.Field("m_warning", &UI_YarnbowlPack::m_warning);
+    t.Field("m_yarnbowl", &UI_YarnbowlPack::m_yarnbowl);
     engine::DeclareMethod(t, "OnClick_Reset", &UI_YarnbowlPack::OnClick_Reset);
     engine::DeclareMethod(t, "OnClick_Close", &UI_YarnbowlPack::OnClick_Close);
 }

@@ -20,6 +20,8 @@ ENGINE_REGISTER(Item_UI_Yarnbowl) {
     t.Field("m_gaugeAmount", &Item_UI_Yarnbowl::m_gaugeAmount);
     t.Field("m_isScroll", &Item_UI_Yarnbowl::m_isScroll);
     t.Field("m_amount", &Item_UI_Yarnbowl::m_amount);
+    t.Field("m_yarnbowl", &Item_UI_Yarnbowl::m_yarnbowl);
+    t.Field("m_scroll", &Item_UI_Yarnbowl::m_scroll);
     engine::DeclareMethod(t, "OnClick_Item", &Item_UI_Yarnbowl::OnClick_Item);
 }
 
@@ -28,6 +30,7 @@ ENGINE_REGISTER(UI_Yarnbowl_Scroll) {
     t.Field("m_button", &UI_Yarnbowl_Scroll::m_button);
     t.Field("m_yarnbowlItem", &UI_Yarnbowl_Scroll::m_yarnbowlItem);
     t.Field("m_yarnbowlItemList", &UI_Yarnbowl_Scroll::m_yarnbowlItemList, false);
+    t.Field("m_yarnbowl", &UI_Yarnbowl_Scroll::m_yarnbowl);
 }
 
 ENGINE_REGISTER(UI_Yarnbowl_Gauge) {
@@ -65,6 +68,7 @@ ENGINE_REGISTER(UI_Yarnbowl_GettingEffect) {
     t.Field("m_effect", &UI_Yarnbowl_GettingEffect::m_effect);
     t.Field("m_terms", &UI_Yarnbowl_GettingEffect::m_terms);
     t.Field("m_isStart", &UI_Yarnbowl_GettingEffect::m_isStart, false);
+    t.Field("m_yarnbowlUI", &UI_Yarnbowl_GettingEffect::m_yarnbowlUI);
     engine::DeclareMethod(t, "OnClick_Effect", &UI_Yarnbowl_GettingEffect::OnClick_Effect);
 }
 
