@@ -34,6 +34,8 @@ public:
     void OnClick_Spe();
 
     int ItemCode() const { return m_itemCode; }
+    // Every thread of the sample doll that wears a decoration prize.
+    static constexpr const char* kSampleThread = "thread_27";
 
     int m_slotNum = 0;
     engine::Handle<Item_UI> m_itemUI;
@@ -64,6 +66,7 @@ public:
     void Show_Pack();
     void Set_Text();
     void OnClick_Reset();
+    void OnClick_Close();
     // Takes 10 hearts and redraws, or shows that hearts are short.
     void Reset_Pack();
     // Every cell draws again.

@@ -70,7 +70,7 @@ public:
 
 private:
     void Hide();
-    Item_UI_Yarnbowl* CellOf(int itemCode);
+    bool AddCell(int itemCode, int amount);
 
     std::vector<std::pair<int, int>> m_inputItemData;
 };
@@ -90,6 +90,11 @@ public:
     std::string m_colorHEX = "ff8a3d";
     int m_maxCost = 1000;
     float m_changeGaugeValue = 0.0f;
+
+private:
+    void SetSliders(float max, float current, float future);
+
+    int m_current = 0;  // the points, also beyond the slider's end
 };
 
 // One particle: it removes itself once it has lived m_time seconds; the
@@ -110,6 +115,13 @@ public:
 class UI_Yarnbowl_Effect : public engine::Component {
     ENGINE_COMPONENT(UI_Yarnbowl_Effect, engine::Component)
 public:
+    // Waiting particles come this many spawn intervals apart, spread wider.
+    static constexpr float kRemainIntervalFactor = 3.5f;
+    static constexpr float kRemainSpread = 1.8f;
+    static constexpr float kRemainAnimSpeed = 0.25f;
+    static constexpr float kGoSpread = 0.5f;
+    static constexpr float kGoSwirlFactor = 7.0f;
+
     void Awake() override;
     void Update() override;
 
@@ -138,6 +150,12 @@ public:
     float m_totalTime = 0.0f;
     bool m_isEnd = true;
     bool m_isGo = false;
+
+private:
+    void Fly();
+    static float Distance(engine::Vector3 a, engine::Vector3 b);
+
+    bool m_isTemplateLogged = false;
 };
 
 class UI_Yarnbowl_GettingEffect : public engine::Component {
@@ -158,6 +176,7 @@ public:
     std::deque<int> m_popItemNums;
 
 private:
+    void MoveTo(int slotNum);
     void Finish();
 
     std::function<void(int)> m_endFunc;
