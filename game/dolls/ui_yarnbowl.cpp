@@ -42,7 +42,6 @@ ENGINE_REGISTER(UI_Yarnbowl) {
     engine::DeclareMethod(t, "OnClick_Back", &UI_Yarnbowl::OnClick_Back);
     engine::DeclareMethod(t, "OnClick_Howto", &UI_Yarnbowl::OnClick_Howto);
     engine::DeclareMethod(t, "Open_PackUI", &UI_Yarnbowl::Open_PackUI);
-    engine::DeclareMethod(t, "Close_PackUI", &UI_Yarnbowl::Close_PackUI);
     engine::DeclareMethod(t, "Close_Howto", &UI_Yarnbowl::Close_Howto);
 }
 
@@ -550,8 +549,6 @@ void UI_Yarnbowl::Open_PackUI() {
     if (pack->gameObject()->activeSelf()) pack->Show_Pack();
     else pack->gameObject()->SetActive(true);  // showing it shows the pack
 }
-
-void UI_Yarnbowl::Close_PackUI() { SetShown(m_packUI, false); }
 
 void UI_Yarnbowl::Close_Howto() { SetShown(m_howto, false); }
 

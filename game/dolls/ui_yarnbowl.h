@@ -92,7 +92,6 @@ public:
     void OnClick_Back();
     void OnClick_Howto();
     void Open_PackUI();
-    void Close_PackUI();
     void Close_Howto();
 
     YarnbowlDataController* DataController();
