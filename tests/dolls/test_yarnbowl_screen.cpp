@@ -158,7 +158,7 @@ TEST_F(YarnbowlScreen, EachSchemeDrawsItsClassAndAClassWithoutRowsDrawsTheSlot) 
     }
 
     // A slot without rows gives nothing; the season prize needs no roll.
-    UI_Yarnbowl& bowl = NewBowl(Json::array({Gain(0, "S", kBatWings, 1, "20270101")}));
+    UI_Yarnbowl& bowl = NewBowl(Json::array({Gain(0, "S", kBatWings, 1, "20991231")}));
     int code = -1;
     EXPECT_EQ(bowl.Get_RandomItem_fromGroupItemList(5, code), nullptr);
     EXPECT_EQ(code, 0);
