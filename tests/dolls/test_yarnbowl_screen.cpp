@@ -297,3 +297,46 @@ TEST_F(YarnbowlScreen, ARefusedPackSpendsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped screen, fed by tapping its cells as a player does.
+TEST_F(YarnbowlScreen, FeedingCarriesThePointsOverAndDrawsAtMostOnePrize) {
+    struct FeedCase {
+        const char* name;
+        int points;
+        std::vector<int> basket;  // cells tapped, in order
+        int wantPoints, wantWon;
+    };
+    const std::vector<FeedCase> cases = {
+        {"990 and an accessory", 990, {kEarRibbon}, 40, 1},
+        {"1000 and an empty basket", 1000, {}, 0, 1},
+        {"short of 1000", 400, {kEarRibbon, kMoonThread}, 495, 0},
+        {"2000 and an empty basket", 2000, {}, 1000, 1},
+    };
+    for (const FeedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshSave();
+        engine::DeviceClock::SetFixedUtc(engine::DateTime(2026, 12, 15, 10, 0, 0, engine::DateTimeKind::Utc));
+        Launch();
+        ASSERT_TRUE(SaveManager::instance()->Save_GeneralInfo(Yarnbowl::m_yarnbowlCostKey, std::to_string(c.points)));
+        ItemManager::instance()->Add_Item(kEarRibbon, 1);
+        ItemManager::instance()->Add_Item(kMoonThread, 1);
+        H().Find(kScreen)->SetActive(true);
+        H().Step();
+        UI_Yarnbowl* bowl = Get<UI_Yarnbowl>(kScreen);
+        ASSERT_NE(bowl, nullptr);
+        for (int code : c.basket) ASSERT_TRUE(H().Tap(std::string(kScreen) + "/Inventory/Feed_" + std::to_string(code)));
+        ASSERT_TRUE(H().Tap(std::string(kScreen) + "/Basket/Fill"));
+        H().Step();
+        EXPECT_EQ(bowl->DataController()->CurrentCost(), c.wantPoints);
+        EXPECT_EQ(Saved(Yarnbowl::m_yarnbowlCostKey), std::to_string(c.wantPoints));
+        int won = 0;
+        for (int slot = 0; slot < Yarnbowl::kSlotCount; ++slot) won += !bowl->DataController()->CanRecive_fromSlot(slot);
+        EXPECT_EQ(won, c.wantWon);
+        for (int code : c.basket) EXPECT_EQ(Held(code), 0) << code;
+        EXPECT_EQ(bowl->ChangeCost(), 0);
+    }
+}
+
+}  // namespace
