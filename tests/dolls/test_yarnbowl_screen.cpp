@@ -340,3 +340,34 @@ TEST_F(YarnbowlScreen, FeedingCarriesThePointsOverAndDrawsAtMostOnePrize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(YarnbowlScreen, OpeningMendsASavedPackOfTheWrongLengthAndClosesWithoutAGrandPrize) {
+    engine::DeviceClock::SetFixedUtc(engine::DateTime(2026, 12, 15, 10, 0, 0, engine::DateTimeKind::Utc));
+    FreshSave();
+    Launch();
+    ASSERT_TRUE(SaveManager::instance()->Save_GeneralInfo(Yarnbowl::m_yarnbowlItemCodesKey,
+                                                          "6129,6119,5209,5203,5285,5286,5209,6120,1602,6108,5302,901,"
+                                                          "6113,5002,5221,1603"));
+    ASSERT_TRUE(SaveManager::instance()->Save_GeneralInfo(Yarnbowl::m_yarnbowlItemReciveKey, "1,1,1"));
+    Launch();  // the state loads once, at the start
+    H().Find(kScreen)->SetActive(true);
+    H().Step();
+    const std::vector<std::string> codes = engine::Split(Saved(Yarnbowl::m_yarnbowlItemCodesKey), ',');
+    ASSERT_EQ(codes.size(), 17u);
+    EXPECT_EQ(codes[0], "6129");
+    for (const std::string& code : codes) EXPECT_NE(code, "0");
+    EXPECT_EQ(Saved(Yarnbowl::m_yarnbowlItemReciveKey), "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+
+    // A table whose season prizes have all run out: the screen closes at once.
+    engine::DeviceClock::SetFixedUtc(engine::DateTime(2031, 1, 5, 10, 0, 0, engine::DateTimeKind::Utc));
+    UsePackagedTable("JsonYarnBowlData", Json::array({Gain(0, "S", kBatWings, 1, "20301231"), Gain(1, "S", kCotton)}));
+    Launch();
+    H().Find(kScreen)->SetActive(true);
+    H().Step();
+    EXPECT_FALSE(Active(kScreen));
+    EXPECT_TRUE(LogContains("no grand prize"));
+}
+
+}  // namespace
