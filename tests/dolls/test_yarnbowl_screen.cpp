@@ -94,6 +94,7 @@ TEST_F(YarnbowlScreen, TheLoaderKeepsTheRowsThatCount) {
         Gain(1, "S", kTwilight, 2), Gain(1, "A", kTwilight, 5),   // a code once per slot
         Gain("1", "B", "5209", "3", "soon"),                      // a last day that is no date
         Gain("1", "C", "x1", "3"), Gain("2", "", "5002", "n/a"),  // no code; a count that is no number
+        Gain("2", "", "777777", "1"),                             // no such item
     });
     UI_Yarnbowl& bowl = NewBowl(table);
 
