@@ -137,7 +137,8 @@ public:
     bool IsFlying() const { return m_isGo; }
 
     engine::Handle<engine::GameObject> m_effObject;
-    std::vector<std::string> m_resources;
+    // Sprite names of the Icon atlas; the generated fluff unless the scene names others.
+    std::vector<std::string> m_resources = {"yarnbowl_fluff_1", "yarnbowl_fluff_2", "yarnbowl_fluff_3"};
     engine::Handle<engine::Transform> m_pos, m_movePos, m_target;
     std::vector<engine::Handle<MoveSwirl>> m_swirl;
     float m_time = 0.1f;
