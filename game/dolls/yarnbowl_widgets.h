@@ -6,7 +6,8 @@
 // How it fails: nothing throws. A cell whose item the table lacks shows its
 // code as its name. A widget without one of its scene parts skips that part.
 // Without the screen above them cells and basket keep to themselves (logged).
-// An effect without pictures spawns plain copies of its template.
+// An effect without pictures spawns plain copies of its template; an emitter
+// step that is not a positive number ends a flight at once.
 #include <deque>
 #include <functional>
 #include <map>
