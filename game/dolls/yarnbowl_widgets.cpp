@@ -359,7 +359,7 @@ void UI_Yarnbowl_Effect::Fly() {
     const engine::Vector3 from = emitter->position(), to = target->position();
     const engine::Vector3 way{to.x - from.x, to.y - from.y, to.z - from.z};
     const float distance = std::sqrt(way.x * way.x + way.y * way.y + way.z * way.z);
-    if (distance > m_speed && distance > 0.0f) {
+    if (m_speed > 0.0f && distance > m_speed) {
         const float step = m_speed / distance;
         emitter->SetPosition({from.x + way.x * step, from.y + way.y * step, from.z + way.z * step});
     } else {
@@ -369,7 +369,8 @@ void UI_Yarnbowl_Effect::Fly() {
         m_currentTime = 0.0f;
         Spawn_Effect(emitter->position(), kGoSpread, false);
     }
-    if (Distance(emitter->position(), to) <= m_speed * 0.5f) {
+    // A step that is no positive number would never arrive: it lands at once.
+    if (!(m_speed > 0.0f) || Distance(emitter->position(), to) <= m_speed * 0.5f) {
         m_isGo = false;
         m_isEnd = true;
         if (engine::Transform* home = m_pos.get()) emitter->SetPosition(home->position());

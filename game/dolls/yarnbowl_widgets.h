@@ -6,7 +6,8 @@
 // How it fails: nothing throws. A cell whose item the table lacks shows its
 // code as its name. A widget without one of its scene parts skips that part.
 // Without the screen above them cells and basket keep to themselves (logged).
-// An effect without pictures spawns plain copies of its template.
+// An effect without pictures spawns plain copies of its template; an emitter
+// step that is not a positive number ends a flight at once.
 #include <deque>
 #include <functional>
 #include <map>
@@ -137,7 +138,8 @@ public:
     bool IsFlying() const { return m_isGo; }
 
     engine::Handle<engine::GameObject> m_effObject;
-    std::vector<std::string> m_resources;
+    // Sprite names of the Icon atlas; the generated fluff unless the scene names others.
+    std::vector<std::string> m_resources = {"yarnbowl_fluff_1", "yarnbowl_fluff_2", "yarnbowl_fluff_3"};
     engine::Handle<engine::Transform> m_pos, m_movePos, m_target;
     std::vector<engine::Handle<MoveSwirl>> m_swirl;
     float m_time = 0.1f;

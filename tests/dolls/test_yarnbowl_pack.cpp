@@ -23,12 +23,15 @@ constexpr int kPrize = 101;  // a starting item: the item table knows it
 std::string Join17(const std::vector<std::string>& fields) { return engine::Join(fields, ","); }
 std::vector<std::string> Same17(const std::string& field) { return std::vector<std::string>(kSlots, field); }
 
-// Every slot offers the one prize; slot N grants N + 1 pieces.
-engine::Json PackTable() {
+constexpr int kRibbon = 6101;  // a doll accessory ("ear_a_1")
+
+// Every slot offers the one prize, slot 5 `slotFive`; slot N grants N + 1 pieces.
+engine::Json PackTable(int slotFive = kPrize) {
     engine::Json rows = engine::Json::array();
     for (int slot = 0; slot < kSlots; ++slot)
         rows.push_back({{"Category", "Gain"}, {"SubCategory", std::to_string(slot)}, {"Rate", ""},
-                        {"ItemCode", std::to_string(kPrize)}, {"Count", std::to_string(slot + 1)}, {"Sesson", ""}});
+                        {"ItemCode", std::to_string(slot == 5 ? slotFive : kPrize)},
+                        {"Count", std::to_string(slot + 1)}, {"Sesson", ""}});
     return rows;
 }
 
@@ -45,13 +48,13 @@ protected:
         Saves().Save_GeneralInfo(State::m_yarnbowlItemReciveKey, Join17(flags));
     }
     // The screen kept inactive, so only the table given here counts.
-    UI_YarnbowlPack& NewPack() {
+    UI_YarnbowlPack& NewPack(int slotFive = kPrize) {
         engine::GameObject* screen = engine::GameObject::Create("Yarnbowl");
         screen->SetActive(false);
         m_state = screen->AddComponent<State>();
         m_screen = screen->AddComponent<UI_Yarnbowl>();
         m_screen->m_dataController = m_state;
-        const engine::Json table = PackTable();
+        const engine::Json table = PackTable(slotFive);
         m_screen->Load_Table(&table, 20260101);
         engine::GameObject* pack = engine::Instantiate(engine::Resources::LoadTemplate("YarnbowlPack"),
                                                        screen->transform());
@@ -141,6 +144,20 @@ TEST_F(YarnbowlPack, ResetCostsTenHeartsAndRedrawsEverySlot) {
     Cell(pack, 2).Get_Item();
     EXPECT_EQ(items.Get_ItemInfo(kPrize)->m_iItemCount, before + 3);
     EXPECT_FALSE(m_state->CanRecive_fromSlot(2));
+}
+
+TEST_F(YarnbowlPack, DecorationPrizeIsShownOnASampleDoll) {
+    Save(Same17("0"), Same17("0"));
+    UI_YarnbowlPack& pack = NewPack(kRibbon);
+    pack.Show_Pack();
+    const std::string card = "Canvas/PopupManager/PopupNotice";
+
+    Cell(pack, 4).OnClick_Spe();
+    EXPECT_FALSE(Active(card)) << "no decoration, no card";
+    ASSERT_EQ(Cell(pack, 5).ItemCode(), kRibbon);
+    Cell(pack, 5).OnClick_Spe();
+    EXPECT_TRUE(Active(card));
+    EXPECT_EQ(TextAt(card + "/Title"), "Yarn Bowl Packs");
 }
 
 }  // namespace
