@@ -19,6 +19,7 @@
 #include "game/dolls/ui_doll_shelf.h"
 #include "game/dolls/ui_spinning.h"
 #include "game/dolls/workshop_services.h"
+#include "game/dolls/yarnbowl_services.h"
 #include "game/hall/hall_bindings.h"
 #include "game/hall/hall_customer_services.h"
 #include "game/hall/serving_services.h"
@@ -560,6 +561,16 @@ public:
     }
 };
 
+// The yarn bowl's prizes that are packs, and its back key, reach the shop.
+class YarnbowlStore : public YarnbowlShop {
+public:
+    bool Is_PackDollItem(int itemCode) override { return StoreManager::instance()->Is_PackDollItem(itemCode); }
+    bool Pack_DollItems(int itemCode, int count) override {
+        return StoreManager::instance()->Pack_DollItems(itemCode, count);
+    }
+    bool IsTurnOff_All() override { return StoreManager::instance()->IsTurnOff_All(); }
+};
+
 void BindGameServices() {
     BindItemsServices();
     BindPopupServices();
@@ -589,6 +600,7 @@ void BindGameServices() {
     Provided<TodayMenuServices>::BindStatic<TodayMenuCalls>();
     Provided<SpinningHooks>::BindStatic<SpinningCalls>();
     Provided<AdventureHooks>::BindStatic<AdventureCalls>();
+    Provided<YarnbowlShop>::BindStatic<YarnbowlStore>();
 }
 
 [[maybe_unused]] const bool s_bound = (BindGameServices(), true);
