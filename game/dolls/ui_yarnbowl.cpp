@@ -163,6 +163,11 @@ void UI_Yarnbowl::Load_Table(const engine::Json* table, int today) {
                 m_yarnbowlFillDatas.TryAdd(*code, row);
                 return;
             }
+            // A prize the item table lacks could never be granted nor shown.
+            if (!ItemManager::instance()->Get_ItemInfo(*code)) {
+                Warn("reward row " + std::to_string(*code) + " names no item; left out");
+                return;
+            }
             const std::string& sesson = TextOf(row->Sesson());
             if (!sesson.empty()) {
                 const std::optional<int> lastDay = Number(row->Sesson());
@@ -451,9 +456,10 @@ bool UI_Yarnbowl::Recive_Item() {
         End_Effect(code);
         PopupManager::instance()->Initiate_ToastPopup(Text("system_0411"));
     } else {
-        // The roulette only shows the prize; a count it cannot show reads as 1.
+        // The roulette only shows the prize. It drops counts outside 1..9999,
+        // which would move the prize off entry 20, so those show clamped.
         std::vector<int> shown = m_stripCounts;
-        for (int& n : shown) n = std::max(1, n);
+        for (int& n : shown) n = std::clamp(n, 1, RandomScrollEffect::kMaxCount);
         engine::Handle<UI_Yarnbowl> self(this);
         PopupManager::instance()->Init_RandomRoullet_dollDeco(
             m_stripCodes, shown,

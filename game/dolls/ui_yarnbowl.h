@@ -6,13 +6,15 @@
 // and each pack slot's reward rows; slot 0 holds the season's grand prize.
 // The saved state lives in the YarnbowlDataController on the same object.
 //
-// How it fails: nothing throws. A table cell that is not a number reads as 0
-// (a row with no integer item code is dropped). A slot whose rows are gone or
-// empty draws code 0, which is shown received; a drawn rate class with no row
-// draws among the whole group; a saved slot code whose row is gone is redrawn
-// while receivable and shows count 0 once received. The winner is granted
-// before the points and flags are saved, and the roulette only shows it. A
-// table without a slot-0 group closes the screen as it opens (logged).
+// How it fails: nothing throws. A table cell that is not a number reads as 0;
+// rows without an integer item code, feed rows worth nothing and prizes the
+// item table lacks are left out (logged). A slot without rows draws code 0,
+// which is received at once; a drawn rate class with no row draws among the
+// whole slot. Before a draw, a receivable slot whose row is gone is drawn
+// again, and a pack with nothing left to win is drawn again whole. The
+// winner is granted before the points and flags are saved, and the roulette
+// only shows it; a refused prize (a full cotton pack) spends nothing. A table
+// without a slot-0 group closes the screen as it opens (logged).
 #include <memory>
 #include <optional>
 #include <string>

@@ -94,6 +94,7 @@ TEST_F(YarnbowlScreen, TheLoaderKeepsTheRowsThatCount) {
         Gain(1, "S", kTwilight, 2), Gain(1, "A", kTwilight, 5),   // a code once per slot
         Gain("1", "B", "5209", "3", "soon"),                      // a last day that is no date
         Gain("1", "C", "x1", "3"), Gain("2", "", "5002", "n/a"),  // no code; a count that is no number
+        Gain("2", "", "777777", "1"),                             // no such item
     });
     UI_Yarnbowl& bowl = NewBowl(table);
 
@@ -158,7 +159,7 @@ TEST_F(YarnbowlScreen, EachSchemeDrawsItsClassAndAClassWithoutRowsDrawsTheSlot) 
     }
 
     // A slot without rows gives nothing; the season prize needs no roll.
-    UI_Yarnbowl& bowl = NewBowl(Json::array({Gain(0, "S", kBatWings, 1, "20270101")}));
+    UI_Yarnbowl& bowl = NewBowl(Json::array({Gain(0, "S", kBatWings, 1, "20991231")}));
     int code = -1;
     EXPECT_EQ(bowl.Get_RandomItem_fromGroupItemList(5, code), nullptr);
     EXPECT_EQ(code, 0);
@@ -294,6 +295,80 @@ TEST_F(YarnbowlScreen, ARefusedPackSpendsNothing) {
     ASSERT_TRUE(bowl.Recive_Item());
     EXPECT_EQ(Held(kCotton), 20);
     EXPECT_EQ(Held(kCotton10), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped screen, fed by tapping its cells as a player does.
+TEST_F(YarnbowlScreen, FeedingCarriesThePointsOverAndDrawsAtMostOnePrize) {
+    struct FeedCase {
+        const char* name;
+        int points;
+        std::vector<int> basket;  // cells tapped, in order
+        int wantPoints, wantWon;
+    };
+    const std::vector<FeedCase> cases = {
+        {"990 and an accessory", 990, {kEarRibbon}, 40, 1},
+        {"1000 and an empty basket", 1000, {}, 0, 1},
+        {"short of 1000", 400, {kEarRibbon, kMoonThread}, 495, 0},
+        {"2000 and an empty basket", 2000, {}, 1000, 1},
+    };
+    for (const FeedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshSave();
+        engine::DeviceClock::SetFixedUtc(engine::DateTime(2026, 12, 15, 10, 0, 0, engine::DateTimeKind::Utc));
+        Launch();
+        ASSERT_TRUE(SaveManager::instance()->Save_GeneralInfo(Yarnbowl::m_yarnbowlCostKey, std::to_string(c.points)));
+        ItemManager::instance()->Add_Item(kEarRibbon, 1);
+        ItemManager::instance()->Add_Item(kMoonThread, 1);
+        H().Find(kScreen)->SetActive(true);
+        H().Step();
+        UI_Yarnbowl* bowl = Get<UI_Yarnbowl>(kScreen);
+        ASSERT_NE(bowl, nullptr);
+        for (int code : c.basket) ASSERT_TRUE(H().Tap(std::string(kScreen) + "/Inventory/Feed_" + std::to_string(code)));
+        ASSERT_TRUE(H().Tap(std::string(kScreen) + "/Basket/Fill"));
+        H().Step();
+        EXPECT_EQ(bowl->DataController()->CurrentCost(), c.wantPoints);
+        EXPECT_EQ(Saved(Yarnbowl::m_yarnbowlCostKey), std::to_string(c.wantPoints));
+        int won = 0;
+        for (int slot = 0; slot < Yarnbowl::kSlotCount; ++slot) won += !bowl->DataController()->CanRecive_fromSlot(slot);
+        EXPECT_EQ(won, c.wantWon);
+        for (int code : c.basket) EXPECT_EQ(Held(code), 0) << code;
+        EXPECT_EQ(bowl->ChangeCost(), 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(YarnbowlScreen, OpeningMendsASavedPackOfTheWrongLengthAndClosesWithoutAGrandPrize) {
+    engine::DeviceClock::SetFixedUtc(engine::DateTime(2026, 12, 15, 10, 0, 0, engine::DateTimeKind::Utc));
+    FreshSave();
+    Launch();
+    ASSERT_TRUE(SaveManager::instance()->Save_GeneralInfo(Yarnbowl::m_yarnbowlItemCodesKey,
+                                                          "6129,6119,5209,5203,5285,5286,5209,6120,1602,6108,5302,901,"
+                                                          "6113,5002,5221,1603"));
+    ASSERT_TRUE(SaveManager::instance()->Save_GeneralInfo(Yarnbowl::m_yarnbowlItemReciveKey, "1,1,1"));
+    Launch();  // the state loads once, at the start
+    H().Find(kScreen)->SetActive(true);
+    H().Step();
+    const std::vector<std::string> codes = engine::Split(Saved(Yarnbowl::m_yarnbowlItemCodesKey), ',');
+    ASSERT_EQ(codes.size(), 17u);
+    EXPECT_EQ(codes[0], "6129");
+    for (const std::string& code : codes) EXPECT_NE(code, "0");
+    EXPECT_EQ(Saved(Yarnbowl::m_yarnbowlItemReciveKey), "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+
+    // A table whose season prizes have all run out: the screen closes at once.
+    engine::DeviceClock::SetFixedUtc(engine::DateTime(2031, 1, 5, 10, 0, 0, engine::DateTimeKind::Utc));
+    UsePackagedTable("JsonYarnBowlData", Json::array({Gain(0, "S", kBatWings, 1, "20301231"), Gain(1, "S", kCotton)}));
+    Launch();
+    H().Find(kScreen)->SetActive(true);
+    H().Step();
+    EXPECT_FALSE(Active(kScreen));
+    EXPECT_TRUE(LogContains("no grand prize"));
 }
 
 }  // namespace
