@@ -372,3 +372,28 @@ TEST_F(YarnbowlScreen, OpeningMendsASavedPackOfTheWrongLengthAndClosesWithoutAGr
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(YarnbowlScreen, BesideOtherSlotsTheGrandPrizeStaysInSevenDrawsOfAHundred) {
+    Launch();
+    struct StayCase {
+        double roll, pick;
+        int wantSlot;
+    };
+    for (const StayCase& c : std::vector<StayCase>{{0.06, 0.0, 0}, {0.07, 0.0, 3}, {0.06, 0.99, 3}, {0.99, 0.0, 3}}) {
+        SCOPED_TRACE(c.roll);
+        UI_Yarnbowl& bowl = NewBowl(PackTable(kSeventeen));
+        SetPack(bowl, kSeventeen, {0, 3});
+        SetPoints(bowl, 1000);
+        std::vector<double> draws(21, 0.0);  // the strip's fill after its two slots
+        draws.push_back(c.roll);
+        draws.push_back(c.pick);  // with slot 0 gone one slot is left and no pick is drawn
+        engine::Random::Script(draws);
+        ASSERT_TRUE(bowl.Recive_Item());
+        engine::Random::ClearScript();
+        EXPECT_EQ(bowl.LastWonSlot(), c.wantSlot);
+    }
+}
+
+}  // namespace
