@@ -19,6 +19,7 @@ ENGINE_REGISTER(UI_YarnbowlPack_Item) {
     t.Field("m_itemCount", &UI_YarnbowlPack_Item::m_itemCount, false);
     t.Field("m_canRecive", &UI_YarnbowlPack_Item::m_canRecive, false);
     t.Field("m_yarnbowl", &UI_YarnbowlPack_Item::m_yarnbowl);
+    t.Field("m_speButton", &UI_YarnbowlPack_Item::m_speButton);
     engine::DeclareMethod(t, "OnClick_Item", &UI_YarnbowlPack_Item::OnClick_Item);
     engine::DeclareMethod(t, "OnClick_Spe", &UI_YarnbowlPack_Item::OnClick_Spe);
 }
@@ -122,6 +123,7 @@ void UI_YarnbowlPack_Item::Update_Recive(bool isRecive) {
 }
 
 void UI_YarnbowlPack_Item::ShowIcon(bool active) {
+    if (engine::GameObject* spe = m_speButton.get()) spe->SetActive(DecorationPrize() != nullptr);
     Item_UI* icon = m_itemUI.get();
     if (!icon) return;
     if (m_itemCode <= 0) {
@@ -146,10 +148,16 @@ void UI_YarnbowlPack_Item::OnClick_Item() {
                                                  {}, false);
 }
 
+ItemManager::ItemInfoPtr UI_YarnbowlPack_Item::DecorationPrize() {
+    ItemManager::ItemInfoPtr prize = m_itemCode > 0 ? ItemManager::instance()->Get_ItemInfo(m_itemCode) : nullptr;
+    if (!prize || prize->m_strCategory.find("dolldeco") == std::string::npos) return nullptr;
+    return prize;
+}
+
 void UI_YarnbowlPack_Item::OnClick_Spe() {
+    ItemManager::ItemInfoPtr prize = DecorationPrize();
+    if (!prize) return;
     ItemManager& items = *ItemManager::instance();
-    ItemManager::ItemInfoPtr prize = m_itemCode > 0 ? items.Get_ItemInfo(m_itemCode) : nullptr;
-    if (!prize || prize->m_strCategory.find("dolldeco") == std::string::npos) return;
     ItemManager::ItemInfoPtr thread = items.Get_ItemInfo(std::string(kSampleThread));
     const int threadCode = thread ? thread->m_iItemCode : 0;
     DollMakeInfo doll;

@@ -14,6 +14,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
+#include "game/items/item_manager.h"
 
 class Item_UI;
 class UI_Yarnbowl;
@@ -44,10 +45,13 @@ public:
     int m_itemCount = 0;
     bool m_canRecive = false;
     engine::Handle<UI_Yarnbowl> m_yarnbowl;
+    // The button of OnClick_Spe, shown only for a decoration prize.
+    engine::Handle<engine::GameObject> m_speButton;
 
 private:
     UI_Yarnbowl* Yarnbowl();
     YarnbowlDataController* Controller();
+    ItemManager::ItemInfoPtr DecorationPrize();
     void ShowIcon(bool active);
 
     int m_itemCode = 0;

@@ -5,7 +5,9 @@
 //
 // How it fails: nothing throws. A cell whose item the table lacks shows its
 // code as its name. A widget without one of its scene parts skips that part.
-// Without the screen above them cells and basket keep to themselves (logged).
+// Without the screen above it a basket keeps its pieces to itself and a tapped
+// cell does nothing (logged). A reward flight hands its reward over once: a
+// tap ends it, and the timer then gives nothing more.
 // An effect without pictures spawns plain copies of its template; an emitter
 // step that is not a positive number ends a flight at once.
 #include <deque>

@@ -152,6 +152,8 @@ TEST_F(YarnbowlPack, DecorationPrizeIsShownOnASampleDoll) {
     pack.Show_Pack();
     const std::string card = "Canvas/PopupManager/PopupNotice";
 
+    EXPECT_FALSE(Cell(pack, 4).m_speButton.get()->activeSelf());
+    EXPECT_TRUE(Cell(pack, 5).m_speButton.get()->activeSelf());
     Cell(pack, 4).OnClick_Spe();
     EXPECT_FALSE(Active(card)) << "no decoration, no card";
     ASSERT_EQ(Cell(pack, 5).ItemCode(), kRibbon);
