@@ -447,12 +447,18 @@ void UI_Adventure::Start_Adventure() {
     if (slots.empty() || FilledSlots() < static_cast<int>(slots.size())) return;
     const float time = FloatOf(TextOf(row->Time()), code + "'s Time");
 
-    for (Adventure_DollSlot* slot : slots) UI_DollShelf::TellHall(slot->CODE());
     std::vector<std::string> keys;
-    for (size_t i = 0; i < slots.size(); ++i) {
-        keys.push_back(UI_DollMake::AdventureKey(code, static_cast<int>(i) + 1));
-        slots[i]->Remove_Doll(keys.back());
-    }
+    for (size_t i = 0; i < slots.size(); ++i) keys.push_back(UI_DollMake::AdventureKey(code, static_cast<int>(i) + 1));
+    // A doll still waiting under an away key would be overwritten: nothing leaves.
+    for (const std::string& key : keys)
+        if (!UI_DollMake::IsEmpty(Save()->Get_SaveDollInfo(key))) {
+            engine::Debug::LogError("UI_Adventure: '" + key + "' still holds a doll; " + code + " does not start");
+            return;
+        }
+    for (Adventure_DollSlot* slot : slots) UI_DollShelf::TellHall(slot->CODE());
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (!slots[i]->Remove_Doll(keys[i]))
+            engine::Debug::LogError("UI_Adventure: the doll of slot " + std::to_string(i + 1) + " stayed on its shelf");
 
     const std::string end = TimeManager::instance()->Calculate_DestTime(time);
     bool withCapybara = false;

@@ -290,6 +290,13 @@ TEST_F(AdventureScreen, StartRulesRefuseWithTheirToastAndMoveNothing) {
             EXPECT_EQ(Doll("11")->m_hp, 100) << c.code;
         }
     }
+
+    // A doll still waiting under the away key is never overwritten: nothing leaves.
+    SaveDoll("Adventure_Brave_1", 30);
+    StartWith("Adventure_Brave", {"11"});
+    EXPECT_EQ(General("Adventure_Brave"), "");
+    EXPECT_EQ(Doll("11")->m_hp, 100);
+    EXPECT_EQ(Doll("Adventure_Brave_1")->m_hp, 30);
 }
 
 TEST_F(AdventureScreen, HpEqualToTheCostGoesAndComesBackAtZeroAskingForRepair) {
@@ -376,7 +383,7 @@ TEST_F(AdventureScreen, TooFewFreeShelfPlacesChangeNothing) {
     StartWith("Adventure_Support", {"11", "12"});
     const std::string running = General("Adventure_Support");
     // Every shelf place but one is taken while the two are away.
-    for (const std::string& key : {"11", "12", "13", "14", "15", "16", "17", "18"}) SaveDoll(key, 50);
+    for (const char* key : {"11", "12", "13", "14", "15", "16", "17", "18"}) SaveDoll(key, 50);
     const int flowers = Count("Support_Flower");
     CollectLater("Adventure_Support");
     EXPECT_EQ(Toast(), ToastText("toast_0166"));
