@@ -159,19 +159,13 @@ void UI_Adventure::Save_AdventureData(const std::string& code, const std::vector
 // ---- opening and closing -----------------------------------------------------------------
 
 void UI_Adventure::OnEnable() {
-    // The area's own screen would draw and take taps over this one, and a
-    // swipe would move the café behind it.
-    AreaManager* areas = AreaManager::instance();
-    m_wasMoveable = areas->MOVEABLE();
-    areas->SetMOVEABLE(false);
-    areas->Active_Area_UI(false);
+    m_cover.Cover();
     Open();
     if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Set_MainUI(false, false);
 }
 
 void UI_Adventure::OnDisable() {
-    AreaManager::instance()->Active_Area_UI(true);
-    AreaManager::instance()->SetMOVEABLE(m_wasMoveable);
+    m_cover.Uncover();
     if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Set_MainUI(true, true);
 }
 

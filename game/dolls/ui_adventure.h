@@ -22,6 +22,7 @@
 #include "engine/ui/ui.h"
 #include "game/core/tables/customer_rows.h"
 #include "game/items/save_manager.h"
+#include "game/ui/main/area_manager.h"
 
 class Adventure_DollSlot;
 class AdventureCapybaraSlot;
@@ -152,7 +153,7 @@ public:
     int m_dollCount = 0;
     bool m_useCapybara = false;
     std::vector<engine::Handle<AdventureDiscoverItem>> items;
-    bool m_wasMoveable = true;
+    AreaCover m_cover;
 
 private:
     void Open();

@@ -569,6 +569,7 @@ void UI_Yarnbowl::Awake() {
 }
 
 void UI_Yarnbowl::OnEnable() {
+    m_cover.Cover();
     GetYarnBowlData();
     const Group* grand = GroupOf(0);
     if (!grand || grand->empty()) {
@@ -611,6 +612,7 @@ void UI_Yarnbowl::ShowGrandPrizeColours() {
 }
 
 void UI_Yarnbowl::OnDisable() {
+    m_cover.Uncover();
     UI_Yarnbowl_Scroll* scroll = m_scroll.get();
     if (!scroll) return;
     auto* animator = scroll->GetComponent<engine::Animator>();

@@ -24,6 +24,7 @@
 #include "engine/ui/ui.h"
 #include "game/core/tables/shop_rows.h"
 #include "game/dolls/yarnbowl_data_controller.h"
+#include "game/ui/main/area_manager.h"
 
 class Item_UI_Yarnbowl;
 class UI_YarnbowlPack;
@@ -136,6 +137,7 @@ public:  // life cycle
     void Update() override;
 
 private:
+    AreaCover m_cover;
     void Add_GeneratedFill(const std::vector<int>& codes, int points);
     const Group* GroupOf(int slotNum) const;
     int Points();

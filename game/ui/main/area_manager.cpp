@@ -216,6 +216,23 @@ void AreaManager::Active_Area_UI(bool active) {
     if (Area* current = CurrentArea()) current->Active_UI(active);
 }
 
+void AreaCover::Cover() {
+    if (m_covered) return;
+    AreaManager* areas = AreaManager::instance();
+    m_wasMoveable = areas->MOVEABLE();
+    areas->SetMOVEABLE(false);
+    areas->Active_Area_UI(false);
+    m_covered = true;
+}
+
+void AreaCover::Uncover() {
+    if (!m_covered) return;
+    AreaManager* areas = AreaManager::instance();
+    areas->Active_Area_UI(true);
+    areas->SetMOVEABLE(m_wasMoveable);
+    m_covered = false;
+}
+
 void AreaManager::LoadAllData() {
     for (const engine::Handle<Area>& h : m_Area)
         if (Area* area = h.get()) area->LoadData();

@@ -19,6 +19,20 @@
 class Area;
 class Navigation;
 
+// A full screen laid over the café (the adventure screen, the yarn bowl):
+// while it covers, the current area's own screen is hidden, since it would
+// draw and take taps over it, and swipes stop; uncovering restores both.
+// Covering twice, or uncovering what is not covered, does nothing.
+class AreaCover {
+public:
+    void Cover();
+    void Uncover();
+
+private:
+    bool m_covered = false;
+    bool m_wasMoveable = true;
+};
+
 class AreaManager : public Singleton<AreaManager>, public engine::ColliderHandler {
     ENGINE_COMPONENT(AreaManager, engine::Component)
 public:

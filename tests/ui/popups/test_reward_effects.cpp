@@ -179,7 +179,7 @@ TEST_F(RewardEffects, CodeFormsRewardIndex20AndMayLeaveTheGrantToTheCaller) {
         EXPECT_EQ(Roulette().RewardCode(), 301);
         EXPECT_EQ(Roulette().RewardCount(), 7);
         EXPECT_TRUE(H().StepUntil([&] { return !Roulette().IsSpinning(); }, 600));
-        EXPECT_EQ(TextAt("Canvas/PopupManager/PopupNotice/Title"), "Lucky Spin!");
+        EXPECT_EQ(TextAt("Canvas/PopupManager/PopupNotice/Title"), "Look What You Got!");
     }
     EXPECT_EQ(Count(301), hints + 7);
     EXPECT_EQ(Count(102), hearts);
