@@ -251,6 +251,8 @@ void Item_UI::DrawThread(Form form) {
     if (form == Form::One) Paint(main, tint);
 
     engine::GameObject* copy = engine::Instantiate(main->gameObject(), transform(), false);
+    // Right above the picture, so the count label stays readable over both.
+    copy->transform()->SetSiblingIndex(main->transform()->GetSiblingIndex() + 1);
     m_line = copy;
     auto* line = copy->GetComponent<engine::Image>();
     if (const std::string outline = ThreadLineSpriteOf(item); !outline.empty())
