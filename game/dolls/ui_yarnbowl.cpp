@@ -363,6 +363,7 @@ void UI_Yarnbowl::OnClick_FillYarnbowl() {
             effect->Start_GoEffect();
         }
         if (scroll) scroll->Celar_InputItemData();
+        Settle_Basket();
         return;
     }
     if (!Recive_Item()) return;
@@ -372,6 +373,22 @@ void UI_Yarnbowl::OnClick_FillYarnbowl() {
     m_changeCost = 0;
     if (scroll) scroll->Celar_InputItemData();
     End_Effect();
+    Settle_Basket();
+}
+
+void UI_Yarnbowl::Settle_Basket() {
+    // Our animator poses no slide, so a closed basket would stay on screen:
+    // the empty one is put away, unless the bowl is still full, whose feed
+    // button stays out so that a press collects again.
+    UI_Yarnbowl_Scroll* scroll = m_scroll.get();
+    YarnbowlDataController* controller = DataController();
+    if (!scroll || !controller) return;
+    if (controller->CurrentCost() < m_maxCost) {
+        SetShown(m_scroll, false);
+        return;
+    }
+    scroll->Enable_Scroll();
+    scroll->TurnOn_Button();
 }
 
 // ---- the reward draw ----------------------------------------------------------------------

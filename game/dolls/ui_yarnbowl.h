@@ -138,6 +138,8 @@ public:  // life cycle
 
 private:
     AreaCover m_cover;
+    // After a feed: the emptied basket put away, or its button kept for a full bowl.
+    void Settle_Basket();
     void Add_GeneratedFill(const std::vector<int>& codes, int points);
     const Group* GroupOf(int slotNum) const;
     int Points();
