@@ -337,6 +337,8 @@ TEST_F(YarnbowlScreen, FeedingCarriesThePointsOverAndDrawsAtMostOnePrize) {
         EXPECT_EQ(won, c.wantWon);
         for (int code : c.basket) EXPECT_EQ(Held(code), 0) << code;
         EXPECT_EQ(bowl->ChangeCost(), 0);
+        // The emptied basket is put away unless the bowl is still full.
+        EXPECT_EQ(H().Find(std::string(kScreen) + "/Basket")->activeSelf(), c.wantPoints >= 1000);
     }
 }
 
