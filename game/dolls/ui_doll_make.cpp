@@ -16,6 +16,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/popups/reward_services.h"
 #include "game/ui/widgets/button_popup.h"
+#include "game/ui/widgets/object_shown.h"
 
 ENGINE_REGISTER(UI_DollMake) {
     t.Field("m_titleText", &UI_DollMake::m_titleText);
@@ -212,10 +213,6 @@ void Toast(const char* code) { Popups()->Initiate_ToastPopup(code); }
 void Show(const engine::Handle<engine::GameObject>& h, bool shown) {
     if (engine::GameObject* go = h.get()) go->SetActive(shown);
 }
-void SetLabel(const engine::Handle<engine::Text>& h, const std::string& text) {
-    if (engine::Text* label = h.get()) label->SetText(text);
-}
-
 // One body part of the record: its fields, its placeholder name and the
 // "<slot>_back" attachments its thread colours.
 struct Part {

@@ -62,17 +62,21 @@ std::optional<int> Number(const TableText& text) {
     return std::nullopt;
 }
 
-// A row's "Count"; 0 (logged) when it is no number.
-int CountOf(const UI_Yarnbowl::Row& row) {
+}  // namespace
+
+int UI_Yarnbowl::CountOf(const Row& row) {
     if (!row) return 0;
     if (std::optional<int> count = Number(row->Count())) return *count;
     Warn("the count \"" + TextOf(row->Count()) + "\" of item " + TextOf(row->Itemcode()) + " is no number; 0");
     return 0;
 }
 
-void SetLabel(const engine::Handle<engine::Text>& label, const std::string& text) {
-    if (engine::Text* t = label.get()) t->SetText(text);
+UI_Yarnbowl* UI_Yarnbowl::Above(const engine::Component& from, engine::Handle<UI_Yarnbowl>& cache) {
+    if (!cache.get()) cache = from.GetComponentInParent<UI_Yarnbowl>(true);
+    return cache.get();
 }
+
+namespace {
 
 std::string Text(const std::string& code) { return PopupManager::instance()->GetOutputContext(code); }
 

@@ -56,6 +56,10 @@ public:
     // The class a roll names: 0..999 for S..E, 0..99 for A2..D2.
     static std::string RateOfRoll(int roll);
     static std::string Rate2OfRoll(int roll);
+    // A row's "Count"; 0 (logged) when it is no number, 0 for no row.
+    static int CountOf(const Row& row);
+    // The screen above a widget, found once and kept in `cache`.
+    static UI_Yarnbowl* Above(const engine::Component& from, engine::Handle<UI_Yarnbowl>& cache);
     static std::string RateName(RATE rate);
     static std::string RateName(RATE2 rate);
     // "~ yy.MM.dd" of a date number text; "" when it is no eight-digit date.

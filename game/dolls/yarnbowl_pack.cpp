@@ -10,6 +10,7 @@
 #include "game/ui/popups/reward_services.h"
 #include "game/ui/widgets/constant.h"
 #include "game/ui/widgets/item_ui.h"
+#include "game/ui/widgets/object_shown.h"
 
 ENGINE_REGISTER(UI_YarnbowlPack_Item) {
     t.Field("m_slotNum", &UI_YarnbowlPack_Item::m_slotNum);
@@ -41,25 +42,13 @@ constexpr engine::Color kReceivedColour{Constant::g_colGrey.r, Constant::g_colGr
 
 std::string Text(const char* code) { return PopupManager::instance()->GetOutputContext(code); }
 
-void SetLabel(const engine::Handle<engine::Text>& label, const std::string& text) {
-    if (engine::Text* shown = label.get()) shown->SetText(text);
-}
-
-int CountOf(const std::shared_ptr<RandomYarnbowlData>& row) {
-    return row ? engine::ParseIntOr(row->Count().value_or(""), 0) : 0;
-}
-
-UI_Yarnbowl* ScreenAbove(const engine::Component& from, engine::Handle<UI_Yarnbowl>& cache) {
-    if (!cache.get()) cache = from.GetComponentInParent<UI_Yarnbowl>(true);
-    return cache.get();
-}
 
 }  // namespace
 
 // ---- one slot -----------------------------------------------------------------
 
 UI_Yarnbowl* UI_YarnbowlPack_Item::Yarnbowl() {
-    UI_Yarnbowl* screen = ScreenAbove(*this, m_yarnbowl);
+    UI_Yarnbowl* screen = UI_Yarnbowl::Above(*this, m_yarnbowl);
     if (!screen && !m_isMissingLogged)
         engine::Debug::LogWarning("UI_YarnbowlPack_Item: slot " + std::to_string(m_slotNum) +
                                   " has no yarn bowl screen above it; it keeps what it shows");
@@ -87,7 +76,7 @@ void UI_YarnbowlPack_Item::Set_ItemUI() {
         return Init_Item();
     }
     m_itemCode = code;
-    m_itemCount = CountOf(row);
+    m_itemCount = UI_Yarnbowl::CountOf(row);
     Update_Recive(canRecive);
 }
 
@@ -108,7 +97,7 @@ void UI_YarnbowlPack_Item::Init_Item() {
         return Update_Recive(false);
     }
     m_itemCode = code;
-    m_itemCount = CountOf(row);
+    m_itemCount = UI_Yarnbowl::CountOf(row);
     screen->Refresh_ItemList_toSaveData(m_slotNum, code);
     Update_Recive(true);
 }
@@ -175,7 +164,7 @@ void UI_YarnbowlPack_Item::OnClick_Spe() {
 
 // ---- the pack -----------------------------------------------------------------
 
-UI_Yarnbowl* UI_YarnbowlPack::Yarnbowl() { return ScreenAbove(*this, m_yarnbowl); }
+UI_Yarnbowl* UI_YarnbowlPack::Yarnbowl() { return UI_Yarnbowl::Above(*this, m_yarnbowl); }
 
 void UI_YarnbowlPack::OnEnable() { Show_Pack(); }
 

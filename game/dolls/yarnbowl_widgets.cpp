@@ -13,6 +13,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/item_ui.h"
 #include "game/ui/widgets/visual_effects.h"
+#include "game/ui/widgets/object_shown.h"
 
 ENGINE_REGISTER(Item_UI_Yarnbowl) {
     t.Field("m_itemUI", &Item_UI_Yarnbowl::m_itemUI);
@@ -84,23 +85,12 @@ float GameDelta() { return TimeManager::instance()->DELTA_TIME(); }
 
 std::string Text(const char* code) { return PopupManager::instance()->GetOutputContext(code); }
 
-void SetLabel(const engine::Handle<engine::Text>& label, const std::string& text) {
-    if (engine::Text* shown = label.get()) shown->SetText(text);
-}
-
-void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* go = object.get()) go->SetActive(shown);
-}
 
 void SetClosed(engine::GameObject* object, bool closed) {
     if (!object) return;
     if (engine::Animator* animator = object->GetComponent<engine::Animator>()) animator->SetBool("isClose", closed);
 }
 
-UI_Yarnbowl* ScreenAbove(const engine::Component& from, engine::Handle<UI_Yarnbowl>& cache) {
-    if (!cache.get()) cache = from.GetComponentInParent<UI_Yarnbowl>(true);
-    return cache.get();
-}
 
 }  // namespace
 
@@ -111,7 +101,7 @@ void Item_UI_Yarnbowl::Init_Item(int itemCode, int amount, int count, bool isScr
     m_isScroll = isScroll;
     m_amount = amount;
     if (Item_UI* icon = m_itemUI.get()) icon->Init_roulette(itemCode, count);
-    ScreenAbove(*this, m_yarnbowl);
+    UI_Yarnbowl::Above(*this, m_yarnbowl);
     if (isScroll) {
         m_scroll = GetComponentInParent<UI_Yarnbowl_Scroll>(true);
         Refresh(count);
@@ -140,7 +130,7 @@ void Item_UI_Yarnbowl::ShowCount(int count, bool shown) {
 }
 
 void Item_UI_Yarnbowl::OnClick_Item() {
-    UI_Yarnbowl* screen = ScreenAbove(*this, m_yarnbowl);
+    UI_Yarnbowl* screen = UI_Yarnbowl::Above(*this, m_yarnbowl);
     if (!screen) {
         engine::Debug::LogWarning("Item_UI_Yarnbowl: no yarn bowl screen above " + gameObject()->name());
         return;
@@ -168,7 +158,7 @@ int UI_Yarnbowl_Scroll::Count_InScroll(int itemCode) const {
 
 bool UI_Yarnbowl_Scroll::Add_Item(int itemCode, int amount) {
     gameObject()->SetActive(true);
-    Show(m_button, true);
+    SetShown(m_button, true);
     engine::Animator* animator = GetComponent<engine::Animator>();
     if (animator && animator->GetBool("isClose")) Enable_Scroll();
 
@@ -192,7 +182,7 @@ bool UI_Yarnbowl_Scroll::Add_Item(int itemCode, int amount) {
         return false;
     }
     Refresh();
-    if (UI_Yarnbowl* screen = ScreenAbove(*this, m_yarnbowl)) screen->Refresh_Items();
+    if (UI_Yarnbowl* screen = UI_Yarnbowl::Above(*this, m_yarnbowl)) screen->Refresh_Items();
     return true;
 }
 
@@ -230,7 +220,7 @@ void UI_Yarnbowl_Scroll::Remove_Item(int itemCode) {
         entry->second = std::max(0, entry->second - 1);
         if (entry->second == 0) m_inputItemData.erase(entry);
     }
-    UI_Yarnbowl* screen = ScreenAbove(*this, m_yarnbowl);
+    UI_Yarnbowl* screen = UI_Yarnbowl::Above(*this, m_yarnbowl);
     if (m_inputItemData.empty()) {
         Hide();
         if (screen) screen->End_Effect();
@@ -276,11 +266,11 @@ void UI_Yarnbowl_Scroll::TurnOn_Button() {
     // The button sits in the basket: a full bowl shows both, the basket empty.
     if (engine::GameObject* button = m_button.get())
         if (button->transform()->IsChildOf(transform())) gameObject()->SetActive(true);
-    Show(m_button, true);
+    SetShown(m_button, true);
 }
 
 void UI_Yarnbowl_Scroll::Hide() {
-    Show(m_button, false);
+    SetShown(m_button, false);
     gameObject()->SetActive(false);
 }
 
@@ -466,7 +456,7 @@ void UI_Yarnbowl_GettingEffect::MoveTo(int slotNum) {
     engine::GameObject* moving = m_effect.get();
     if (!moving) return;
     UI_YarnbowlPack* pack = nullptr;
-    if (UI_Yarnbowl* screen = ScreenAbove(*this, m_yarnbowlUI)) pack = screen->m_packUI.get();
+    if (UI_Yarnbowl* screen = UI_Yarnbowl::Above(*this, m_yarnbowlUI)) pack = screen->m_packUI.get();
     if (!pack) pack = engine::FindObjectOfType<UI_YarnbowlPack>(true);
     if (pack) moving->transform()->SetPosition(pack->Get_Pos_Items(slotNum));
 }

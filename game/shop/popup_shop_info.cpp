@@ -17,6 +17,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/button_popup.h"
 #include "game/ui/widgets/constant.h"
+#include "game/ui/widgets/object_shown.h"
 
 ENGINE_REGISTER(PopupShopInfo) {
     t.Field("m_itemUI", &PopupShopInfo::m_itemUI);
@@ -41,10 +42,6 @@ constexpr const char* kUsePriceNoteBag = "system_0286";
 constexpr const char* kUsePriceNoteShop = "system_0287";
 
 std::string Out(const std::string& code) { return PopupManager::instance()->GetOutputContext(code); }
-
-void SetLabel(const engine::Handle<engine::Text>& label, const std::string& text) {
-    if (engine::Text* t = label.get()) t->SetText(text);
-}
 
 const std::string& PriceType(const MateriorShopData& row) { return TextOf(row.Pricetype()); }
 

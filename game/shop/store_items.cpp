@@ -16,6 +16,7 @@
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/new_icon.h"
+#include "game/ui/widgets/object_shown.h"
 
 ENGINE_REGISTER(ButtonStoreItem) {
     t.Field("m_selectMark", &ButtonStoreItem::m_selectMark);
@@ -33,10 +34,6 @@ ENGINE_REGISTER(Item_Store) {}
 
 namespace {
 using SHOP_TYPE = ItemManager::SHOP_TYPE;
-
-void SetLabel(const engine::Handle<engine::Text>& label, const std::string& text) {
-    if (engine::Text* t = label.get()) t->SetText(text);
-}
 
 
 // The row's price type and first price of that shop; "" and 0 without a row.

@@ -96,9 +96,6 @@ const TabPrice& PriceRow(TYPE type) { return kTabPrices[IsType(type) ? static_ca
 
 std::string TextFor(const std::string& code) { return PopupManager::instance()->GetOutputContext(code); }
 
-void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
-    if (engine::Text* t = label.get()) t->SetText(text);
-}
 
 void SetPicture(const engine::Handle<engine::Image>& image, ATLAS atlas, const std::string& name, bool native) {
     engine::Image* target = image.get();
@@ -211,7 +208,7 @@ std::vector<int> RouletteStrip(const std::vector<int>& offered, int prize, int c
 // ---- UI_DollAcc_Category -----------------------------------------------------------------
 
 void UI_DollAcc_Category::Start() {
-    SetText(m_text, TextFor(m_code));
+    SetLabel(m_text, TextFor(m_code));
     Load_JsonData_DollDecoShop(m_type);
 }
 
@@ -300,7 +297,7 @@ std::vector<int> UI_DollAcc_Category::Make_RandomList_forRandomEffect(int count,
 void UI_DollAccShop_Percent::Set_PercentPage(UI_DollAcc_Category& tab) {
     gameObject()->SetActive(true);
     Clear_Text();
-    SetText(m_contextText, TextFor(PriceRow(tab.m_type).nameCode));
+    SetLabel(m_contextText, TextFor(PriceRow(tab.m_type).nameCode));
     const std::array<int, DollDecoDraw::kRates> shares = DollDecoDraw::RateShares(tab.Get_OfferedRates());
     for (int i = 0; i < DollDecoDraw::kRates; ++i)
         Set_RateList(tab, static_cast<RATE>(i), shares[static_cast<size_t>(i)]);
@@ -351,7 +348,7 @@ UI_DollAcc_Category* UI_DollAccShop::Category(TYPE type) const {
 
 void UI_DollAccShop::OnEnable() {
     if (!m_percentPage) m_percentPage = GetComponentInChildren<UI_DollAccShop_Percent>(true);
-    SetText(m_titleText, TextFor(kTitleCode));
+    SetLabel(m_titleText, TextFor(kTitleCode));
     if (!m_categoryButtons.empty())
         if (UI_DollAcc_Category* first = m_categoryButtons.front().get()) first->OnClick();
 }
@@ -368,9 +365,9 @@ void UI_DollAccShop::Set_CategoryItems(TYPE type) {
     m_cost = row.price;
     m_priceType = row.hearts ? "Heart" : "Dollar";
     SetPicture(m_priceIcon, ATLAS::Icon, row.icon, false);
-    SetText(m_nameText, TextFor(row.nameCode));
-    SetText(m_contextText, TextFor(row.contextCode));
-    SetText(m_costText, row.hearts ? std::to_string(row.price) : engine::FormatMoney(row.price));
+    SetLabel(m_nameText, TextFor(row.nameCode));
+    SetLabel(m_contextText, TextFor(row.contextCode));
+    SetLabel(m_costText, row.hearts ? std::to_string(row.price) : engine::FormatMoney(row.price));
     Set_Buttons(m_priceType, m_cost);
 }
 

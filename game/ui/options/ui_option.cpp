@@ -53,10 +53,6 @@ void PlaySound(const char* clip) { SoundManager::instance()->Play_Audio(clip); }
 
 bool IsJp() { return LanguageManager::instance()->CURRENT_LANGUAGE() == LanguageManager::Language::jp; }
 
-void SetLabel(const engine::Handle<engine::Text>& label, const std::string& text) {
-    if (engine::Text* t = label.get()) t->SetText(text);
-}
-
 // The slider's value shown as a plain number, grey at 0.
 void ShowVolume(engine::Slider* slider, engine::Text* label, SoundManager::eType type, float& value) {
     if (!slider) return;

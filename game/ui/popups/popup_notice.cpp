@@ -11,6 +11,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/item_ui.h"
 #include "game/ui/widgets/screen_services.h"
+#include "game/ui/widgets/object_shown.h"
 
 ENGINE_REGISTER(PopupNotice) {
     t.Field("m_titleText", &PopupNotice::m_titleText);
@@ -66,10 +67,6 @@ std::string ItemName(int code) {
 
 void SetShown(const engine::Handle<engine::GameObject>& h, bool shown) {
     if (engine::GameObject* go = h.get()) go->SetActive(shown);
-}
-
-void SetLabel(const engine::Handle<engine::Text>& h, const std::string& text) {
-    if (engine::Text* label = h.get()) label->SetText(text);
 }
 
 engine::Text* FirstLabel(const engine::GameObject* go) {
