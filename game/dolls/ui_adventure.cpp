@@ -25,6 +25,7 @@
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/button_popup.h"
+#include "game/ui/widgets/object_shown.h"
 
 ENGINE_REGISTER(UI_Adventure) {
     t.Field("m_discoverItemRoot", &UI_Adventure::m_discoverItemRoot);
@@ -64,14 +65,6 @@ void Toast(const std::string& code) {
 std::string ScreenText(const std::string& code) {
     PopupManager* popups = PopupManager::Existing();
     return popups ? popups->GetOutputContext(code) : code;
-}
-
-void Show(engine::GameObject* go, bool shown) {
-    if (go && go->activeSelf() != shown) go->SetActive(shown);
-}
-template <class T>
-void Show(const engine::Handle<T>& h, bool shown) {
-    if (T* c = h.get()) Show(c->gameObject(), shown);
 }
 
 SaveManager* Save() { return SaveManager::instance(); }
@@ -231,7 +224,7 @@ void UI_Adventure::Init(const std::string& code) {
     if (AdventureCapybaraSlot* capybara = m_capybaraSlot.get()) capybara->Init();
 
     m_dollCount = 0;
-    Show(m_dollSlot2, false);
+    SetShown(m_dollSlot2, false);
     if (!TextOf(row->Note()).empty()) {
         m_dollCount = std::clamp(IntOf(TextOf(row->Note()), code + "'s Note"), 0, 2);
         if (m_dollCount >= 1) ShowSlot(m_dollSlot1.get());
@@ -246,24 +239,24 @@ void UI_Adventure::Init(const std::string& code) {
         Show_RunningDolls(state);
     } else {
         m_isAdventure = false;
-        Show(m_capybaraIcon.get(), false);
+        SetShown(m_capybaraIcon.get(), false);
         if (Adventure_DollSlot* slot = m_dollSlot1.get()) slot->Reset_Slot();
         if (Adventure_DollSlot* slot = m_dollSlot2.get()) slot->Reset_Slot();
-        Show(m_doll, false);
-        Show(m_basicDoll, false);
+        SetShown(m_doll, false);
+        SetShown(m_basicDoll, false);
     }
     ChangeButtonState();
 }
 
 void UI_Adventure::ShowSlot(Adventure_DollSlot* slot) {
     if (!slot) return;
-    Show(slot->gameObject(), true);
+    SetShown(slot->gameObject(), true);
     slot->TurnOff_Reset();
 }
 
 void UI_Adventure::Show_Capybara(bool withCapybara) {
     m_useCapybara = withCapybara;
-    Show(m_capybaraIcon.get(), withCapybara);
+    SetShown(m_capybaraIcon.get(), withCapybara);
     if (!withCapybara) return;
     if (AdventureCapybaraSlot* capybara = m_capybaraSlot.get())
         capybara->ChangeState(AdventureCapybaraSlot::STATE::DOING);
@@ -286,13 +279,13 @@ void UI_Adventure::Show_RunningDolls(const AdventureState& state) {
     const ItemManager::ItemInfoPtr set = setCode > 0 ? ItemManager::instance()->Get_ItemInfo(setCode) : nullptr;
     const std::string number = set ? Item_UI_Doll::SetOfItem(set->m_strVariableName) : std::string();
     if (number.empty()) {
-        Show(m_doll, false);
-        Show(m_basicDoll, true);
+        SetShown(m_doll, false);
+        SetShown(m_basicDoll, true);
         if (first && !UI_DollMake::IsEmpty(first)) DollObject::Set_Doll_withSpine(*first, m_basicDoll.get());
         return;
     }
-    Show(m_doll, true);
-    Show(m_basicDoll, false);
+    SetShown(m_doll, true);
+    SetShown(m_basicDoll, false);
     Set_Anim(RunAnimationOf(number), *first);
 }
 
@@ -303,7 +296,7 @@ void UI_Adventure::Set_Items(const AdventureData& row) {
         AdventureDiscoverItem* preview = items[i].get();
         if (!preview) continue;
         const bool shown = i < 5 && !entries[i]->empty();
-        Show(preview->gameObject(), shown);
+        SetShown(preview->gameObject(), shown);
         if (shown) preview->Init(*entries[i]);
     }
 }

@@ -8,6 +8,7 @@
 #include "game/dolls/workshop_services.h"
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/object_shown.h"
 
 ENGINE_REGISTER(UI_DollAcc_Item) {
     t.Field("m_select", &UI_DollAcc_Item::m_select);
@@ -55,10 +56,6 @@ constexpr engine::Color kSelectedTint{0.85f, 0.85f, 0.85f, 1.0f};
 
 ItemManager* Items() { return ItemManager::instance(); }
 WorkshopServices& Workshop() { return Provided<WorkshopServices>::Get(); }
-
-void SetShown(engine::GameObject* go, bool shown) {
-    if (go && go->activeSelf() != shown) go->SetActive(shown);
-}
 
 std::string NameOf(int code) {
     ItemManager::ItemInfoPtr info = Items()->Get_ItemInfo(code);
