@@ -262,7 +262,8 @@ UI_DollAcc_Item* UI_DollAcc::CellOf(engine::GameObject* cell) const {
 int UI_DollAcc::ShownCount(const ItemManager::ItemInfo& info) const {
     // Counted from the record form, so a cell shows what confirming leaves: an
     // accessory another one of its slot pushes out is not used up.
-    const int* kept = TransDecoDict_forSave(m_decoCodes).Find(info.m_strSubInfo);
+    const auto stored = TransDecoDict_forSave(m_decoCodes);
+    const int* kept = stored.Find(info.m_strSubInfo);
     const bool tried = kept && *kept == info.m_iItemCode && !IsWorn(info.m_iItemCode);
     return info.m_iItemCount - (tried ? 1 : 0);
 }
