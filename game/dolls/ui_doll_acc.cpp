@@ -414,18 +414,27 @@ void UI_DollAcc::Confirm() {
     // The record keeps one accessory a slot; only the new ones it keeps are used up.
     DecoMap stored = TransDecoDict_forSave(m_decoCodes);
     std::vector<std::string> unpaid;
+    std::vector<int> newCodes;
     for (const auto& [slot, code] : stored) {
         if (IsWorn(code)) continue;
-        if (!Items()->Remove_Item(code, 1)) {
+        ItemManager::ItemInfoPtr info = Items()->Get_ItemInfo(code);
+        if (!info || info->m_iItemCount < 1) {
             engine::Debug::Log("UI_DollAcc: accessory " + std::to_string(code) + " is no longer in the bag; not worn");
             unpaid.push_back(slot);
+        } else {
+            newCodes.push_back(code);
         }
     }
     for (const std::string& slot : unpaid) stored.erase(slot);
 
     SaveManager::SaveDollInfo record = *current;
     record.m_decoCodes = stored;
-    SaveManager::instance()->Save_DollInfo(m_code, record);
+    // Charged only once the dressed doll is kept, so a failed write costs nothing.
+    if (!SaveManager::instance()->Save_DollInfo(m_code, record)) {
+        engine::Debug::LogError("UI_DollAcc: the dressed doll under '" + m_code + "' could not be saved; nothing used up");
+        return;
+    }
+    for (int code : newCodes) Items()->Remove_Item(code, 1);
     m_saveDollInfo = record;
     PopupManager::instance()->Initiate_GettingPopupDisplay_Doll_noHP(m_code, "system_0352", record, false);
 
