@@ -4,6 +4,7 @@
 #include "game/core/sound_manager.h"
 #include "game/dolls/adventure_widgets.h"
 #include "game/dolls/item_ui_doll.h"
+#include "game/dolls/ui_doll_make.h"
 #include "game/dolls/ui_adventure.h"
 #include "game/items/save_manager.h"
 #include "game/ui/popups/popup_manager.h"
@@ -101,7 +102,7 @@ void SelectScroll_SpecialDoll::Initialize(const std::vector<std::string>& keys, 
         engine::GameObject* entry = NewEntry(*this, key);
         if (!entry) continue;
         if (auto* cell = entry->GetComponent<Item_UI_Doll>()) {
-            if (doll->m_hp < UI_Adventure::kRepairLookBelow)
+            if (UI_DollMake::Hp::ShowsRepairLook(doll->m_hp))
                 cell->Initialize_specialDoll_forRepair(key, this);
             else
                 cell->Initialize_specialDoll(key, this, false);

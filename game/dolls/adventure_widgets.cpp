@@ -173,7 +173,7 @@ bool Adventure_DollSlot::Return_Doll(const std::string& shelfKey, int amount) {
     }
     doll->m_hp = WornHp(doll->m_hp, amount);
     if (!MoveRecord(m_code, shelfKey, *doll)) return false;
-    return doll->m_hp < kRepairBelow;
+    return UI_DollMake::Hp::AsksRepair(doll->m_hp);
 }
 
 void Adventure_DollSlot::Reset_Slot() {

@@ -28,8 +28,6 @@ class UI_Adventure;
 class Adventure_DollSlot : public engine::Component {
     ENGINE_COMPONENT(Adventure_DollSlot, engine::Component)
 public:
-    static constexpr int kRepairBelow = 25;
-
     const std::string& CODE() const { return m_code; }
 
     void Init(const std::string& key);

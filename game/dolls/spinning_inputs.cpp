@@ -50,7 +50,6 @@ constexpr const char* kShopCategory = "doll";
 constexpr const char* kAddCellName = "AddEntry";
 constexpr float kLineNearer = 0.2f;
 // A doll below this hp is drawn with its repair look in a seat's chooser.
-constexpr int kRepairLookBelow = 15;
 
 ItemManager* Items() { return ItemManager::instance(); }
 
@@ -338,7 +337,7 @@ void SelectScroll_Spin::AddDollCell(const std::string& code, bool repairLook) {
 
 void SelectScroll_Spin::Init_Doll_withHP(const std::string& code) {
     const auto doll = SaveManager::instance()->Get_SaveDollInfo(code);
-    AddDollCell(code, doll && doll->m_hp < kRepairLookBelow);
+    AddDollCell(code, doll && UI_DollMake::Hp::ShowsRepairLook(doll->m_hp));
 }
 
 void SelectScroll_Spin::Init_Doll(const std::string& code) { AddDollCell(code, false); }

@@ -49,8 +49,6 @@ public:
     static constexpr const char* kCapybaraKey = "Capybara";
     static constexpr const char* kCountKey = "AdventureCount";
     static constexpr int kCapybaraRestSeconds = 1800;
-    static constexpr int kWornBelow = 25;  // a doll back below it asks for repair
-    static constexpr int kRepairLookBelow = 15;
 
     // ---- properties
     bool IsAdventure() const { return m_isAdventure; }

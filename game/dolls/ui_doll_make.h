@@ -72,6 +72,10 @@ public:
         static constexpr int kFull = 100;
         static bool IsSpecial(int hp) { return hp >= 0; }
         static bool ShowsRepairMark(int hp) { return hp >= 0 && hp <= 24; }
+        // A doll coming back from a station below 25 asks for the repair tutorial.
+        static bool AsksRepair(int hp) { return hp < 25; }
+        // Choosers list a doll below 15 in its repair look.
+        static bool ShowsRepairLook(int hp) { return hp < 15; }
         // A customer buys a special doll only above 15.
         static bool CanSell(int hp) { return hp < 0 || hp > 15; }
         static bool CanRepair(int hp) { return hp >= 0 && hp <= 99; }

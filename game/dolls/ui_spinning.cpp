@@ -505,7 +505,7 @@ bool UI_Spinning::Return_Dolls() {
             if (Button_SpinnDollAdd* seat = SpinnSeat()) seat->Clear_Seat();
             TurnOff_aboutSpinnDoll();
             TurnOff_Want();
-            worn = spinnDoll->m_hp < kWornBelow;
+            worn = UI_DollMake::Hp::AsksRepair(spinnDoll->m_hp);
         }
     }
     if (buffDoll) {
@@ -521,7 +521,7 @@ bool UI_Spinning::Return_Dolls() {
             Saves()->Save_DollInfo(free.front(), *buffDoll);
             SaveEmpty(kBuffDoll);
             TurnOff_aboutBuffDoll();
-            worn = worn || buffDoll->m_hp < kWornBelow;
+            worn = worn || UI_DollMake::Hp::AsksRepair(buffDoll->m_hp);
         }
     }
     DollShelf::Reload_Workshop();

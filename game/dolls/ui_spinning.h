@@ -39,7 +39,6 @@ public:
     static constexpr int kSpinnDollWear = 5;
     static constexpr int kBuffDollWear = 2;
     static constexpr int kBuffMinHp = 3;       // a buff doll works from this hp
-    static constexpr int kWornBelow = 25;      // a doll coming back below it asks for repair
     static constexpr int kDoubleOfferBelow = 30;  // a draw of 0..99 below it offers the double
     static constexpr float kSeatWaitingCut = 0.6f;  // a waiting buff doll when a spin turns automatic
     static constexpr float kBuffFirstCut = 0.8f;    // a spinning doll seated while a buff doll waits
