@@ -514,3 +514,6 @@ void QuestManager::Increase_RequireCount_Daily(TYPE type, const std::string& nam
     engine::Debug::Log("QuestManager: Increase_RequireCount_Daily " + std::to_string(static_cast<int>(type)) + " " +
                        name + " " + std::to_string(count) + " (no daily quests yet)");
 }
+
+// TODO(story): the current daily quest's drink; no day is drawn yet.
+int QuestManager::Get_DailyQuestMenu() { return 0; }

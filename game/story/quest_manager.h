@@ -96,8 +96,7 @@ public:
     bool IsReturnNormalQuest();
     void Remove_ManatoryQuestQueue();
     std::string Get_QuestCode();
-    // TODO(story): repeat quests and their random items; none is offered yet.
-    std::string Get_RandomQuestCode();
+    std::string Get_RandomQuestCode();  // quest_repeat.cpp
     void Add_Quest(const std::string& code);
     void Give_Item(const std::string& code);
     void Check_ClearQuest(const std::string& code);
@@ -141,9 +140,31 @@ public:
     void Check_DollNoteQuest(const std::string& code);
     void Increase_QuestCurrentCount(const std::string& code, const std::vector<int>& counts);
 
-    // ---- daily quests. TODO(story): no day is drawn yet; reports are logged.
+    // ---- repeat quests and their random items (quest_repeat.cpp)
+    bool CanOut_RepeatQuest(const std::string& code);
+    void Set_RandomQuest(const std::string& key);
+    void Save_RandomItemInfo(const std::string& key, int itemCode, int count);
+    void Save_RandomItemInfo(const std::string& key, const std::vector<int>& itemCodes, const std::vector<int>& counts);
+    void Load_RandomItemCodes(const std::string& key);
+    int Get_RandomItemCode(const std::string& key) const;   // -1 when none or a list
+    int Get_RandomItemCount(const std::string& key) const;  // -1 when none or a list
+    std::vector<int> Get_RandomItemCodes(const std::string& key) const;
+    std::vector<int> Get_RandomItemCounts(const std::string& key) const;
+    // `count` different codes of the list in draw order; fewer when the list
+    // holds fewer different codes.
+    static std::vector<int> Get_RandomItemCode(int count, const std::vector<int>& codeList);
+
+    // ---- daily quests (quest_daily.cpp)
+    void Set_DailyQuest(const std::string& code);
+    std::string Make_DailyQuestList();
+    std::string Get_RandomDailyQuestCode_byCategoryNum(const std::vector<std::string>& dailyQuestList, int num);
+    std::string Get_RandomItem_forDaily(const std::string& context);
+    void Create_EventQuestData(const std::string& key, double time, int num);
     void Increase_RequireCount_Daily(TYPE type, const std::string& name, int count);
-    int Get_DailyQuestMenu() const { return 0; }
+    void Check_ClearDailyFinQuest();
+    int Get_DailyQuestMenu();
+    int CurrentDailyQuestNum() const { return static_cast<int>(m_dailyQuestQueue.size()); }
+    static const char* TypeName(TYPE type);
 
     // ---- names of the features ("HARVEST"), for scripts and logs
     static const char* OpenName(int type);
@@ -194,7 +215,6 @@ private:
     void Restore_Daily();
     std::string Deadline(const std::string& code, const questData& row);
     std::optional<int> RandomItemCount(const std::string& code) const;
-    void Load_RandomItemCodes(const std::string& code);
     void Open(int type, bool save);  // 1..12
     void Refresh_Hall();
     // The doll, harvest and doll-note checks, run at start and at each activation.
