@@ -13,17 +13,11 @@
 #include "game/hall/hall_customer_detail.h"
 #include "game/hall/hall_services.h"
 #include "game/hall/ui_hall.h"
+#include "game/items/customer_records.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
 
 using namespace hall_customer_detail;
-
-namespace {
-bool Holds(const std::vector<std::string>& list, const std::string& name) {
-    return std::find(list.begin(), list.end(), name) != list.end();
-}
-std::string BeforeUnderscore(const std::string& name) { return name.substr(0, name.find('_')); }
-}  // namespace
 
 // ---- saving and restoring -----------------------------------------------------
 
@@ -132,59 +126,20 @@ void Hall_Customer::Rebuild_Bill() {
 // ---- per-customer item records ------------------------------------------------
 
 std::string Hall_Customer::RaiseItemCount(const std::string& list, const std::string& name) {
-    std::vector<std::string> entries = list.empty() ? std::vector<std::string>{} : engine::Split(list, '/');
-    for (std::string& entry : entries) {
-        std::vector<std::string> parts = engine::Split(entry, ',');
-        if (parts[0] != name) continue;
-        const std::string count = parts.size() > 1 ? parts[1] : "";
-        int n = 0;
-        if (!count.empty() && !engine::TryParseInt(count, n))
-            engine::Debug::Log("Hall_Customer: the count '" + count + "' of '" + name +
-                               "' is not a whole number; it counts again from 0");
-        entry = name + "," + std::to_string(n + 1);
-        return engine::Join(entries, "/");
-    }
-    entries.push_back(name + ",1");
-    return engine::Join(entries, "/");
+    return customer_records::RaiseCount(list, name, 1);
 }
 
 void Hall_Customer::Save_CustomerItemInfo(const std::string& name, const std::string& suffix) {
-    const std::string key = CustomerKey() + suffix;
-    SaveManager* save = SaveManager::instance();
-    save->Save_GeneralInfo(key, RaiseItemCount(save->Get_GeneralInfo(key), name));
+    customer_records::Add(CustomerKey(), name, suffix, 1);
 }
 
 void Hall_Customer::Set_PresentInfo(const std::string& name, const std::string& key) {
     DataBaseManager* db = DataBaseManager::instance();
     const auto list = key.empty() ? db->Get_CustomerPresentItemList(CustomerKey())
                                   : db->Get_CustomerPresentItemList_Chat(CustomerKey());
-    if (Holds(list, name)) Save_CustomerItemInfo(name, "_present" + key);
+    if (std::find(list.begin(), list.end(), name) != list.end()) Save_CustomerItemInfo(name, "_present" + key);
 }
 
 void Hall_Customer::Set_RequiretInfo(const std::string& name, const std::string& key) {
-    DataBaseManager* db = DataBaseManager::instance();
-    const auto list = key.empty() ? db->Get_CustomerRequireItemList(CustomerKey())
-                                  : db->Get_CustomerRequireItemList_Chat(CustomerKey());
-    if (list.empty()) return;
-    std::string item = name == "우울" ? "우울이" : name;
-    int matches = 0;
-    auto info = ItemManager::instance()->Get_ItemInfo(item);
-    const std::string base = BeforeUnderscore(item);
-    if (info && info->m_strCategory == "Tea") {
-        // Either temperature of a drink counts for the variants the chapters ask for.
-        for (const std::string& entry : list)
-            if (BeforeUnderscore(entry) == base) {
-                item = entry;
-                ++matches;
-            }
-    }
-    if (item == "우울이" && Holds(list, "우울")) item = "우울";
-    if (!Holds(list, item)) return;
-    const std::string suffix = "_require" + key;
-    if (matches > 1) {
-        Save_CustomerItemInfo(base + "_1", suffix);
-        Save_CustomerItemInfo(base + "_2", suffix);
-    } else {
-        Save_CustomerItemInfo(item, suffix);
-    }
+    customer_records::AddReceipt(CustomerKey(), name, key, 1);
 }
