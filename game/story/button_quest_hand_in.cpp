@@ -171,6 +171,7 @@ void ButtonQuest::GetReward() {
         std::string& count = counts[i];
         if (gain.empty()) continue;
         if (Contains(count, "완성")) {
+            // The engine's stored random item; the one the row was given when none is stored.
             int code = quests->Get_RandomItemCode(m_code);
             if (code < 1) code = m_randItemCode;
             const ItemInfoPtr drink = code > 0 ? items->Get_ItemInfo(code) : nullptr;
