@@ -123,12 +123,8 @@ void Hall_Bill::Init_ChatBox_Quest(const std::string& questCode, int seat, engin
     engine::GameObject* box = Make_Balloon(m_chatBox_Quest, position);
     if (!box) return;
     const bool isLeft = LeftSeat(seat);
-    if (!Provided<VisitServices>::Get().Init_QuestChat(box, questCode, seat, isLeft, itemCode)) {
-        // TODO(story): ButtonQuestChat::Init fills and runs the quest balloon;
-        // until then it shows the quest's name.
-        if (BillChatBox* chat = box->GetComponent<BillChatBox>())
-            chat->InitChatBox(Provided<VisitServices>::Get().QuestName(questCode), isLeft, seat);
-    }
+    if (!Provided<VisitServices>::Get().Init_QuestChat(box, questCode, seat, isLeft, itemCode))
+        engine::Debug::LogWarning("Hall_Bill: nothing fills the quest balloon of " + questCode);
     ResetChatboxPosition();
     m_chatBoxList.emplace_back(box);
 }

@@ -45,6 +45,7 @@
 #include "game/shop/shop_bindings.h"
 #include "game/shop/shop_scroll.h"
 #include "game/shop/store_manager.h"
+#include "game/story/button_quest_chat.h"
 #include "game/story/quest_manager.h"
 #include "game/story/story_bindings.h"
 #include "game/story/story_manager.h"
@@ -156,6 +157,14 @@ public:
     void Init_RepeatTerm() override { Quests()->Init_RepeatTerm(); }
     bool CanUseHere(int feature) override { return Quests()->CanUseHere(static_cast<QuestManager::OPEN>(feature)); }
     int Get_DailyQuestMenu() override { return Quests()->Get_DailyQuestMenu(); }
+    bool Init_QuestChat(engine::GameObject* balloon, const std::string& questCode, int seat, bool isLeft,
+                        int itemCode) override {
+        if (!balloon) return false;
+        auto* chat = balloon->GetComponent<ButtonQuestChat>();
+        if (!chat) chat = balloon->AddComponent<ButtonQuestChat>();
+        chat->Init(questCode, seat, isLeft, itemCode);
+        return true;
+    }
     void CustomerCome() override {
         TutorialManager::instance()->Check_Condition(TutorialManager::TUTO_CONDITION::CUSTOMER_COME, 1, true);
     }

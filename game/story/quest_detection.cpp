@@ -108,21 +108,14 @@ int Unset(QuestManager& quests, const std::string& code) {
     return 0;
 }
 
-// A repeat quest's stored random items: "<code>,<code>.../<count>,<count>...".
+// The set dolls and counts stored for the doll-set quest; none when nothing
+// readable is stored.
 struct RandomItems {
     std::vector<int> codes, counts;
 };
-std::optional<RandomItems> StoredRandomItems(const QuestManager& quests, const std::string& code) {
-    auto it = quests.m_QuestRandomItems.find(code);
-    if (it == quests.m_QuestRandomItems.end() || it->second.empty()) return std::nullopt;
-    const std::vector<std::string> halves = engine::Split(it->second, '/');
-    if (halves.size() != 2) {
-        engine::Debug::LogWarning("QuestManager: random items of " + code + " unreadable: \"" + it->second + "\"");
-        return std::nullopt;
-    }
-    RandomItems items;
-    for (const std::string& c : engine::Split(halves[0], ',')) items.codes.push_back(engine::ParseIntOr(c, 0));
-    for (const std::string& n : engine::Split(halves[1], ',')) items.counts.push_back(engine::ParseIntOr(n, 0));
+std::optional<RandomItems> StoredDollSets(const QuestManager& quests) {
+    RandomItems items{quests.Get_RandomItemCodes(kRandomDollQuest), quests.Get_RandomItemCounts(kRandomDollQuest)};
+    if (items.codes.empty() || items.counts.empty()) return std::nullopt;
     return items;
 }
 
@@ -135,11 +128,10 @@ std::optional<bool> JudgeNeed(QuestManager& quests, const QuestManager::QuestRow
         FillEmptyCounts(row);
         return quests.Is_ClearQuest(row->Needitem(), row->Needitemcount());
     }
-    const std::optional<RandomItems> random = StoredRandomItems(quests, code);
-    if (!random || random->codes.empty() || random->counts.empty()) return std::nullopt;
-    const int amount =
-        entry.find('{') != std::string::npos ? random->counts.front() : QuestManager::NeedCount(entry, code);
-    const int itemCode = random->codes.front();
+    const int itemCode = quests.Get_RandomItemCode(code);
+    const int randomCount = quests.Get_RandomItemCount(code);
+    if (itemCode < 0 || randomCount < 0) return std::nullopt;
+    const int amount = entry.find('{') != std::string::npos ? randomCount : QuestManager::NeedCount(entry, code);
     return HoldsOrTrays(itemCode, HeldCount(ItemManager::instance()->Get_ItemInfo(itemCode)), amount);
 }
 
@@ -314,7 +306,7 @@ int QuestManager::Check_SpecialQuest(const std::string& code) {
 
 void QuestManager::Check_DollRandomQuest() {
     if (IsCurrent(kRandomDollQuest))
-        if (const std::optional<RandomItems> random = StoredRandomItems(*this, kRandomDollQuest)) {
+        if (const std::optional<RandomItems> random = StoredDollSets(*this)) {
             if (!Flag(*this, kRandomDollQuest)) m_isFirst = true;
             const bool clear = Is_ClearQuest(random->codes, random->counts);
             m_clearDatas[kRandomDollQuest] = clear;
@@ -367,7 +359,7 @@ bool QuestManager::Check_HaveDoll(const std::string& code, const TableList& item
 
 bool QuestManager::IsClearQuest_butCantClear(const std::string& code) {
     if (code == kRandomDollQuest && IsCurrent(kRandomDollQuest))
-        if (const std::optional<RandomItems> random = StoredRandomItems(*this, kRandomDollQuest))
+        if (const std::optional<RandomItems> random = StoredDollSets(*this))
             return Have_Doll_itemCode(random->codes, random->counts);
     // About the first active doll quest, whatever code was asked.
     for (const char* quest : kOrdinaryDollQuests)

@@ -265,9 +265,6 @@ std::string QuestManager::Get_QuestCode() {
     return head;
 }
 
-// TODO(story): repeat quests and their random items; none is offered yet.
-std::string QuestManager::Get_RandomQuestCode() { return {}; }
-
 // ---- activation -------------------------------------------------------------------
 
 void QuestManager::Add_Quest(const std::string& code) {
@@ -331,8 +328,8 @@ std::string QuestManager::Deadline(const std::string& code, const questData& row
         int count = 0;
         if (!engine::Contains(first, '{'))
             count = NeedCount(first, code);
-        else if (std::optional<int> random = RandomItemCount(code))
-            count = *random;
+        else if (const int random = Get_RandomItemCount(code); random >= 0)
+            count = random;
         else
             engine::Debug::LogWarning("QuestManager: " + code + " has no random count for its time; no deadline");
         seconds = each * count;
@@ -341,22 +338,6 @@ std::string QuestManager::Deadline(const std::string& code, const questData& row
     }
     if (!(seconds > 0.0)) return {};
     return TimeManager::instance()->Calculate_DestTime(static_cast<float>(seconds));
-}
-
-// The single form "<item code>/<count>" of a repeat quest's random items.
-std::optional<int> QuestManager::RandomItemCount(const std::string& code) const {
-    auto it = m_QuestRandomItems.find(code);
-    if (it == m_QuestRandomItems.end()) return std::nullopt;
-    const std::vector<std::string> parts = engine::Split(it->second, '/');
-    int count = 0;
-    if (parts.size() < 2 || engine::Contains(parts[1], ',') || !engine::TryParseInt(parts[1], count))
-        return std::nullopt;
-    return count;
-}
-
-void QuestManager::Load_RandomItemCodes(const std::string& code) {
-    const std::string saved = SaveManager::instance()->Get_GeneralInfo(code);
-    if (!saved.empty()) m_QuestRandomItems[code] = saved;
 }
 
 // ---- reports and hand-ins ---------------------------------------------------------

@@ -214,7 +214,6 @@ private:
     void Restore_Slot(int slot);
     void Restore_Daily();
     std::string Deadline(const std::string& code, const questData& row);
-    std::optional<int> RandomItemCount(const std::string& code) const;
     void Open(int type, bool save);  // 1..12
     void Refresh_Hall();
     // The doll, harvest and doll-note checks, run at start and at each activation.

@@ -3,6 +3,10 @@
 //                                     (as a station), the hand-in and the drop
 //                                     (as the quest page)
 //   quest offer                       prints what the hall would be offered now
+//   quest repeat                      draws the repeat quest the hall would get now
+//                                     (its random items set up) and prints it
+//   quest seat SEAT CODE              a customer arrives at a free hall seat
+//                                     bringing CODE, as a drawn offer arrives
 //   quest state                       the engine's lists, counters and feature
 //                                     flags as one JSON line
 //   expect feature NAME true|false    a feature's flag ("HARVEST")
@@ -11,13 +15,18 @@
 
 #include "engine/core/harness.h"
 #include "engine/text/text.h"
+#include "game/hall/area_hall.h"
+#include "game/hall/hall_customer.h"
+#include "game/hall/ui_hall.h"
 #include "game/story/quest_manager.h"
+#include "game/ui/main/area_manager.h"
 
 namespace {
 
 using Args = engine::ScriptRunner::Args;
 using engine::Json;
-constexpr const char* kUsage = "quest add|report|hand|drop CODE | quest offer | quest state";
+constexpr const char* kUsage =
+    "quest add|report|hand|drop CODE | quest offer | quest repeat | quest seat SEAT CODE | quest state";
 
 QuestManager* Quests() { return engine::FindObjectOfType<QuestManager>(); }
 
@@ -40,6 +49,33 @@ Json State(const QuestManager& quests) {
             {"features", features}};
 }
 
+// The seat fills as the hall fills it for an offered quest: the customer
+// takes the quest (a repeat quest with its random items set up first) and
+// walks in with its request bubble.
+std::string SeatQuest(QuestManager& quests, const std::string& seatText, const std::string& code) {
+    int seat = -1;
+    if (!engine::TryParseInt(seatText, seat) || seat < 0 || seat >= Area_Hall::m_iMaxCustomerCount)
+        return "quest seat: SEAT is 0 to " + std::to_string(Area_Hall::m_iMaxCustomerCount - 1);
+    const QuestManager::QuestRow row = quests.Get_QuestData(code);
+    if (!row) return "the quest table has no quest '" + code + "'";
+    auto* hall = engine::ComponentAs<Area_Hall>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Hall_First));
+    Hall_Customer* customer = hall ? hall->Customer(seat) : nullptr;
+    if (!customer) return "quest seat: the hall has no seat " + seatText;
+    if (customer->GetCurrentState() != Hall_Customer::State::Empty) return "quest seat: seat " + seatText + " is taken";
+    const bool repeat = row->Kind() == "RepeatQuest";
+    if (repeat) quests.Set_RandomQuest(code);
+    customer->gameObject()->SetActive(true);
+    customer->m_isQuest = false;
+    customer->Init_Quest(code, repeat ? "Repeat" : "Main");
+    if (!customer->IsQuest()) {
+        customer->gameObject()->SetActive(false);
+        return "quest seat: the hall refuses " + code + " (its owner is here already or it needs no customer)";
+    }
+    if (UI_Hall* ui = hall->UI()) ui->Init_Bill("", seat, -1, "", "");
+    customer->Change_State(Hall_Customer::State::ENTER);
+    return "";
+}
+
 std::string Quest(const Args& a, std::ostream& out) {
     QuestManager* quests = Quests();
     if (!quests) return "the scene has no QuestManager";
@@ -48,6 +84,12 @@ std::string Quest(const Args& a, std::ostream& out) {
         out << "quest offer: " << (code.empty() ? "none" : code) << "\n";
         return "";
     }
+    if (a.size() == 1 && a[0] == "repeat") {
+        const std::string code = quests->Get_RandomQuestCode();
+        out << "quest repeat: " << (code.empty() ? "none" : code) << "\n";
+        return "";
+    }
+    if (a.size() == 3 && a[0] == "seat") return SeatQuest(*quests, a[1], a[2]);
     if (a.size() == 1 && a[0] == "state") {
         out << State(*quests).dump() << "\n";
         return "";
@@ -85,7 +127,9 @@ std::optional<std::string> Feature(const Args& a) {
         runner.AddCommand("quest",
                           {kUsage,
                            "activates a quest, reports its action, hands it in or drops it; offer prints the main "
-                           "or side quest the hall would get now; state prints the quest engine as JSON"},
+                           "or side quest the hall would get now; repeat draws the repeat quest it would get (none "
+                           "when none); seat brings a customer with the quest to a free hall seat; state prints the "
+                           "quest engine as JSON"},
                           Quest);
         runner.AddExpectation("feature",
                               {"expect feature NAME true|false", "the feature (INTEROIR, HARVEST, ...) is open or not"},

@@ -50,7 +50,7 @@ const std::vector<std::string> kUnlocks = {"MQuest_0006", "MQuest_0008", "MQuest
 
 // How the engine finds a quest clear; a code not listed is clear by the items
 // its "NeedItem" names.
-enum class ClearBy { Report, Owning, Doll, Counter };
+enum class ClearBy { Report, Owning, Doll, Counter, Random };
 const std::map<std::string, ClearBy> kClearBy = {
     {"MQuest_0001", ClearBy::Report},  {"MQuest_0002", ClearBy::Report},  {"MQuest_0003", ClearBy::Report},
     {"MQuest_0005", ClearBy::Report},  {"MQuest_0007", ClearBy::Report},  {"MQuest_0008", ClearBy::Report},
@@ -68,7 +68,16 @@ const std::map<std::string, ClearBy> kClearBy = {
     {"NQuest_0008", ClearBy::Owning},  {"NQuest_0009", ClearBy::Owning},  {"MQuest_0020", ClearBy::Doll},
     {"MQuest_0029", ClearBy::Doll},    {"MQuest_0032", ClearBy::Doll},    {"MQuest_0033", ClearBy::Doll},
     {"MQuest_0022", ClearBy::Counter}, {"NQuest_0010", ClearBy::Counter}, {"NQuest_0011", ClearBy::Counter},
+    {"RQuest_0001", ClearBy::Random},  {"RQuest_0002", ClearBy::Random},  {"RQuest_0003", ClearBy::Random},
+    {"RQuest_0004", ClearBy::Random},  {"RQuest_0005", ClearBy::Random},  {"RQuest_0006", ClearBy::Random},
+    {"RQuest_0007", ClearBy::Random},  {"RQuest_0008", ClearBy::Doll},    {"RQuest_0009", ClearBy::Doll},
+    {"RQuest_0010", ClearBy::Doll},    {"RQuest_0011", ClearBy::Doll},    {"RQuest_0020", ClearBy::Random},
 };
+
+// A repeat quest's placeholders: its random item ("{0}"), the random count
+// ("{1}", "{1}잔" cups of it) and a dollar reward by the item's price ("완성").
+bool IsRandomNeed(const std::string& text) { return text.find('{') != std::string::npos; }
+bool IsPriceReward(const std::string& text) { return text.find("완성") != std::string::npos; }
 
 class QuestShippedTable : public ::testing::Test {
 protected:
@@ -126,6 +135,8 @@ TEST_F(QuestShippedTable, EveryRowIsCompleteAndInNumberOrder) {
     for (int n = 1; n <= 33; ++n)
         if (n != 9 && n != 12) expected.push_back(code("MQuest_", n));
     for (int n = 1; n <= 20; ++n) expected.push_back(code("NQuest_", n));
+    for (int n = 1; n <= 20; ++n)
+        if (n <= 11 || n >= 16) expected.push_back(code("RQuest_", n));
     ASSERT_TRUE(s_quests.is_array());
     std::vector<std::string> codes;
     std::set<std::string> numbers;
@@ -143,6 +154,7 @@ TEST_F(QuestShippedTable, EveryRowIsCompleteAndInNumberOrder) {
         codes.push_back(rowCode);
         const std::string prefix = Cell(row, "Kind") == "MandatoryQuest" ? "MQuest_"
                                    : Cell(row, "Kind") == "NormalQuest"  ? "NQuest_"
+                                   : Cell(row, "Kind") == "RepeatQuest"  ? "RQuest_"
                                                                          : "?";
         EXPECT_EQ(rowCode.substr(0, 7), prefix) << rowCode << " is " << Cell(row, "Kind");
         EXPECT_EQ(Cell(row, "Repeat"), "") << rowCode;
@@ -189,12 +201,17 @@ TEST_F(QuestShippedTable, EveryNameAndCountTheRowsUseExists) {
             const std::vector<std::string> names = List(row, p.names), counts = List(row, p.counts);
             EXPECT_TRUE(p.countPerName ? counts.size() == names.size() : counts.size() <= names.size())
                 << code << " " << p.names << " and " << p.counts;
+            const bool need = std::string(p.names) == "NeedItem";
+            const bool randomNeed = need && IsRandomNeed(Cell(row, "NeedItem"));
             for (size_t i = 0; i < names.size(); ++i) {
                 const bool empty = names[i].empty() && (i >= counts.size() || counts[i].empty());
                 if (empty && names.size() == 1) continue;  // an unused cell
-                const bool counterOnly = names[i].empty() && std::string(p.names) == "NeedItem";
-                EXPECT_TRUE(counterOnly || Item(names[i])) << code << " " << p.names << " names " << names[i];
-                EXPECT_TRUE(i >= counts.size() || IsWholeCount(counts[i]))
+                const bool counterOnly = names[i].empty() && need;
+                EXPECT_TRUE(counterOnly || randomNeed || Item(names[i]))
+                    << code << " " << p.names << " names " << names[i];
+                const bool placeholder = i < counts.size() && ((need && IsRandomNeed(counts[i])) ||
+                                                               (!need && IsPriceReward(counts[i]) && names[i] == "Dollar"));
+                EXPECT_TRUE(i >= counts.size() || placeholder || IsWholeCount(counts[i]))
                     << code << " " << p.counts << " " << counts[i];
             }
         }
@@ -222,7 +239,12 @@ TEST_F(QuestShippedTable, PrerequisitesAreEarlierQuestsOrTutorials) {
         } else {
             EXPECT_EQ(code, "MQuest_0001") << "only the first quest needs nothing";
         }
-        if (!Cell(row, "Time").empty()) {
+        const std::string time = Cell(row, "Time");
+        if (!time.empty() && Cell(row, "Kind") == "RepeatQuest") {
+            // Seconds for each cup asked.
+            EXPECT_TRUE(time.ends_with("*{") && IsWholeCount(time.substr(0, time.size() - 2))) << code << " Time " << time;
+            EXPECT_TRUE(IsRandomNeed(List(row, "NeedItemCount").front())) << code << " times a count of its own";
+        } else if (!time.empty()) {
             EXPECT_TRUE(IsWholeCount(Cell(row, "Time"))) << code << " Time " << Cell(row, "Time");
             EXPECT_TRUE(side) << code << ": main quests run without a deadline";
             ++timedSides;
@@ -280,11 +302,20 @@ TEST_F(QuestShippedTable, EveryQuestAsksForWhatMakesItClear) {
                 case ClearBy::Owning: EXPECT_FALSE(IsSetDoll(names[i])) << code; break;
                 case ClearBy::Doll: EXPECT_TRUE(IsSetDoll(names[i])) << code << " asks for " << names[i]; break;
                 case ClearBy::Counter: EXPECT_EQ(names[i], "") << code; break;
+                case ClearBy::Random:
+                    // The first entry stands for the random item(s); the rest only pad a set of three.
+                    EXPECT_TRUE(i == 0 ? IsRandomNeed(names[i]) : names[i].empty()) << code << " names " << names[i];
+                    break;
             }
         }
     }
     // The spirits' check reads how many of them are asked from the first count.
     EXPECT_TRUE(IsWholeCount(List(Row("MQuest_0027"), "NeedItemCount").front()));
+    // The doll-set request draws three different set dolls without a note.
+    int askable = 0;
+    for (const auto& [name, item] : s_items) askable += IsSetDoll(name) && Cell(item, "Note").empty();
+    EXPECT_GE(askable, 3);
+    EXPECT_EQ(List(Row("RQuest_0020"), "NeedItemCount").size(), 3u);
 }
 
 TEST_F(QuestShippedTable, StationQuestsGiveWhatTheirFirstUseNeeds) {

@@ -122,7 +122,7 @@ TEST_F(QuestPage, DropSavesTheQuestAsNotDoneWithoutDeadlineOrSlot) {
     EXPECT_EQ(Rows(), std::vector<std::string>{"Quest_MQuest_0101"});
 }
 
-TEST_F(QuestPage, TheHallsQuestBalloonShowsTheQuestsName) {
+TEST_F(QuestPage, TheHallsQuestBalloonShowsTheQuestsRequest) {
     AreaManager::instance()->Change_Area(AreaManager::Area_Flag::Hall_First);
     H().Step(2);
     auto* bill = Get<Hall_Bill>("Canvas/UI_Hall/Bill");
@@ -132,7 +132,7 @@ TEST_F(QuestPage, TheHallsQuestBalloonShowsTheQuestsName) {
     for (const auto& entry : bill->m_chatBoxList)
         if (engine::GameObject* box = entry.get(); box && !box->destroyPending())
             if (auto* chat = box->GetComponent<BillChatBox>()) said.push_back(chat->GetContext());
-    EXPECT_EQ(said, std::vector<std::string>{"Three green teas"});
+    EXPECT_EQ(said, std::vector<std::string>{"Three green teas - context"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/skeleton/skeleton_data.h"
 #include "game/core/provided.h"
 #include "game/core/sound_manager.h"
+#include "game/items/item_services.h"
 #include "game/ui/main/main_services.h"
 #include "game/ui/main/ui_main_event_widget_manager.h"
 #include "game/ui/main/ui_main_money.h"
@@ -226,6 +227,12 @@ void UI_Main::Open_Note() {
             break;
         }
     if (engine::GameObject* note = m_noteUI.get()) Provided<NoteBookScreen>::Get().ChangeCategory(note, tab);
+}
+
+void UI_Main::Open_QuestPage(const std::string& code, int itemCode) {
+    On_NoteButtonClick();
+    if (engine::GameObject* note = m_noteUI.get()) Provided<NoteBookScreen>::Get().ChangeCategory(note, BookTab::QUEST);
+    if (Provided<QuestQueries>::Get().IsCurrent(code)) Provided<StoryScreens>::Get().ShowQuestPage(code, itemCode);
 }
 
 void UI_Main::On_AchiveButtonClick() {

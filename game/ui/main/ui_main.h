@@ -66,6 +66,8 @@ public:
     void On_NoteButtonClick();
     // The note book's first tab with news: DOLL, ITEM, CUSTOMER, else QUEST.
     void Open_Note();
+    // The note book on its quest page, showing the quest when it is in progress.
+    void Open_QuestPage(const std::string& code, int itemCode);
     void On_AchiveButtonClick();
     // No effect in this edition.
     void Set_SpecialButton(bool) {}

@@ -179,10 +179,7 @@ void UI_Main_EventWidget::OnClick() {
         }
         AreaManager::instance()->Change_Area(m_flag);
     } else if (main) {
-        main->On_NoteButtonClick();
-        if (engine::GameObject* note = main->m_noteUI.get())
-            Provided<NoteBookScreen>::Get().ChangeCategory(note, BOOK::QUEST);
-        if (Provided<QuestQueries>::Get().IsCurrent(m_code)) Provided<StoryScreens>::Get().ShowQuestPage(m_code, -1);
+        main->Open_QuestPage(m_code, -1);
     }
     engine::Destroy(gameObject());
 }
