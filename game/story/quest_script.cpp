@@ -5,6 +5,7 @@
 //   quest offer                       prints what the hall would be offered now
 //   quest state                       the engine's lists, counters and feature
 //                                     flags as one JSON line
+//   quest daily TYPE NAME AMOUNT      a station's daily report ("Serve", ...)
 //   expect feature NAME true|false    a feature's flag ("HARVEST")
 // A code the quest table lacks is a script error, so a typo does not pass unseen.
 #include <ostream>
@@ -17,7 +18,8 @@ namespace {
 
 using Args = engine::ScriptRunner::Args;
 using engine::Json;
-constexpr const char* kUsage = "quest add|report|hand|drop CODE | quest offer | quest state";
+constexpr const char* kUsage =
+    "quest add|report|hand|drop CODE | quest offer | quest state | quest daily TYPE NAME AMOUNT";
 
 QuestManager* Quests() { return engine::FindObjectOfType<QuestManager>(); }
 
@@ -37,7 +39,22 @@ Json State(const QuestManager& quests) {
             {"currentTerm", quests.m_currentTerm},
             {"randTerm", quests.m_randTerm},
             {"currentRandTerm", quests.m_currentRandTerm},
-            {"features", features}};
+            {"features", features},
+            {"daily", quests.m_currentDailyQuestCode},
+            {"dailyQueue", quests.m_dailyQuestQueue},
+            {"finDaily", quests.m_finDailyQuestCode},
+            {"dayLeft", static_cast<long long>(quests.m_time)},
+            {"random", quests.m_QuestRandomItems}};
+}
+
+// A station's daily report, the kind by its name.
+std::string Daily(QuestManager& quests, const Args& a) {
+    const std::optional<QuestManager::TYPE> type = QuestManager::ParseType(a[1]);
+    if (!type) return "no daily kind '" + a[1] + "' (Serve, AnyServe, Harvest, Dry, Roast, Earn, doll, ...)";
+    int amount = 0;
+    if (!engine::TryParseInt(a[3], amount)) return "the amount '" + a[3] + "' is no whole number";
+    quests.Increase_RequireCount_Daily(*type, a[2], amount);
+    return "";
 }
 
 std::string Quest(const Args& a, std::ostream& out) {
@@ -52,6 +69,7 @@ std::string Quest(const Args& a, std::ostream& out) {
         out << State(*quests).dump() << "\n";
         return "";
     }
+    if (a.size() == 4 && a[0] == "daily") return Daily(*quests, a);
     if (a.size() != 2) return kUsage;
     const std::string& code = a[1];
     if (!quests->Get_QuestData(code)) return "the quest table has no quest '" + code + "'";
@@ -85,7 +103,9 @@ std::optional<std::string> Feature(const Args& a) {
         runner.AddCommand("quest",
                           {kUsage,
                            "activates a quest, reports its action, hands it in or drops it; offer prints the main "
-                           "or side quest the hall would get now; state prints the quest engine as JSON"},
+                           "or side quest the hall would get now; state prints the quest engine as JSON (with the daily "
+                           "quests: daily, dailyQueue, finDaily, dayLeft in seconds, random); daily sends a "
+                           "station's daily report"},
                           Quest);
         runner.AddExpectation("feature",
                               {"expect feature NAME true|false", "the feature (INTEROIR, HARVEST, ...) is open or not"},
