@@ -21,6 +21,7 @@ struct RandomState {
     uint64_t s[4] = {};
     bool seeded = false;
     std::deque<double> script;
+    int holds = 0;
 
     void SeedWith(uint64_t seed) {
         uint64_t x = seed;
@@ -51,7 +52,7 @@ struct RandomState {
     }
 
     bool TakeScripted(double& v) {
-        if (script.empty()) return false;
+        if (script.empty() || holds > 0) return false;
         v = script.front();
         script.pop_front();
         if (!(v >= 0.0)) v = 0.0;  // also NaN
@@ -68,6 +69,9 @@ RandomState& State() {
 }  // namespace
 
 void Random::Seed(uint64_t seed) { State().SeedWith(seed); }
+
+Random::ScriptHold::ScriptHold() { ++State().holds; }
+Random::ScriptHold::~ScriptHold() { --State().holds; }
 
 int Random::Range(int a, int b) {
     if (a == b) return a;

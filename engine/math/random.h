@@ -43,6 +43,15 @@ public:
     static void Script(std::vector<double> values);
     static void ClearScript();
     static size_t ScriptRemaining();
+    // While one lives, draws come from the seeded source and the script waits
+    // for the draws after it: for work at start-up that scripts do not steer.
+    class ScriptHold {
+    public:
+        ScriptHold();
+        ~ScriptHold();
+        ScriptHold(const ScriptHold&) = delete;
+        ScriptHold& operator=(const ScriptHold&) = delete;
+    };
 
     // 64 raw bits from the seeded source (never scripted).
     static uint64_t NextBits();

@@ -141,6 +141,16 @@ std::string TimeManager::Get_GameDay_By_String() const {
     return ToStamp(Get_LocalTime_By_DateTime().AddHours(kGameDayOffsetHours));
 }
 
+int TimeManager::DateNumber(const std::string& stamp) {
+    if (stamp.empty()) return -1;
+    int date = 0;
+    if (stamp.size() < 8 || !engine::TryParseInt(stamp.substr(0, 8), date)) {
+        engine::Debug::LogWarning("TimeManager: \"" + engine::MaskInvalidUtf8(stamp) + "\" is no date stamp");
+        return -1;
+    }
+    return date;
+}
+
 DateTime TimeManager::Get_LocalTime_By_DateTime() const {
     DateTime server;
     double counted;

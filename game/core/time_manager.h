@@ -71,6 +71,9 @@ public:
     // The game day's "yyyyMMddHHmmss": now plus 9 hours, as daily resets,
     // dated rows and event windows read it.
     std::string Get_GameDay_By_String() const;
+    // The date number yyyyMMdd of a stamp's first eight digits; -1 (logged
+    // unless the stamp is empty) when they are no number.
+    static int DateNumber(const std::string& stamp);
 
     // Seconds from now until the stamp (negative once past); 0 for a stamp that
     // does not parse, "" included.

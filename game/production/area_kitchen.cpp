@@ -59,11 +59,7 @@ void Area_Kitchen::Start() {
         if (UI_Kitchen* panel = UIManager::instance()->Get_Panel<UI_Kitchen>()) m_area_UI = panel->gameObject();
     if (engine::GameObject* ui = m_area_UI.get()) m_UI_Kitchen = ui->GetComponent<UI_Kitchen>();
     Display();
-    ItemManager* items = ItemManager::instance();
-    const ItemManager::ItemInfoPtr fridge = items->Get_ItemInfo(std::string("machine_refridgerator"));
-    m_hasRefridge = fridge && fridge->m_iItemCount > 0;
-    if (const ItemManager::ItemInfoPtr foam = items->Get_ItemInfo(std::string("Milkfoam")))
-        m_eventRefrigeMatCode.push_back(foam->m_iItemCode);
+    Read_Refridge();
     Initialize_Recipe();
     if (UI_Kitchen* screen = m_UI_Kitchen.get()) screen->Start_Manufactory();
 }
@@ -104,7 +100,19 @@ void Area_Kitchen::Initialize_Recipe() {
     if (UI_Kitchen* screen = m_UI_Kitchen.get()) screen->Initialize_Recipe(m_recipeDict, m_recipeOrder);
 }
 
+// Read once: the daily quests draw their drinks before the kitchen starts.
+void Area_Kitchen::Read_Refridge() {
+    if (m_refridgeRead) return;
+    m_refridgeRead = true;
+    ItemManager* items = ItemManager::instance();
+    const ItemManager::ItemInfoPtr fridge = items->Get_ItemInfo(std::string("machine_refridgerator"));
+    m_hasRefridge = fridge && fridge->m_iItemCount > 0;
+    if (const ItemManager::ItemInfoPtr foam = items->Get_ItemInfo(std::string("Milkfoam")))
+        m_eventRefrigeMatCode.push_back(foam->m_iItemCode);
+}
+
 Area_Kitchen::Bought Area_Kitchen::BoughtMaterials() {
+    Read_Refridge();
     Bought bought;
     for (const ItemManager::ItemInfoPtr& item : ItemManager::instance()->Get_ItemInfos_By_Category("tea_mat")) {
         if (!item->m_isBuying) continue;

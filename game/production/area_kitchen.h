@@ -81,6 +81,7 @@ public:
     std::vector<int> m_iOrderList;
     bool m_hasRefridge = false;
     std::vector<int> m_eventRefrigeMatCode;
+    bool m_refridgeRead = false;
     static constexpr int m_iMaxShelfCount = 5;
     std::vector<int> kitchenHas;
     // Rebuilds so far; scripts and tests read it to see a request rebuild.
@@ -92,6 +93,7 @@ private:
         std::vector<std::string> categories;  // one entry per bought material
     };
     Bought BoughtMaterials();
+    void Read_Refridge();  // whether the refrigerator was owned at start
     void StockedMaterials();
     void AddRow(const engine::Json& row, size_t position, const Bought& bought);
     int NumberCell(const engine::Json& row, const char* key, size_t position);

@@ -322,12 +322,4 @@ std::vector<std::string> StoreManager::Get_CurrencyShop_SubCategory(const std::s
         });
 }
 
-int StoreManager::Parse_Date(const std::string& stamp) {
-    if (stamp.empty()) return -1;
-    int date = 0;
-    if (stamp.size() < 8 || !engine::TryParseInt(stamp.substr(0, 8), date)) {
-        engine::Debug::LogWarning("StoreManager: \"" + stamp + "\" is no date stamp");
-        return -1;
-    }
-    return date;
-}
+int StoreManager::Parse_Date(const std::string& stamp) { return TimeManager::DateNumber(stamp); }

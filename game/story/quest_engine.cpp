@@ -107,19 +107,25 @@ void QuestManager::Restore_Slot(int slot) {
 }
 
 void QuestManager::Restore_Daily() {
+    if (m_questDataDic.empty()) return;
+    // A day drawn at start is not a draw that scripted plays steer: theirs
+    // belong to the loading screen and the first offers.
+    const engine::Random::ScriptHold hold;
     std::optional<Record> saved = SaveManager::instance()->Get_QuestInfo(kDailySlot);
-    if (!saved || m_questDataDic.empty()) return;
-    QuestRow row = Get_QuestData(saved->m_strCode);
+    QuestRow row = saved ? Get_QuestData(saved->m_strCode) : nullptr;
     const bool running = row && row->Kind() == kDaily && !saved->m_strTime.empty() &&
                          TimeManager::instance()->Calculate_TimeDiff(saved->m_strTime) > 0.0;
     if (running) {
-        // TODO(story): the day's daily quests are restored with the daily quests.
-        engine::Debug::Log("QuestManager: daily quest " + saved->m_strCode + " kept; no daily quests yet");
-        return;
+        Set_DailyQuest(saved->m_strCode);
+    } else {
+        if (saved) {
+            saved->m_strTime.clear();
+            saved->m_iNumber = -1;
+            Save(*saved);
+        }
+        Set_DailyQuest("");
     }
-    saved->m_strTime.clear();
-    saved->m_iNumber = -1;
-    Save(*saved);
+    Check_ClearDailyFinQuest();
 }
 
 void QuestManager::Start() {
@@ -487,14 +493,3 @@ void QuestManager::Refresh_Hall() {
     if (auto* hall = engine::ComponentAs<Area_Hall>(area))
         if (UI_Hall* ui = hall->UI()) ui->Refresh_ChatState();
 }
-
-// ---- daily quests -----------------------------------------------------------------
-
-// TODO(story): the daily quests count these reports; none is drawn yet.
-void QuestManager::Increase_RequireCount_Daily(TYPE type, const std::string& name, int count) {
-    engine::Debug::Log("QuestManager: Increase_RequireCount_Daily " + std::to_string(static_cast<int>(type)) + " " +
-                       name + " " + std::to_string(count) + " (no daily quests yet)");
-}
-
-// TODO(story): the current daily quest's drink; no day is drawn yet.
-int QuestManager::Get_DailyQuestMenu() { return 0; }

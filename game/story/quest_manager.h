@@ -55,6 +55,9 @@ public:
 
     void Awake() override;  // start-up restore
     void Start() override;  // queue fill, poll, first checks
+    void Update() override;  // the day's roll-over
+    // Frames stop in the background: the day's countdown is read from the clock again.
+    void OnApplicationFocus(bool focused) override;
 
     // ---- table and state
     const QuestTable& QuestDataDic();  // loads the table when empty
@@ -165,6 +168,15 @@ public:
     int Get_DailyQuestMenu();
     int CurrentDailyQuestNum() const { return static_cast<int>(m_dailyQuestQueue.size()); }
     static const char* TypeName(TYPE type);
+    static std::optional<TYPE> ParseType(const std::string& name);
+    // The quest page took a handed-in daily quest off: the current one (only
+    // once the day's queue is empty) or the final one leaves its field. Taking
+    // off the day's last daily quest re-checks the final one, so it clears in
+    // play and not only at the next start.
+    void Take_Off_Daily(const std::string& code);
+    // Whether the roll-over at the day's end is armed: set whenever the
+    // seconds left of the day are worked out, cleared by the roll-over.
+    bool DayArmed() const { return m_dayArmed; }
 
     // ---- names of the features ("HARVEST"), for scripts and logs
     static const char* OpenName(int type);
@@ -213,6 +225,21 @@ private:
     void Fill_Kind(const std::string& kind, std::deque<std::string>* queue, std::vector<std::string>* list);
     void Restore_Slot(int slot);
     void Restore_Daily();
+    // ---- daily quests (quest_daily.cpp)
+    void Compute_DayLeft();   // m_time from the clock, and the roll-over armed
+    void Resync_DayLeft();    // the same, or the roll-over due once the date turned
+    void Tick_Day(float seconds);
+    void Restore_Day(const std::string& code, const std::vector<std::string>& entries);
+    void Build_Day();
+    void Restore_FinalDaily();
+    void Reset_Day(const std::string& code);
+    // Gives every record that holds the slot slot -1; wipe also ends its time,
+    // its done count and its counters.
+    void Release_Slot(int slot, bool wipe);
+    void Apply_Entry(const std::string& entry);
+    void Count_Daily(int amount);
+    std::vector<int> Draw_Categories();
+    bool Daily_Requirement_Met(const std::string& require);
     std::string Deadline(const std::string& code, const questData& row);
     void Open(int type, bool save);  // 1..12
     void Refresh_Hall();
@@ -224,4 +251,7 @@ private:
     static double ReadSeconds(const std::string& text, const std::string& code);
     static int CodeNumber(const std::string& code);  // the number after "_"
     bool m_loggedNoTable = false;
+    bool m_dayArmed = false;
+    int m_dayDate = -1;           // the game day m_time counts down
+    float m_resyncLeft = 0.0f;    // seconds to the next reading of the clock
 };

@@ -9,6 +9,7 @@
 //                                     bringing CODE, as a drawn offer arrives
 //   quest state                       the engine's lists, counters and feature
 //                                     flags as one JSON line
+//   quest daily TYPE NAME AMOUNT      a station's daily report ("Serve", ...)
 //   expect feature NAME true|false    a feature's flag ("HARVEST")
 // A code the quest table lacks is a script error, so a typo does not pass unseen.
 #include <ostream>
@@ -26,7 +27,8 @@ namespace {
 using Args = engine::ScriptRunner::Args;
 using engine::Json;
 constexpr const char* kUsage =
-    "quest add|report|hand|drop CODE | quest offer | quest repeat | quest seat SEAT CODE | quest state";
+    "quest add|report|hand|drop CODE | quest offer | quest repeat | quest seat SEAT CODE | quest state | "
+    "quest daily TYPE NAME AMOUNT";
 
 QuestManager* Quests() { return engine::FindObjectOfType<QuestManager>(); }
 
@@ -46,7 +48,22 @@ Json State(const QuestManager& quests) {
             {"currentTerm", quests.m_currentTerm},
             {"randTerm", quests.m_randTerm},
             {"currentRandTerm", quests.m_currentRandTerm},
-            {"features", features}};
+            {"features", features},
+            {"daily", quests.m_currentDailyQuestCode},
+            {"dailyQueue", quests.m_dailyQuestQueue},
+            {"finDaily", quests.m_finDailyQuestCode},
+            {"dayLeft", static_cast<long long>(quests.m_time)},
+            {"random", quests.m_QuestRandomItems}};
+}
+
+// A station's daily report, the kind by its name.
+std::string Daily(QuestManager& quests, const Args& a) {
+    const std::optional<QuestManager::TYPE> type = QuestManager::ParseType(a[1]);
+    if (!type) return "no daily kind '" + a[1] + "' (Serve, AnyServe, Harvest, Dry, Roast, Earn, doll, ...)";
+    int amount = 0;
+    if (!engine::TryParseInt(a[3], amount)) return "the amount '" + a[3] + "' is no whole number";
+    quests.Increase_RequireCount_Daily(*type, a[2], amount);
+    return "";
 }
 
 // The seat fills as the hall fills it for an offered quest: the customer
@@ -94,6 +111,7 @@ std::string Quest(const Args& a, std::ostream& out) {
         out << State(*quests).dump() << "\n";
         return "";
     }
+    if (a.size() == 4 && a[0] == "daily") return Daily(*quests, a);
     if (a.size() != 2) return kUsage;
     const std::string& code = a[1];
     if (!quests->Get_QuestData(code)) return "the quest table has no quest '" + code + "'";
@@ -129,7 +147,8 @@ std::optional<std::string> Feature(const Args& a) {
                            "activates a quest, reports its action, hands it in or drops it; offer prints the main "
                            "or side quest the hall would get now; repeat draws the repeat quest it would get (none "
                            "when none); seat brings a customer with the quest to a free hall seat; state prints the "
-                           "quest engine as JSON"},
+                           "quest engine as JSON (with the daily quests: daily, dailyQueue, finDaily, dayLeft in "
+                           "seconds, random); daily sends a station's daily report"},
                           Quest);
         runner.AddExpectation("feature",
                               {"expect feature NAME true|false", "the feature (INTEROIR, HARVEST, ...) is open or not"},
