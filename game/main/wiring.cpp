@@ -49,6 +49,7 @@
 #include "game/story/quest_manager.h"
 #include "game/story/story_bindings.h"
 #include "game/story/story_manager.h"
+#include "game/story/story_services.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_bindings.h"
 #include "game/tutorial/tutorial_manager.h"
@@ -571,6 +572,23 @@ public:
 };
 
 // The yarn bowl's prizes that are packs, and its back key, reach the shop.
+// The shops the quest page's how-to button opens.
+class QuestPageShops : public StoryShops {
+public:
+    void Open_Shop(int shopType, const std::string& category, const std::string& subCategory) override {
+        StoreManager* store = StoreManager::instance();
+        store->Open_Shop(static_cast<ItemManager::SHOP_TYPE>(shopType));
+        store->ChangeCategory(category);
+        store->ChangeSubCategory(category, subCategory);
+    }
+    void Open_CurrencyShop(const std::string& category, const std::string& subCategory,
+                           const std::string& scrollTo) override {
+        Open_Shop(static_cast<int>(ItemManager::SHOP_TYPE::currency), category, subCategory);
+        StoreManager::instance()->ChangeScrollValue_ItemName_currency(scrollTo);
+    }
+    void Open_SpecialShop() override { StoreManager::instance()->Open_SpecialShop(); }
+};
+
 class YarnbowlStore : public YarnbowlShop {
 public:
     bool Is_PackDollItem(int itemCode) override { return StoreManager::instance()->Is_PackDollItem(itemCode); }
@@ -600,6 +618,7 @@ void BindGameServices() {
     Provided<VisitServices>::BindStatic<Visits>();
     Provided<GuideServices>::BindStatic<Guides>();
     Provided<WorkshopServices>::BindStatic<WorkshopCalls>();
+    Provided<StoryShops>::BindStatic<QuestPageShops>();
     Provided<ServingServices>::BindStatic<ServingReports>();
     Provided<TrayTargets>::BindStatic<TrayDrops>();
     Provided<KitchenHooks>::BindStatic<KitchenCalls>();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/routine.h"
 #include "engine/ui/ui.h"
 #include "game/core/tables/quest_rows.h"
 
@@ -79,6 +80,11 @@ public:  // life cycle
     void Update() override;
 
 private:
+    void FindParts();
+    void TimeOut();
+    engine::Routine CheckClear();
+    QuestBookUI* Page();
+
     std::shared_ptr<questData> m_data;
     int m_randItemCode = -1;
     std::string m_code;
@@ -86,4 +92,5 @@ private:
     bool m_isClear = false;
     float m_fTimeDelta = 0.0f;
     bool m_isFirst = true;
+    bool m_counting = false;  // given an end stamp at set-up
 };

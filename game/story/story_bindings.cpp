@@ -4,6 +4,7 @@
 
 #include "game/core/provided.h"
 #include "game/items/item_services.h"
+#include "game/story/button_quest.h"
 #include "game/story/quest_book_ui.h"
 #include "game/story/quest_manager.h"
 #include "game/story/story_manager.h"
@@ -14,6 +15,19 @@
 namespace {
 
 QuestBookUI* QuestPage() { return engine::FindObjectOfType<QuestBookUI>(true); }
+
+// The engine's hand-in (and the scripts' "quest hand") takes and gives as a
+// row of the quest page does: a row bound to the quest, off screen.
+void HandInAsRow(const std::string& code) {
+    const QuestManager::QuestRow row = QuestManager::instance()->Get_QuestData(code);
+    if (!row) return;
+    engine::GameObject* holder = engine::GameObject::Create("QuestHandIn");
+    auto* button = holder->AddComponent<ButtonQuest>();
+    button->Bind(row, -1);
+    button->ClearQuest();
+    button->GetReward();
+    engine::Destroy(holder);
+}
 
 class QuestAnswers : public QuestQueries {
 public:
@@ -77,6 +91,5 @@ void BindStoryServices() {
     Provided<StoryScreens>::BindStatic<Stories>();
     Provided<BookStories>::BindStatic<BookChapters>();
     Provided<RewardStory>::BindStatic<RewardQuests>();
-    // Every hand-in, the page's and the scripts' "quest hand", takes and gives through the page.
-    QuestManager::s_handInItems = &QuestBookUI::Hand_In_Items;
+    QuestManager::s_handInItems = &HandInAsRow;
 }

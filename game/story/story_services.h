@@ -22,3 +22,17 @@ public:
     // An analytics report; it has no effect in this edition.
     virtual void Analytics(const std::string& event, const std::string& name, const std::string& value) {}
 };
+
+// The shops the quest page's how-to button opens (shop). Bound in game/main;
+// unbound, nothing opens.
+class StoryShops {
+public:
+    static constexpr const char* kServiceName = "StoryShops";
+    virtual ~StoryShops() = default;
+    // A shop of an ItemManager::SHOP_TYPE value at one tab.
+    virtual void Open_Shop(int shopType, const std::string& category, const std::string& subCategory) {}
+    // The currency shop at a tab, scrolled to an item.
+    virtual void Open_CurrencyShop(const std::string& category, const std::string& subCategory,
+                                   const std::string& scrollTo) {}
+    virtual void Open_SpecialShop() {}
+};

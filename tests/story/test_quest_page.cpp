@@ -1,24 +1,60 @@
-// The note book's quest page as the player uses it: a row per active quest
-// that follows the engine's own list, the hand-in that takes the needed items
-// from the player's items only and grants the rewards, and the drop.
+// The note book's quest page as the player uses it: open the note book, tap
+// the QUEST tab, tap rows and the main button. Rows in screen order, the
+// shown quest's texts, the main button's answers, hand-ins that leave the
+// engine's list at once and only while still clear, time-outs and drops that
+// save the quest as not done with the slots renumbered, and the hall's flag.
 #include <gtest/gtest.h>
 
-#include "game/hall/bill_chat_box.h"
-#include "game/hall/hall_bill.h"
-#include "game/items/save_manager.h"
+#include "game/hall/area_hall.h"
+#include "game/items/item_manager.h"
+#include "game/story/button_quest.h"
 #include "game/story/quest_book_ui.h"
-#include "tests/story/detect_scene_test.h"
+#include "game/ui/main/area_manager.h"
+#include "tests/story/quest_scene_test.h"
 
 namespace {
 
-constexpr const char* kPage = "Canvas/UI_Main/Note/QuestPage";
+using quest_test::Json;
+using quest_test::Row;
 
-std::string RowPath(const std::string& code, const std::string& child = "") {
-    return std::string(kPage) + "/Quest_" + code + (child.empty() ? "" : "/" + child);
+constexpr const char* kPage = "Canvas/UI_Main/Note/QuestPage";
+constexpr const char* kRows = "Canvas/UI_Main/Note/QuestPage/Rows";
+constexpr const char* kDetail = "Canvas/UI_Main/Note/QuestPage/Detail";
+
+Json Table() {
+    auto quest = [](const char* code, const char* kind, const char* name, Json cells) {
+        cells["QuestName"] = name;
+        cells["Owner"] = "customer6";
+        return Row(code, kind, "", cells);
+    };
+    return Json::array({
+        quest("MQuest_0101", "MandatoryQuest", "Two coffees",
+              {{"NeedItem", "Coffee"}, {"NeedItemCount", "2"}, {"GainItem", "Heart"}, {"GainItemCount", "3"}}),
+        quest("NQuest_0101", "NormalQuest", "Three green teas",
+              {{"Time", "600"}, {"NeedItem", "Greentea_1"}, {"NeedItemCount", "3"}}),
+        quest("NQuest_0201", "NormalQuest", "A quick coffee",
+              {{"Time", "1"}, {"NeedItem", "Coffee"}, {"NeedItemCount", "1"}}),
+        quest("RQuest_0101", "RepeatQuest", "Green tea again", {{"NeedItem", "Greentea_1"}, {"NeedItemCount", "1"}}),
+        quest("DQuest_0001", "DailyQuest", "All five dailies", {{"GainItem", "Heart"}, {"GainItemCount", "5"}}),
+        quest("DQuest_0002", "DailyQuest", "Serve three teas", {{"GainItem", "Heart"}, {"GainItemCount", "1"}}),
+    });
 }
 
-class QuestPage : public story_test::DetectScene {
+class QuestPage : public quest_test::QuestScene {
 protected:
+    void SetUp() override {
+        QuestScene::SetUp();
+        UseQuestTable(Table());
+        NewGame(false);
+    }
+    void NewGame(bool hallOpen) {
+        FreshSave();
+        Launch();
+        Hall()->Set_Hall_Open(hallOpen);
+    }
+    static Area_Hall* Hall() {
+        return engine::ComponentAs<Area_Hall>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Hall_First));
+    }
     void OpenPage() {
         ASSERT_TRUE(H().Tap("Canvas/UI_Main/BtnNote"));
         H().Step();
@@ -26,113 +62,248 @@ protected:
         H().Step();
         ASSERT_TRUE(Active(kPage));
     }
-    // Names of the page's rows in shown order.
+    void ClosePage() {
+        ASSERT_TRUE(H().Tap("Canvas/UI_Main/Note/ButtonBackBook"));
+        H().Step();
+    }
+    QuestBookUI* Page() { return Get<QuestBookUI>(kPage); }
+    // Row names top to bottom.
     std::vector<std::string> Rows() {
         std::vector<std::string> names;
-        engine::Transform* page = H().Find(kPage)->transform();
-        for (int i = 0; i < page->childCount(); ++i)
-            if (engine::GameObject* row = page->GetChild(i)->gameObject(); !row->destroyPending())
+        engine::Transform* rows = H().Find(kRows)->transform();
+        for (int i = 0; i < rows->childCount(); ++i)
+            if (engine::GameObject* row = rows->GetChild(i)->gameObject();
+                !row->destroyPending() && row->activeSelf())
                 names.push_back(row->name());
         return names;
     }
-    bool Shown(const std::string& path) {
-        engine::GameObject* go = H().Find(path);
-        return go && go->activeInHierarchy();
+    static std::string Row(const std::string& code, const std::string& child = "") {
+        return std::string(kRows) + "/Quest_" + code + (child.empty() ? "" : "/" + child);
     }
-    static SaveManager::QuestSaveInfo Record(const std::string& code) {
-        return SaveManager::instance()->Get_QuestInfo(code).value_or(SaveManager::QuestSaveInfo{});
+    std::string Detail(const std::string& child) { return TextAt(std::string(kDetail) + "/" + child); }
+    std::string MainButton() { return Detail("Button/Label"); }
+    static std::string Text(const std::string& code) { return Popups()->GetOutputContext(code); }
+    static void Hold(const std::string& name, int n) {
+        ItemManager* items = ItemManager::instance();
+        const ItemManager::ItemInfoPtr info = items->Get_ItemInfo(name);
+        ASSERT_NE(info, nullptr) << name;
+        items->Remove_Item(info, info->m_iItemCount);
+        if (n > 0) items->Add_Item(info, static_cast<uint32_t>(n));
+    }
+    // The day's daily quests, as the daily machinery leaves them.
+    static void Dailies(const std::string& daily, const std::string& finalDaily, double secondsLeft = 3600.0) {
+        const std::string stamp = TimeManager::instance()->Calculate_DestTime(static_cast<float>(secondsLeft));
+        if (!daily.empty()) Put(daily, stamp, 6, 0);
+        if (!finalDaily.empty()) Put(finalDaily, stamp, 7, 0);
+        Q().m_currentDailyQuestCode = daily;
+        Q().m_finDailyQuestCode = finalDaily;
     }
 };
 
-TEST_F(QuestPage, RowsFollowTheActiveListWithTheirTextsTimeAndButtons) {
-    Hold("Greentea_1", 0);
-    Hold("Coffee", 2);
-    Quests().Add_Quest("NQuest_0101");
-    Quests().Add_Quest("MQuest_0101");
+std::vector<std::string> WithEmpties(std::vector<std::string> top, size_t listed) {
+    for (size_t i = listed; i < 5; ++i) top.push_back("Quest_Empty");
+    return top;
+}
+
+TEST_F(QuestPage, EmptyPageShowsTheTutorialFigureAndFiveEmptyPlaces) {
     OpenPage();
-    Poll();
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"Quest_NQuest_0101", "Quest_MQuest_0101"}));
-    EXPECT_EQ(TextAt(RowPath("NQuest_0101", "Name")), "Three green teas");
-    EXPECT_EQ(TextAt(RowPath("NQuest_0101", "Text")), "Three green teas - context");
-    EXPECT_NE(TextAt(RowPath("NQuest_0101", "Time")), "");  // a 600 s deadline
-    EXPECT_EQ(TextAt(RowPath("MQuest_0101", "Time")), "");
+    EXPECT_EQ(Rows(), WithEmpties({}, 0));
+    EXPECT_EQ(Detail("Context"), Text("system_0063"));
+    EXPECT_EQ(Detail("Title"), "");
+    EXPECT_TRUE(Active(std::string(kDetail) + "/Cover"));
+    auto* figure = Get<engine::SkeletonGraphic>(std::string(kDetail) + "/Owner");
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->skeletonData(), ResourceManager::instance()->Get_CustomerSpine("tutoman"));
+    // An empty place ignores taps.
+    ASSERT_TRUE(H().Tap(std::string(kRows) + "/Quest_Empty"));
+    EXPECT_EQ(Page()->CurrentQuestCode(), "");
+}
+
+TEST_F(QuestPage, DailiesOnTopThenListedQuestsThenEmptyPlaces) {
+    struct Case {
+        const char* name;
+        double dailyLeft;  // seconds on the daily records' end stamps
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"both dailies running", 3600.0,
+         WithEmpties({"Quest_DQuest_0002", "Quest_DQuest_0001", "Quest_MQuest_0101", "Quest_NQuest_0101"}, 2)},
+        {"daily end stamps passed", -60.0, WithEmpties({"Quest_MQuest_0101", "Quest_NQuest_0101"}, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewGame(false);
+        Q().Add_Quest("MQuest_0101");
+        Q().Add_Quest("NQuest_0101");
+        Dailies("DQuest_0002", "DQuest_0001", c.dailyLeft);
+        OpenPage();
+        EXPECT_EQ(Rows(), c.rows);
+        // The daily quest is shown first, whether it has a row or not.
+        EXPECT_EQ(Page()->CurrentQuestCode(), "DQuest_0002");
+        EXPECT_EQ(Detail("Title"), "Serve three teas");
+    }
+    // In creation order the listed quests come first, the daily row last.
+    std::vector<std::string> made;
+    for (ButtonQuest* row : Page()->Rows()) made.push_back(row->Code());
+    EXPECT_EQ(made, (std::vector<std::string>{"MQuest_0101", "NQuest_0101", "", "", ""}));
+}
+
+TEST_F(QuestPage, TappingRowsShowsTheirQuestsAndTheFinalDailyCountsTheDay) {
+    Q().Add_Quest("MQuest_0101");
+    Dailies("DQuest_0002", "DQuest_0001");
+    Q().m_dailyQuestQueue = {"DQuest_0003", "DQuest_0004"};
+    OpenPage();
+    ASSERT_TRUE(H().Tap(Row("DQuest_0001")));
+    H().Step();
+    EXPECT_EQ(Page()->CurrentQuestCode(), "DQuest_0001");
+    EXPECT_EQ(Detail("Title"), "All five dailies(3/5)");
+    EXPECT_EQ(Q().Get_QuestData("DQuest_0001")->Gainitemcount(), TableList{"0"});
+    EXPECT_TRUE(Active(Row("DQuest_0001", "Outline")));
+    ASSERT_TRUE(H().Tap(Row("MQuest_0101")));
+    H().Step();
+    EXPECT_EQ(Detail("Title"), "Two coffees");
+    EXPECT_FALSE(Active(Row("DQuest_0001", "Outline")));
+    EXPECT_TRUE(Active(Row("MQuest_0101", "Outline")));
+    EXPECT_EQ(Q().Get_QuestData("DQuest_0002")->Gainitemcount(), TableList{"1"});
+}
+
+TEST_F(QuestPage, TheMainButtonOfAQuestNotClearToastsOrAsksToDrop) {
     struct Case {
         const char* code;
-        bool clear, drop;
+        const char* label;  // the main button's text code
+        const char* popup;  // the question's title code; "" for none
     };
-    // A side quest that is not clear may be dropped; a clear quest is handed in.
-    for (const Case c : {Case{"NQuest_0101", false, true}, Case{"MQuest_0101", true, false}}) {
-        SCOPED_TRACE(c.code);
-        EXPECT_EQ(Shown(RowPath(c.code, "Clear")), c.clear);
-        EXPECT_EQ(Shown(RowPath(c.code, "HandIn")), c.clear);
-        EXPECT_EQ(Shown(RowPath(c.code, "Drop")), c.drop);
-    }
-    // Changes made elsewhere show while the page is open.
-    Quests().Remove_Quest("NQuest_0101");
-    Quests().Add_Quest("MQuest_0006");
-    H().Step();
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"Quest_MQuest_0101", "Quest_MQuest_0006"}));
-}
-
-TEST_F(QuestPage, HandInTakesTheNeedFromThePlayersItemsOnlyAndGrantsTheRewards) {
-    struct Case {
-        int held, tray;
-        int heldAfter;  // the tray keeps its drinks in every case
+    const Case cases[] = {
+        {"MQuest_0101", "toast_0135", ""},
+        {"NQuest_0101", "toast_0095", "simplepopup18_title"},
+        {"RQuest_0101", "toast_0095", "simplepopup19_title"},
     };
-    const Case cases[] = {{3, 0, 0}, {5, 3, 2}, {1, 3, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("held " + std::to_string(c.held) + " tray " + std::to_string(c.tray));
-        NewGame();
-        Hold("Greentea_1", c.held);
-        if (c.tray > 0) OnTray("Greentea_1", c.tray);
-        const int dollars = ItemManager::instance()->Dollar();
-        const int tickets = Held("item_faster");
-        Quests().Add_Quest("NQuest_0101");
+        SCOPED_TRACE(c.code);
+        NewGame(false);
+        Hold("Coffee", 0);
+        Hold("Greentea_1", 0);
+        Q().Add_Quest("MQuest_0006");  // any second quest: the slots must be renumbered
+        Q().Add_Quest(c.code);
+        Q().Remove_Quest("MQuest_0006");
+        Q().Add_Quest("MQuest_0006");
         OpenPage();
-        Poll();
-        ASSERT_TRUE(H().Tap(RowPath("NQuest_0101", "HandIn")));
+        ASSERT_TRUE(H().Tap(Row(c.code)));
+        H().Wait(0.3);
+        EXPECT_EQ(MainButton(), Text(c.label));
+        ASSERT_TRUE(H().Tap(std::string(kDetail) + "/Button"));
         H().Step();
-        EXPECT_EQ(Held("Greentea_1"), c.heldAfter);
-        EXPECT_EQ(Tray()->Get_InventoryItemCount(Item("Greentea_1")->m_iItemCode), c.tray);
-        EXPECT_EQ(ItemManager::instance()->Dollar(), dollars + 500);
-        EXPECT_EQ(Held("item_faster"), tickets + 1);  // "abc" reads 1
-        EXPECT_FALSE(Quests().IsCurrent("NQuest_0101"));
-        EXPECT_GT(Record("NQuest_0101").m_iCompleteCount, 0);
-        EXPECT_EQ(Rows(), std::vector<std::string>{});
+        EXPECT_EQ(Active(ui_test::kSimple), *c.popup != '\0');
+        if (!*c.popup) continue;
+        EXPECT_EQ(TextAt(std::string(ui_test::kSimple) + "/Title"), Text(c.popup));
+        ASSERT_TRUE(H().Tap(std::string(ui_test::kSimple) + "/Left"));
+        H().Step();
+        EXPECT_FALSE(Q().IsCurrent(c.code));
+        EXPECT_EQ(Saved(c.code).m_iNumber, -1);
+        EXPECT_EQ(Saved(c.code).m_strTime, "");
+        EXPECT_EQ(Saved(c.code).m_iCompleteCount, 0);
+        EXPECT_EQ(Saved("MQuest_0006").m_iNumber, 0);
+        EXPECT_EQ(Rows(), WithEmpties({"Quest_MQuest_0006"}, 1));
     }
 }
 
-TEST_F(QuestPage, DropSavesTheQuestAsNotDoneWithoutDeadlineOrSlot) {
-    Hold("Greentea_1", 0);
-    Quests().Add_Quest("MQuest_0101");
-    Quests().Add_Quest("NQuest_0101");
-    // Reported clear once, then the teas were used up: the count stays raised.
-    Quests().Check_ClearQuest("NQuest_0101");
-    OpenPage();
-    Poll();
-    ASSERT_GT(Record("NQuest_0101").m_iCompleteCount, 0);
-    ASSERT_TRUE(H().Tap(RowPath("NQuest_0101", "Drop")));
-    H().Step();
-    const SaveManager::QuestSaveInfo dropped = Record("NQuest_0101");
-    EXPECT_EQ(dropped.m_strTime, "");
-    EXPECT_EQ(dropped.m_iNumber, -1);
-    EXPECT_EQ(dropped.m_iCompleteCount, 0);
-    EXPECT_EQ(Quests().m_currentQuestCodes, std::vector<std::string>{"MQuest_0101"});
-    EXPECT_EQ(Record("MQuest_0101").m_iNumber, 0);
-    EXPECT_EQ(Rows(), std::vector<std::string>{"Quest_MQuest_0101"});
+TEST_F(QuestPage, AHandInLeavesTheEnginesListAtOnceAndOnlyWhileStillClear) {
+    struct Case {
+        const char* name;
+        std::string tap;     // the main button or the row's own
+        bool usedUpFirst;    // the coffees go after the page judged the quest clear
+    };
+    const std::string mainButton = std::string(kDetail) + "/Button";
+    const std::string rowButton = Row("MQuest_0101", "Base/ClearDeco/HandIn");
+    const Case cases[] = {
+        {"main button", mainButton, false},
+        {"row button", rowButton, false},
+        {"main button, coffees gone", mainButton, true},
+        {"row button, coffees gone", rowButton, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewGame(false);
+        Hold("Coffee", 2);
+        Q().Add_Quest("MQuest_0101");
+        Q().Add_Quest("NQuest_0101");
+        H().Wait(0.35);  // the engine's poll
+        OpenPage();
+        ASSERT_TRUE(H().Tap(Row("MQuest_0101")));
+        H().Wait(0.25);
+        ASSERT_EQ(MainButton(), Text("toast_0096"));
+        ASSERT_TRUE(Active(rowButton));
+        if (c.usedUpFirst) Hold("Coffee", 0);
+        ASSERT_TRUE(H().Tap(c.tap));
+        EXPECT_EQ(Q().IsCurrent("MQuest_0101"), c.usedUpFirst);
+        if (c.usedUpFirst) continue;
+        EXPECT_EQ(Q().m_currentQuestCodes, std::vector<std::string>{"NQuest_0101"});
+        EXPECT_GT(Saved("MQuest_0101").m_iCompleteCount, 0);
+        EXPECT_EQ(Saved("MQuest_0101").m_iNumber, -1);
+        H().Step();
+        EXPECT_TRUE(Active("Canvas/PopupManager/PopupNotice"));
+        EXPECT_EQ(TextAt("Canvas/PopupManager/PopupNotice/Title"), Text("system_0166"));
+        EXPECT_EQ(Rows(), WithEmpties({"Quest_NQuest_0101"}, 1));
+        EXPECT_EQ(Page()->CurrentQuestCode(), "NQuest_0101");
+    }
 }
 
-TEST_F(QuestPage, TheHallsQuestBalloonShowsTheQuestsRequest) {
-    AreaManager::instance()->Change_Area(AreaManager::Area_Flag::Hall_First);
-    H().Step(2);
-    auto* bill = Get<Hall_Bill>("Canvas/UI_Hall/Bill");
-    ASSERT_NE(bill, nullptr);
-    bill->Init_ChatBox_Quest("NQuest_0101", 0, {0.0f, 1200.0f, 0.0f}, 0);
-    std::vector<std::string> said;
-    for (const auto& entry : bill->m_chatBoxList)
-        if (engine::GameObject* box = entry.get(); box && !box->destroyPending())
-            if (auto* chat = box->GetComponent<BillChatBox>()) said.push_back(chat->GetContext());
-    EXPECT_EQ(said, std::vector<std::string>{"Three green teas - context"});
+TEST_F(QuestPage, TheMainButtonWithoutARowForItsQuestDoesNothing) {
+    // A clear daily quest whose end stamp passed: shown, but no row was made.
+    Dailies("DQuest_0002", "", -60.0);
+    Put("DQuest_0002", Saved("DQuest_0002").m_strTime, 6, 1);
+    OpenPage();
+    H().Wait(0.25);
+    ASSERT_EQ(Page()->CurrentQuestCode(), "DQuest_0002");
+    ASSERT_TRUE(Page()->IsClear());
+    ASSERT_TRUE(H().Tap(std::string(kDetail) + "/Button"));
+    H().Step();
+    EXPECT_EQ(Q().m_currentDailyQuestCode, "DQuest_0002");
+    EXPECT_EQ(Saved("DQuest_0002").m_iNumber, 6);
+    EXPECT_EQ(Saved("DQuest_0002").m_iCompleteCount, 1);
+}
+
+TEST_F(QuestPage, ATimedOutQuestIsSavedAsNotDoneAndTheSlotsRenumbered) {
+    Hold("Coffee", 1);
+    Q().Add_Quest("NQuest_0201");
+    Q().Add_Quest("MQuest_0101");
+    // Reported clear once, then the coffee went: not clear, the count raised.
+    Q().Check_ClearQuest("NQuest_0201");
+    Hold("Coffee", 0);
+    H().Wait(0.35);
+    ASSERT_GT(Saved("NQuest_0201").m_iCompleteCount, 0);
+    ASSERT_FALSE(Q().IsQuestClear("NQuest_0201"));
+    OpenPage();
+    H().Wait(1.5);
+    EXPECT_FALSE(Q().IsCurrent("NQuest_0201"));
+    EXPECT_EQ(Saved("NQuest_0201").m_strTime, "");
+    EXPECT_EQ(Saved("NQuest_0201").m_iNumber, -1);
+    EXPECT_EQ(Saved("NQuest_0201").m_iCompleteCount, 0);
+    EXPECT_EQ(Saved("MQuest_0101").m_iNumber, 0);
+    EXPECT_EQ(Rows(), WithEmpties({"Quest_MQuest_0101"}, 1));
+    EXPECT_TRUE(Active(ui_test::kToast));
+}
+
+TEST_F(QuestPage, WhileShownTheHallIsClosedAndHidingGivesBackItsFlag) {
+    for (const bool openBefore : {true, false}) {
+        SCOPED_TRACE(openBefore ? "hall open" : "hall closed by the sign board");
+        NewGame(openBefore);
+        OpenPage();
+        EXPECT_FALSE(Hall()->HALL_OPEN());
+        ClosePage();
+        EXPECT_FALSE(Active(kPage));
+        EXPECT_EQ(Hall()->HALL_OPEN(), openBefore);
+    }
+}
+
+TEST_F(QuestPage, TimerTextCountsHoursMinutesAndSeconds) {
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    for (const Case c : {Case{3725.0f, "01:02:05"}, Case{59.9f, "00:00:59"}, Case{3600.0f, "01:00:00"},
+                         Case{0.0f, ""}, Case{-5.0f, ""}})
+        EXPECT_EQ(ButtonQuest::TimerText(c.seconds), c.text) << c.seconds;
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(Bubbles, QuestBubbleTapOpensTheQuestPageOfAQuestInProgress) {
     ASSERT_TRUE(H().Tap(std::string(kLeft) + "/Bubble"));
     EXPECT_TRUE(Active("Canvas/UI_Main/Note"));
     EXPECT_EQ(Get<UI_Book>("Canvas/UI_Main/Note")->Category(), UI_Book::BOOK_TYPE::QUEST);
-    EXPECT_EQ(Get<QuestBookUI>("Canvas/UI_Main/Note/QuestPage")->Shown(), "MQuest_0002");
+    EXPECT_EQ(Get<QuestBookUI>("Canvas/UI_Main/Note/QuestPage")->CurrentQuestCode(), "MQuest_0002");
 }
 
 TEST_F(Bubbles, AreaBubbleTapClosesTheScreensAndMovesThere) {
