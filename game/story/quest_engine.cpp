@@ -216,7 +216,10 @@ void QuestManager::Fill_Kind(const std::string& kind, std::deque<std::string>* q
             continue;
         }
         if ((repeat || !IsNoteQuest(code)) && !Counters_Met(*record)) continue;
-        if (!Prerequisites_Met(*row, true) || IsCurrent(code)) continue;
+        // An eligible repeat quest stays on its list while in progress (the
+        // draw skips it then); left off, one in progress at start would never
+        // be offered again after its hand-in.
+        if (!Prerequisites_Met(*row, true) || (!repeat && IsCurrent(code))) continue;
         if (queue && !Holds(*queue, code)) queue->push_back(code);
         if (list && !Holds(*list, code)) list->push_back(code);
     }

@@ -11,6 +11,7 @@
 //                                     flags as one JSON line
 //   quest daily TYPE NAME AMOUNT      a station's daily report ("Serve", ...)
 //   expect feature NAME true|false    a feature's flag ("HARVEST")
+//   expect quest CODE clear|active|off   in progress and clear, in progress only, or not
 // A code the quest table lacks is a script error, so a typo does not pass unseen.
 #include <ostream>
 
@@ -140,6 +141,19 @@ std::optional<std::string> Feature(const Args& a) {
     return a[0] + std::string(open ? " is open" : " is closed");
 }
 
+std::optional<std::string> QuestStanding(const Args& a) {
+    constexpr const char* kExpectUsage = "usage: expect quest CODE clear|active|off";
+    if (a.size() != 2 || (a[1] != "clear" && a[1] != "active" && a[1] != "off")) return kExpectUsage;
+    QuestManager* quests = Quests();
+    if (!quests) return "the scene has no QuestManager";
+    if (!quests->Get_QuestData(a[0])) return "the quest table has no quest '" + a[0] + "'";
+    const std::string now = !quests->IsCurrent(a[0])    ? "off"
+                            : quests->IsQuestClear(a[0]) ? "clear"
+                                                         : "active";
+    if (now == a[1]) return std::nullopt;
+    return a[0] + " is " + now;
+}
+
 [[maybe_unused]] const bool s_registered = [] {
     engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
         runner.AddCommand("quest",
@@ -153,6 +167,10 @@ std::optional<std::string> Feature(const Args& a) {
         runner.AddExpectation("feature",
                               {"expect feature NAME true|false", "the feature (INTEROIR, HARVEST, ...) is open or not"},
                               Feature);
+        runner.AddExpectation("quest",
+                              {"expect quest CODE clear|active|off",
+                               "the quest is in progress and clear, in progress and not clear, or not in progress"},
+                              QuestStanding);
     });
     return true;
 }();

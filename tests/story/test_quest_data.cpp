@@ -84,7 +84,10 @@ protected:
     static void SetUpTestSuite() {
         s_quests = Table("MySelfJson/JsonQuest_cn.json");
         for (const Json& row : Table("MySelfJson/JsonItemData_cn.json")) s_items[Cell(row, "VariableName")] = row;
-        for (const Json& row : Table("MySelfJson/JsonOutput_cn.json")) s_texts.insert(Cell(row, "Code"));
+        for (const Json& row : Table("MySelfJson/JsonOutput_cn.json")) {
+            s_texts.insert(Cell(row, "Code"));
+            s_contexts[Cell(row, "Code")] = Cell(row, "Context");
+        }
         for (const Json& row : Table("JsonPlain/JsonHowtoTextPos_eng.json")) s_howtoPages.insert(Cell(row, "Image"));
         const Json steps = Table("JsonPlain/JsonPostProcess.json");
         for (const auto& [key, row] : steps.items()) s_postProcess.push_back(row);
@@ -124,6 +127,7 @@ protected:
     static inline Json s_quests;
     static inline std::map<std::string, Json> s_items;
     static inline std::set<std::string> s_texts, s_howtoPages;
+    static inline std::map<std::string, std::string> s_contexts;
     static inline std::vector<Json> s_postProcess;
 };
 
@@ -316,6 +320,25 @@ TEST_F(QuestShippedTable, EveryQuestAsksForWhatMakesItClear) {
     for (const auto& [name, item] : s_items) askable += IsSetDoll(name) && Cell(item, "Note").empty();
     EXPECT_GE(askable, 3);
     EXPECT_EQ(List(Row("RQuest_0020"), "NeedItemCount").size(), 3u);
+}
+
+TEST_F(QuestShippedTable, RepeatRequestsFitTheBubbleWithTheLongestDrink) {
+    // The bubble cuts a line wider than 1300 units (font 30; a space, "." or digit a third).
+    const auto width = [](const std::string& text) {
+        int w = 0;
+        for (const engine::TextChar& c : engine::Utf16Chars(text))
+            w += c.codePoint == U' ' || c.codePoint == U'.' || (c.codePoint >= U'0' && c.codePoint <= U'9') ? 10 : 30;
+        return w;
+    };
+    std::string longest;
+    for (const auto& [name, item] : s_items)
+        if (Cell(item, "Category") == "Tea" && width(Cell(item, "KorName")) > width(longest))
+            longest = Cell(item, "KorName");
+    for (const Json& row : s_quests) {
+        if (Cell(row, "Kind") != "RepeatQuest") continue;
+        const std::string text = engine::FormatSafe(s_contexts[Cell(row, "Context")], longest, 3);
+        EXPECT_LE(width(text), 1300) << Cell(row, "Code") << ": " << text;
+    }
 }
 
 TEST_F(QuestShippedTable, StationQuestsGiveWhatTheirFirstUseNeeds) {

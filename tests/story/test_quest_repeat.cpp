@@ -175,6 +175,12 @@ TEST_F(RepeatQuests, AnActiveQuestKeepsItsItemAcrossARestartAndTimesByTheCup) {
     EXPECT_EQ(Q().Get_RandomItemCode("RQuest_0004"), 3002);
     EXPECT_EQ(Q().Get_RandomItemCount("RQuest_0004"), 3);
     EXPECT_EQ(Q().m_QuestRandomItems.count("RQuest_0005"), 0u);
+    // Still on the repeat list, so it is offered again once handed in.
+    Q().Hand_In("RQuest_0004");
+    Q().m_RepeatQuests.erase(std::remove_if(Q().m_RepeatQuests.begin(), Q().m_RepeatQuests.end(),
+                                            [](const std::string& c) { return c != "RQuest_0004"; }),
+                             Q().m_RepeatQuests.end());
+    EXPECT_EQ(Q().Get_RandomQuestCode(), "RQuest_0004");
 }
 
 TEST_F(RepeatQuests, TheFifteenthArrivalBringsARepeatQuestWithItsBubble) {
