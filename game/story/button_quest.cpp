@@ -130,8 +130,17 @@ void ButtonQuest::InitButton(std::shared_ptr<questData> data, const std::string&
         if (auto* icon = m_NeedItemIcon.get() ? m_NeedItemIcon.get()->GetComponent<Item_Quest>() : nullptr)
             icon->Initialize_ForDisplay(gains.front());
     }
+    StartCheck();
+}
+
+// Rows made while the page itself is being shown become active only after
+// their set-up: the check starts then.
+void ButtonQuest::OnEnable() { StartCheck(); }
+
+void ButtonQuest::StartCheck() {
+    if (!m_data || !gameObject()->activeInHierarchy()) return;
     StopRoutine(kCheckRoutine);
-    if (gameObject()->activeInHierarchy()) StartRoutine(kCheckRoutine, CheckClear());
+    StartRoutine(kCheckRoutine, CheckClear());
 }
 
 void ButtonQuest::InitButton_Null() {
@@ -242,7 +251,7 @@ void ButtonQuest::OnClick_clear() {
         engine::Debug::Log("ButtonQuest: " + code + " is no longer clear; nothing handed in");
         m_isClear = false;
         ChangeState(false);
-        StartRoutine(kCheckRoutine, CheckClear());
+        StartCheck();
         return;
     }
     QuestBookUI* page = Page();

@@ -77,10 +77,12 @@ public:
 
 public:  // life cycle
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
 
 private:
     void FindParts();
+    void StartCheck();
     void TimeOut();
     engine::Routine CheckClear();
     QuestBookUI* Page();

@@ -154,7 +154,7 @@ void QuestBookUI::FindParts() {
     text(m_contextText, "Detail/Context");
     text(m_needItemText, "Detail/NeedCaption");
     text(m_rewardItemText, "Detail/GainCaption");
-    text(m_questRibbonText, "Detail/Ribbon");
+    text(m_questRibbonText, "Detail/Ribbon/Text");
 }
 
 void QuestBookUI::OnEnable() {

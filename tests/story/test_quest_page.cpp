@@ -34,6 +34,7 @@ Json Table() {
               {{"Time", "600"}, {"NeedItem", "Greentea_1"}, {"NeedItemCount", "3"}}),
         quest("NQuest_0201", "NormalQuest", "A quick coffee",
               {{"Time", "1"}, {"NeedItem", "Coffee"}, {"NeedItemCount", "1"}}),
+        quest("NQuest_0301", "NormalQuest", "A spare request", {}),
         quest("RQuest_0101", "RepeatQuest", "Green tea again", {{"NeedItem", "Greentea_1"}, {"NeedItemCount", "1"}}),
         quest("DQuest_0001", "DailyQuest", "All five dailies", {{"GainItem", "Heart"}, {"GainItemCount", "5"}}),
         quest("DQuest_0002", "DailyQuest", "Serve three teas", {{"GainItem", "Heart"}, {"GainItemCount", "1"}}),
@@ -183,10 +184,8 @@ TEST_F(QuestPage, TheMainButtonOfAQuestNotClearToastsOrAsksToDrop) {
         NewGame(false);
         Hold("Coffee", 0);
         Hold("Greentea_1", 0);
-        Q().Add_Quest("MQuest_0006");  // any second quest: the slots must be renumbered
         Q().Add_Quest(c.code);
-        Q().Remove_Quest("MQuest_0006");
-        Q().Add_Quest("MQuest_0006");
+        Q().Add_Quest("NQuest_0301");  // a second quest: the slots must be renumbered
         OpenPage();
         ASSERT_TRUE(H().Tap(Row(c.code)));
         H().Wait(0.3);
@@ -202,8 +201,8 @@ TEST_F(QuestPage, TheMainButtonOfAQuestNotClearToastsOrAsksToDrop) {
         EXPECT_EQ(Saved(c.code).m_iNumber, -1);
         EXPECT_EQ(Saved(c.code).m_strTime, "");
         EXPECT_EQ(Saved(c.code).m_iCompleteCount, 0);
-        EXPECT_EQ(Saved("MQuest_0006").m_iNumber, 0);
-        EXPECT_EQ(Rows(), WithEmpties({"Quest_MQuest_0006"}, 1));
+        EXPECT_EQ(Saved("NQuest_0301").m_iNumber, 0);
+        EXPECT_EQ(Rows(), WithEmpties({"Quest_NQuest_0301"}, 1));
     }
 }
 
@@ -252,6 +251,7 @@ TEST_F(QuestPage, TheMainButtonWithoutARowForItsQuestDoesNothing) {
     // A clear daily quest whose end stamp passed: shown, but no row was made.
     Dailies("DQuest_0002", "", -60.0);
     Put("DQuest_0002", Saved("DQuest_0002").m_strTime, 6, 1);
+    Q().m_clearDatas["DQuest_0002"] = true;
     OpenPage();
     H().Wait(0.25);
     ASSERT_EQ(Page()->CurrentQuestCode(), "DQuest_0002");
