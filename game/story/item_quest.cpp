@@ -371,8 +371,10 @@ void Item_Quest::DrawPaper() {
     Set_RenderType(Render_Type::SPRITE);
     const ItemManager::ItemInfo& item = *m_itemInfo;
     Show(m_spriteIcon.get(), true);
+    // A part this list lacks keeps the picture it had.
     for (const PaperPart& part : kPaperParts)
         if (item.m_strSubInfo == part.subInfo) SetPicture(m_sprite.get(), ATLAS::Item_Doll, part.sprite);
+    if (engine::Image* sprite = m_sprite.get()) sprite->SetNativeSize();
     const std::vector<std::string> pieces = Split(item.m_strMainSpriteName, '_');
     SetPicture(m_spriteIcon.get(), ATLAS::Item_Doll, "Icon_" + pieces.front() + "_" + pieces.back());
 }
