@@ -43,4 +43,31 @@ public:
     engine::Handle<engine::Image> m_skeletonIcon, m_sprite, m_cupImage, m_spriteIcon, m_buttonImage;
     engine::Handle<engine::SkeletonGraphic> m_dollUI;
     bool m_isClear = false;
+
+private:
+    // The quest page's form scales a repair doll down and plays skeletons
+    // only when shown; a row's reward icon always draws at full size.
+    enum class Form { Page, Display };
+    // The template's sprite place and count alignment, read once.
+    struct Home {
+        bool captured = false;
+        engine::Vector2 sprite{};
+        engine::Alignment alignment = engine::Alignment::MiddleCenter;
+    };
+
+    void BindChildren();
+    void ResetDrawing();
+    static int CodeOf(const std::string& name);
+    bool Finish();
+    void ApplyNeedState(int count, TYPE type, const std::string& questKind);
+    int Held() const;
+    void ShowCount(int count);
+    void DrawItem(Form form, const std::string& name);
+    void DrawThread();
+    void DrawInterior(const std::string& name);
+    void DrawPaper();
+    void DrawSkeleton();
+    void DrawIconForm(const std::string& name);
+
+    Home m_home;
 };
