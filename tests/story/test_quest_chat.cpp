@@ -129,7 +129,7 @@ TEST_F(QuestChat, OnePressOpensTheQuestPageAndSendsEveryBubblesCustomerOut) {
     EXPECT_TRUE(Bubbles().empty());
     EXPECT_TRUE(Active("Canvas/UI_Main/Note/QuestPage"));
     ASSERT_NE(Page(), nullptr);
-    EXPECT_EQ(Page()->Shown(), "RQuest_0016") << "the page ends on the bubble handled last";
+    EXPECT_EQ(Page()->CurrentQuestCode(), "RQuest_0016") << "the page ends on the bubble handled last";
     EXPECT_EQ(first->GetCurrentState(), State::OUT);
     EXPECT_EQ(second->GetCurrentState(), State::OUT);
     EXPECT_TRUE(Q().IsCurrent("RQuest_0001") && Q().IsCurrent("RQuest_0016"));
@@ -141,7 +141,7 @@ TEST_F(QuestChat, ABubbleWhoseQuestIsGoneOpensThePageWithoutIt) {
     PressAnywhere();
     EXPECT_TRUE(Bubbles().empty());
     EXPECT_TRUE(Active("Canvas/UI_Main/Note/QuestPage"));
-    EXPECT_NE(Page()->Shown(), "RQuest_0005");
+    EXPECT_NE(Page()->CurrentQuestCode(), "RQuest_0005");
 }
 
 }  // namespace
