@@ -34,6 +34,17 @@ bool IsWholeCount(const std::string& text) {
     return engine::TryParseInt(text, n) && engine::ToText(n) == text && n >= 1 && n <= 9999;
 }
 
+bool IsDaily(const Json& row) { return Cell(row, "Kind") == "DailyQuest"; }
+
+// What a daily quest's "NeedItem" counts: the name after "<kind>/", or the bare name.
+std::string DailyName(const std::string& need) { return need.substr(need.find('/') + 1); }
+// Names the stations report that are no item of the table.
+bool ReportedOnly(const std::string& name) {
+    return name == "cup_silhouette" || name == "doll_silhouette" || name.starts_with("Adventure_");
+}
+// Daily rewards drawn from a group when the day is drawn, and the final quest's roulette.
+const std::set<std::string> kDailyRewards = {"Seed", "spethread", "Dirt", "icon_random"};
+
 const std::vector<std::string> kKeys = {
     "Code",    "Kind",  "Owner",    "QuestName",     "Context",  "Time",          "Repeat",   "Number",
     "Require", "HowTo", "GiveItem", "GiveItemCount", "NeedItem", "NeedItemCount", "GainItem", "GainItemCount"};
@@ -127,7 +138,7 @@ TEST_F(QuestShippedTable, EveryRowIsCompleteAndInNumberOrder) {
         if (n != 9 && n != 12) expected.push_back(code("MQuest_", n));
     for (int n = 1; n <= 20; ++n) expected.push_back(code("NQuest_", n));
     ASSERT_TRUE(s_quests.is_array());
-    std::vector<std::string> codes;
+    std::vector<std::string> codes, dailies;
     std::set<std::string> numbers;
     for (const Json& row : s_quests) {
         std::vector<std::string> keys;
@@ -140,9 +151,10 @@ TEST_F(QuestShippedTable, EveryRowIsCompleteAndInNumberOrder) {
         std::sort(wanted.begin(), wanted.end());
         ASSERT_EQ(keys, wanted) << row.dump();
         const std::string rowCode = Cell(row, "Code");
-        codes.push_back(rowCode);
+        (IsDaily(row) ? dailies : codes).push_back(rowCode);
         const std::string prefix = Cell(row, "Kind") == "MandatoryQuest" ? "MQuest_"
                                    : Cell(row, "Kind") == "NormalQuest"  ? "NQuest_"
+                                   : IsDaily(row)                        ? "DQuest_"
                                                                          : "?";
         EXPECT_EQ(rowCode.substr(0, 7), prefix) << rowCode << " is " << Cell(row, "Kind");
         EXPECT_EQ(Cell(row, "Repeat"), "") << rowCode;
@@ -151,6 +163,9 @@ TEST_F(QuestShippedTable, EveryRowIsCompleteAndInNumberOrder) {
             << rowCode << " Number " << Cell(row, "Number");
     }
     EXPECT_EQ(codes, expected);
+    // The first daily quest is the final one.
+    ASSERT_FALSE(dailies.empty());
+    EXPECT_EQ(dailies.front(), "DQuest_0001");
 }
 
 TEST_F(QuestShippedTable, OwnersCanWalkIntoTheHall) {
@@ -192,8 +207,12 @@ TEST_F(QuestShippedTable, EveryNameAndCountTheRowsUseExists) {
             for (size_t i = 0; i < names.size(); ++i) {
                 const bool empty = names[i].empty() && (i >= counts.size() || counts[i].empty());
                 if (empty && names.size() == 1) continue;  // an unused cell
-                const bool counterOnly = names[i].empty() && std::string(p.names) == "NeedItem";
-                EXPECT_TRUE(counterOnly || Item(names[i])) << code << " " << p.names << " names " << names[i];
+                const bool need = std::string(p.names) == "NeedItem";
+                const bool counterOnly = names[i].empty() && need;
+                const std::string name = IsDaily(row) && need ? DailyName(names[i]) : names[i];
+                const bool daily = IsDaily(row) && i == 0 &&
+                                   (need ? ReportedOnly(name) : kDailyRewards.contains(name));
+                EXPECT_TRUE(counterOnly || daily || Item(name)) << code << " " << p.names << " names " << name;
                 EXPECT_TRUE(i >= counts.size() || IsWholeCount(counts[i]))
                     << code << " " << p.counts << " " << counts[i];
             }
@@ -219,7 +238,7 @@ TEST_F(QuestShippedTable, PrerequisitesAreEarlierQuestsOrTutorials) {
                 EXPECT_TRUE(earlier.contains(entry) || kTutorials.contains(entry)) << code << " requires " << entry;
             }
             tutorialSides += side && tutorial;
-        } else {
+        } else if (!IsDaily(row)) {
             EXPECT_EQ(code, "MQuest_0001") << "only the first quest needs nothing";
         }
         if (!Cell(row, "Time").empty()) {
@@ -258,6 +277,7 @@ TEST_F(QuestShippedTable, EveryUnlockIsReachedFromTheFirstQuest) {
 
 TEST_F(QuestShippedTable, EveryQuestAsksForWhatMakesItClear) {
     for (const Json& row : s_quests) {
+        if (IsDaily(row)) continue;  // the stations' reports count them
         const std::string code = Cell(row, "Code");
         const std::vector<std::string> names = List(row, "NeedItem"), counts = List(row, "NeedItemCount");
         const auto by = kClearBy.find(code);
