@@ -237,6 +237,8 @@ private:
     // its done count and its counters.
     void Release_Slot(int slot, bool wipe);
     void Apply_Entry(const std::string& entry);
+    // Create_EventQuestData with the record's end stamp itself.
+    void Write_Daily(const std::string& key, const std::string& time, int num);
     void Count_Daily(int amount);
     std::vector<int> Draw_Categories();
     bool Daily_Requirement_Met(const std::string& require);
@@ -254,5 +256,6 @@ private:
     bool m_loggedNoTable = false;
     bool m_dayArmed = false;
     int m_dayDate = -1;           // the game day m_time counts down
+    std::string m_dayEnd;         // its end on the clock, "yyyyMMddHHmmss"
     float m_resyncLeft = 0.0f;    // seconds to the next reading of the clock
 };
