@@ -34,8 +34,10 @@ constexpr const char* kEveryNone = "DQuest_0602";  // counts every None report
 constexpr int kCurrentSlot = 6;
 constexpr int kFinalSlot = 7;
 constexpr float kResyncSeconds = 60.0f;
-// The day ends when its date turns: one second after 23:59:59.
+// The day ends when its date turns: one second after 23:59:59 of the game
+// day, which is the clock plus 9 hours.
 constexpr const char* kLastSecond = "235959";
+constexpr float kDayEndOnTheClock = 1.0f - 9.0f * 3600.0f;
 constexpr std::array<const char*, 3> kMenuCategory = {"DQuest_0118", "DQuest_0119", "DQuest_0120"};
 constexpr std::array<const char*, 4> kMenuQuests = {"DQuest_0118", "DQuest_0119", "DQuest_0120", "DQuest_0601"};
 constexpr std::array<const char*, 11> kTypeNames = {"Serve", "Harvest",   "Dry",       "Roast", "Earn", "doll",
@@ -136,9 +138,11 @@ std::optional<QuestManager::TYPE> QuestManager::ParseType(const std::string& nam
 
 void QuestManager::Compute_DayLeft() {
     TimeManager* clock = TimeManager::instance();
-    const std::string now = clock->Get_GameDay_By_String();
-    m_dayDate = TimeManager::DateNumber(now);
-    m_time = static_cast<float>(clock->Calculate_TimeDiff(now, std::to_string(m_dayDate) + kLastSecond) + 1.0);
+    m_dayDate = Today();
+    // One stamp for every record of the day, so a restart that writes them
+    // again writes what is there.
+    m_dayEnd = clock->Calculate_DestTime(std::to_string(m_dayDate) + kLastSecond, kDayEndOnTheClock);
+    m_time = static_cast<float>(clock->Calculate_TimeDiff(m_dayEnd));
     m_dayArmed = true;
     m_resyncLeft = kResyncSeconds;
 }
@@ -223,7 +227,7 @@ void QuestManager::Restore_Day(const std::string& code, const std::vector<std::s
         const std::string next = CodeOf(entries[i]);
         m_dailyQuestQueue.push_back(next);
         Apply_Entry(entries[i]);
-        Create_EventQuestData(next, m_time, -1);
+        Write_Daily(next, m_dayEnd, -1);
     }
     Restore_FinalDaily();
 }
@@ -246,7 +250,7 @@ void QuestManager::Build_Day() {
         } else {
             m_dailyQuestQueue.push_back(code);
         }
-        Create_EventQuestData(code, m_time, i == 0 ? kCurrentSlot : -1);
+        Write_Daily(code, m_dayEnd, i == 0 ? kCurrentSlot : -1);
     }
     const std::vector<std::string> dailies = Get_QuestCode_Kind(kDaily);
     if (dailies.empty()) return;
@@ -254,7 +258,7 @@ void QuestManager::Build_Day() {
         engine::Debug::LogWarning("QuestManager: the first daily quest is " + dailies.front() + ", not " +
                                   kFinalDaily + "; it is the final one");
     m_finDailyQuestCode = dailies.front();
-    Create_EventQuestData(m_finDailyQuestCode, m_time, kFinalSlot);
+    Write_Daily(m_finDailyQuestCode, m_dayEnd, kFinalSlot);
     engine::Debug::Log("QuestManager: the day's daily quests " + list);
 }
 
@@ -313,6 +317,10 @@ void QuestManager::Apply_Entry(const std::string& entry) {
 }
 
 void QuestManager::Create_EventQuestData(const std::string& key, double time, int num) {
+    Write_Daily(key, TimeManager::instance()->Calculate_DestTime(static_cast<float>(time)), num);
+}
+
+void QuestManager::Write_Daily(const std::string& key, const std::string& time, int num) {
     QuestRow row = Get_QuestData(key);
     if (!row) {
         engine::Debug::LogWarning("QuestManager: Create_EventQuestData: the quest table has no quest \"" + key + "\"");
@@ -324,7 +332,7 @@ void QuestManager::Create_EventQuestData(const std::string& key, double time, in
     row->Needitemcount(counts);
     Record record;
     record.m_strCode = key;
-    record.m_strTime = TimeManager::instance()->Calculate_DestTime(static_cast<float>(time));
+    record.m_strTime = time;
     record.m_iNumber = num;
     record.m_iRequireCount = {NeedCount(counts.front(), key)};
     record.m_iCurrentCount = {0};

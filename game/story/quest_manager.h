@@ -2,7 +2,8 @@
 // The quest engine: the quest table "JsonQuest.json", the quests in progress
 // and the queues that feed them, offers to the hall, action reports, the
 // clear poll and the doll, harvest and doll-note checks, hand-ins, drops and
-// the features that quests unlock ("OpenArea" in general info).
+// the features that quests unlock ("OpenArea" in general info), and the five
+// daily quests of each game day with their final quest ("DailyQuestList").
 //
 // Rows are shared: the engine's in-memory changes to a row (an empty count
 // read as "1", for instance) reach every holder of the row. Failures are never
@@ -12,7 +13,9 @@
 // record first gets the record a first start makes, and unreadable numbers in
 // the table read 0 (logged; an unreadable "Time" gives no deadline). A quest
 // taken off without a hand-in (expired at start, dropped) is saved as not done,
-// so it comes back with the next fill.
+// so it comes back with the next fill. A saved day list of another day, or one
+// that is no day list, draws a new day; a daily category that runs out leaves
+// the day shorter (logged).
 #include <array>
 #include <deque>
 #include <map>
@@ -237,6 +240,8 @@ private:
     // its done count and its counters.
     void Release_Slot(int slot, bool wipe);
     void Apply_Entry(const std::string& entry);
+    // Create_EventQuestData with the record's end stamp itself.
+    void Write_Daily(const std::string& key, const std::string& time, int num);
     void Count_Daily(int amount);
     std::vector<int> Draw_Categories();
     bool Daily_Requirement_Met(const std::string& require);
@@ -253,5 +258,6 @@ private:
     bool m_loggedNoTable = false;
     bool m_dayArmed = false;
     int m_dayDate = -1;           // the game day m_time counts down
+    std::string m_dayEnd;         // its end on the clock, "yyyyMMddHHmmss"
     float m_resyncLeft = 0.0f;    // seconds to the next reading of the clock
 };

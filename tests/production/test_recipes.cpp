@@ -236,6 +236,22 @@ TEST_F(Kitchen, EventMaterialsCountOnlyWithARefrigeratorAtStart) {
     EXPECT_EQ(Start().Get_OrderMenu(), (std::vector<int>{3004}));
 }
 
+TEST_F(Kitchen, DrawsBeforeTheKitchenStartsKnowTheRefrigeratorAlready) {
+    Recipes(Json::array({Recipe(3004, {5005})}));
+    Start();
+    Buy({5005});
+    Display(3, {5005});
+    // The next start, asked before the kitchen's own start (the daily quests draw then).
+    m_harness.reset();
+    m_harness = std::make_unique<engine::Harness>(m_options);
+    m_harness->engine().LoadSceneFromJson("Main", Json::parse(kMainWithKitchen));
+    Area_Kitchen& kitchen = *engine::FindObjectOfType<Area_Kitchen>();
+    EXPECT_EQ(kitchen.Get_OrderMenu(), (std::vector<int>{3001}));
+    EXPECT_EQ(kitchen.Get_RendomMenu_forQuest(), 3001);
+    m_harness->Step();
+    EXPECT_EQ(kitchen.Get_OrderMenu(), (std::vector<int>{3001}));
+}
+
 TEST_F(Kitchen, AMissingOrDamagedTableOrdersWater) {
     for (const char* text : {"", "{\"ItemCode\": 3002}", "[1, 2", "[\"row\"]"}) {
         SCOPED_TRACE(text);

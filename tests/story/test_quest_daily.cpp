@@ -52,6 +52,11 @@ protected:
     static std::string ListDate() { return General("DailyQuestList").substr(0, 8); }
     static std::string NeedOf(const std::string& code) { return Q().Get_QuestData(code)->Needitem().front(); }
     static bool Clear(const std::string& code) { return Q().m_clearDatas[code]; }
+    // The code of the record a look-up by slot finds; "<none>" for none.
+    static std::string Slot(int slot) {
+        const std::optional<Record> held = SaveManager::instance()->Get_QuestInfo(slot);
+        return held ? held->m_strCode : "<none>";
+    }
     // The report a player's play sends for the current daily quest, in full.
     static void Fulfil() {
         const std::string code = Q().m_currentDailyQuestCode;
@@ -208,7 +213,7 @@ TEST_F(DailyQuests, ARestartTheSameDayRestoresItAndALaterDayDrawsANewOne) {
     EXPECT_EQ(ListDate(), "20260302");
     EXPECT_EQ(Saved(Q().m_currentDailyQuestCode).m_iNumber, 6);
     EXPECT_EQ(Saved(Q().m_currentDailyQuestCode).m_iCompleteCount, 0);
-    EXPECT_EQ(SaveManager::instance()->Get_QuestInfo(6)->m_strCode, Q().m_currentDailyQuestCode);
+    EXPECT_EQ(Slot(6), Q().m_currentDailyQuestCode);
 }
 
 TEST_F(DailyQuests, ASavedCodeOffTodaysListOrAListOfNoDayDrawsTheDayAgain) {
@@ -228,7 +233,7 @@ TEST_F(DailyQuests, ASavedCodeOffTodaysListOrAListOfNoDayDrawsTheDayAgain) {
         EXPECT_EQ(LogCount(c.logged), 1);
         EXPECT_EQ(ListDate(), "20260301");
         EXPECT_EQ(Day().size(), 5u);
-        EXPECT_EQ(SaveManager::instance()->Get_QuestInfo(6)->m_strCode, Q().m_currentDailyQuestCode);
+        EXPECT_EQ(Slot(6), Q().m_currentDailyQuestCode);
     }
 }
 
@@ -236,24 +241,30 @@ TEST_F(DailyQuests, TheDayRollsOverWhileAShopPausesTheGameAndAgainTheNextNight) 
     UseQuestTable(SmallDays());
     engine::DeviceClock::SetFixedUtc(kMorning.AddSeconds(kToDayEnd - 5));
     Launch();
-    ASSERT_EQ(ListDate(), "20260301");
+    SaveManager::instance()->Save_GeneralInfo("DailyQuestList", "20260301-DQuest_0601,Dollar,Water_1/DQuest_0002,Dollar");
+    Q().Create_EventQuestData("DQuest_0601", 5, 6);
+    Q().Set_DailyQuest("DQuest_0601");
+    // With the garden open the next day draws two quests, the old one not among them.
+    Q().Open_Somthing(static_cast<int>(QuestManager::OPEN::HARVEST));
     TimeManager::instance()->Pause();
     Q().m_isFirst = false;  // a doll check clears it; the roll-over does not hang on it
     Pass(10);
     EXPECT_EQ(ListDate(), "20260302");
     EXPECT_GT(Q().m_time, 86000.0f);
-    EXPECT_EQ(Day().size(), 5u);
-    // The old day's records left their slots: a restart finds the new day.
+    const Codes next = Day();
+    EXPECT_EQ(std::set<std::string>(next.begin(), next.end()), (std::set<std::string>{"DQuest_0002", "DQuest_0118"}));
+    EXPECT_EQ(Saved("DQuest_0601").m_iNumber, -1);
     // The next night, with the frames behind the clock.
     engine::DeviceClock::Advance(86400.0 - 20.0);
     Pass(20);
     H().Wait(61.0);
     EXPECT_EQ(ListDate(), "20260303");
+    const std::string current = Q().m_currentDailyQuestCode;
     Restart();
     EXPECT_EQ(ListDate(), "20260303");
-    EXPECT_EQ(Day().size(), 5u);
-    EXPECT_EQ(SaveManager::instance()->Get_QuestInfo(6)->m_strCode, Q().m_currentDailyQuestCode);
-    EXPECT_EQ(SaveManager::instance()->Get_QuestInfo(7)->m_strCode, "DQuest_0001");
+    EXPECT_EQ(Q().m_currentDailyQuestCode, current);
+    EXPECT_EQ(Slot(6), current);
+    EXPECT_EQ(Slot(7), "DQuest_0001");
 }
 
 TEST_F(DailyQuests, TheClockIsReadAgainWhenFramesFallBehind) {

@@ -34,6 +34,17 @@ bool IsWholeCount(const std::string& text) {
     return engine::TryParseInt(text, n) && engine::ToText(n) == text && n >= 1 && n <= 9999;
 }
 
+bool IsDaily(const Json& row) { return Cell(row, "Kind") == "DailyQuest"; }
+
+// What a daily quest's "NeedItem" counts: the name after "<kind>/", or the bare name.
+std::string DailyName(const std::string& need) { return need.substr(need.find('/') + 1); }
+// Names the stations report that are no item of the table.
+bool ReportedOnly(const std::string& name) {
+    return name == "cup_silhouette" || name == "doll_silhouette" || name.starts_with("Adventure_");
+}
+// Daily rewards drawn from a group when the day is drawn, and the final quest's roulette.
+const std::set<std::string> kDailyRewards = {"Seed", "spethread", "Dirt", "icon_random"};
+
 const std::vector<std::string> kKeys = {
     "Code",    "Kind",  "Owner",    "QuestName",     "Context",  "Time",          "Repeat",   "Number",
     "Require", "HowTo", "GiveItem", "GiveItemCount", "NeedItem", "NeedItemCount", "GainItem", "GainItemCount"};
@@ -142,7 +153,7 @@ TEST_F(QuestShippedTable, EveryRowIsCompleteAndInNumberOrder) {
     for (int n = 1; n <= 20; ++n)
         if (n <= 11 || n >= 16) expected.push_back(code("RQuest_", n));
     ASSERT_TRUE(s_quests.is_array());
-    std::vector<std::string> codes;
+    std::vector<std::string> codes, dailies;
     std::set<std::string> numbers;
     for (const Json& row : s_quests) {
         std::vector<std::string> keys;
@@ -155,10 +166,11 @@ TEST_F(QuestShippedTable, EveryRowIsCompleteAndInNumberOrder) {
         std::sort(wanted.begin(), wanted.end());
         ASSERT_EQ(keys, wanted) << row.dump();
         const std::string rowCode = Cell(row, "Code");
-        codes.push_back(rowCode);
+        (IsDaily(row) ? dailies : codes).push_back(rowCode);
         const std::string prefix = Cell(row, "Kind") == "MandatoryQuest" ? "MQuest_"
                                    : Cell(row, "Kind") == "NormalQuest"  ? "NQuest_"
                                    : Cell(row, "Kind") == "RepeatQuest"  ? "RQuest_"
+                                   : IsDaily(row)                        ? "DQuest_"
                                                                          : "?";
         EXPECT_EQ(rowCode.substr(0, 7), prefix) << rowCode << " is " << Cell(row, "Kind");
         EXPECT_EQ(Cell(row, "Repeat"), "") << rowCode;
@@ -167,6 +179,9 @@ TEST_F(QuestShippedTable, EveryRowIsCompleteAndInNumberOrder) {
             << rowCode << " Number " << Cell(row, "Number");
     }
     EXPECT_EQ(codes, expected);
+    // The first daily quest is the final one.
+    ASSERT_FALSE(dailies.empty());
+    EXPECT_EQ(dailies.front(), "DQuest_0001");
 }
 
 TEST_F(QuestShippedTable, OwnersCanWalkIntoTheHall) {
@@ -211,8 +226,11 @@ TEST_F(QuestShippedTable, EveryNameAndCountTheRowsUseExists) {
                 const bool empty = names[i].empty() && (i >= counts.size() || counts[i].empty());
                 if (empty && names.size() == 1) continue;  // an unused cell
                 const bool counterOnly = names[i].empty() && need;
-                EXPECT_TRUE(counterOnly || randomNeed || Item(names[i]))
-                    << code << " " << p.names << " names " << names[i];
+                const std::string name = IsDaily(row) && need ? DailyName(names[i]) : names[i];
+                const bool daily = IsDaily(row) && i == 0 &&
+                                   (need ? ReportedOnly(name) : kDailyRewards.contains(name));
+                EXPECT_TRUE(counterOnly || daily || randomNeed || Item(name))
+                    << code << " " << p.names << " names " << name;
                 const bool placeholder = i < counts.size() && ((need && IsRandomNeed(counts[i])) ||
                                                                (!need && IsPriceReward(counts[i]) && names[i] == "Dollar"));
                 EXPECT_TRUE(i >= counts.size() || placeholder || IsWholeCount(counts[i]))
@@ -240,7 +258,7 @@ TEST_F(QuestShippedTable, PrerequisitesAreEarlierQuestsOrTutorials) {
                 EXPECT_TRUE(earlier.contains(entry) || kTutorials.contains(entry)) << code << " requires " << entry;
             }
             tutorialSides += side && tutorial;
-        } else {
+        } else if (!IsDaily(row)) {
             EXPECT_EQ(code, "MQuest_0001") << "only the first quest needs nothing";
         }
         const std::string time = Cell(row, "Time");
@@ -284,6 +302,7 @@ TEST_F(QuestShippedTable, EveryUnlockIsReachedFromTheFirstQuest) {
 
 TEST_F(QuestShippedTable, EveryQuestAsksForWhatMakesItClear) {
     for (const Json& row : s_quests) {
+        if (IsDaily(row)) continue;  // the stations' reports count them
         const std::string code = Cell(row, "Code");
         const std::vector<std::string> names = List(row, "NeedItem"), counts = List(row, "NeedItemCount");
         const auto by = kClearBy.find(code);

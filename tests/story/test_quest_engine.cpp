@@ -122,7 +122,8 @@ TEST_F(QuestEngine, AHandInQueuesItsFollowUpsOnceEvenPastATutorialTheyWaitFor) {
     StoryTutorials* bound = Provided<StoryTutorials>::Bind(&tutorials);
     UseQuestTable(Json::array({Row("MQuest_0004", kM), Row("MQuest_0005", kM, "MQuest_0004,plant"),
                                Row("MQuest_0006", kM, "MQuest_0004,MQuest_0004"), Row("NQuest_0001", kN, "MQuest_0004"),
-                               Row("MQuest_0007", kM, "plant")}));
+                               Row("MQuest_0007", kM, "plant"), Row("DQuest_0001", "DailyQuest"),
+                               Row("DQuest_0602", "DailyQuest", "", {{"NeedItem", "Tea_dishes"}, {"NeedItemCount", "3"}})}));
     Launch();
     EXPECT_EQ(Q().m_MandatoryQuests, Queue{"MQuest_0004"});
     EXPECT_EQ(Q().Get_QuestCode_requireCodes("MQuest_0004"),
@@ -136,7 +137,9 @@ TEST_F(QuestEngine, AHandInQueuesItsFollowUpsOnceEvenPastATutorialTheyWaitFor) {
     EXPECT_EQ(handed.m_iCompleteCount, 1);
     EXPECT_TRUE(Q().m_currentQuestCodes.empty());
     EXPECT_TRUE(UIManager::instance()->IsNewActive_Note(UIManager::BOOK_TYPE::QUEST));
-    EXPECT_EQ(LogCount("Increase_RequireCount_Daily 10 {MQ중하나} 1"), 1);
+    // The day's quest that counts every None report hears of the main hand-in.
+    ASSERT_EQ(Q().m_currentDailyQuestCode, "DQuest_0602");
+    EXPECT_EQ(Saved("DQuest_0602").m_iCurrentCount, std::vector<int>{1});
     Provided<StoryTutorials>::Bind(bound);
 }
 
