@@ -43,6 +43,8 @@ ENGINE_REGISTER(QuestBookUI) {
     t.Field("m_button", &QuestBookUI::m_button);
     t.Field("m_buttonQuest", &QuestBookUI::m_buttonQuest);
     t.Field("m_buttonRoot", &QuestBookUI::m_buttonRoot);
+    t.Field("m_currentQuestCode", &QuestBookUI::m_currentQuestCode);
+    t.Field("m_isClear", &QuestBookUI::m_isClear);
     engine::DeclareMethod(t, "OnClick", &QuestBookUI::OnClick);
     engine::DeclareMethod(t, "OnClick_HowTo", &QuestBookUI::OnClick_HowTo);
     engine::DeclareMethod(t, "OnClick_GiveItemChat", &QuestBookUI::OnClick_GiveItemChat);
@@ -300,12 +302,7 @@ void QuestBookUI::RemoveQuestButton(const std::string& code) {
         list.erase(it);
         quests->Reset_QuestNum();
     } else {
-        if (quests->m_currentDailyQuestCode == code) {
-            quests->m_currentDailyQuestCode.clear();
-            // The day's last daily is gone: the final daily quest may be clear now.
-            if (quests->m_dailyQuestQueue.empty()) quests->Check_ClearDailyFinQuest();
-        }
-        if (quests->m_finDailyQuestCode == code) quests->m_finDailyQuestCode.clear();
+        quests->Take_Off_Daily(code);
     }
     SaveOffPage(code);
     ResetQuestButtons();

@@ -87,6 +87,10 @@ public:  // life cycle
     void OnEnable() override;
     void OnDisable() override;
 
+    // Read by the plays: the quest shown and whether it is clear.
+    std::string m_currentQuestCode;
+    bool m_isClear = false;
+
 private:
     using Icons = std::vector<engine::Handle<engine::GameObject>>;
     using IconType = Item_Quest::TYPE;
@@ -112,8 +116,6 @@ private:
     engine::Routine CheckClear();
 
     std::map<std::string, bool> m_clearDatas;
-    std::string m_currentQuestCode;
-    bool m_isClear = false;
     Icons m_needItemList, m_gainItemList, m_giveItemList;
     std::vector<engine::Handle<engine::GameObject>> m_buttonList;
     int m_randItemCode = -1;

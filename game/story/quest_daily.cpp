@@ -514,13 +514,10 @@ void QuestManager::Check_ClearDailyFinQuest() {
 
 void QuestManager::Take_Off_Daily(const std::string& code) {
     if (code.empty()) return;
-    if (code == m_finDailyQuestCode) {
-        m_finDailyQuestCode.clear();
-        return;
-    }
-    if (code != m_currentDailyQuestCode || !m_dailyQuestQueue.empty()) return;
+    if (code == m_finDailyQuestCode) m_finDailyQuestCode.clear();
+    if (code != m_currentDailyQuestCode) return;
     m_currentDailyQuestCode.clear();
-    Check_ClearDailyFinQuest();
+    if (m_dailyQuestQueue.empty()) Check_ClearDailyFinQuest();
 }
 
 int QuestManager::Get_DailyQuestMenu() {

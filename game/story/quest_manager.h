@@ -172,10 +172,9 @@ public:
     int CurrentDailyQuestNum() const { return static_cast<int>(m_dailyQuestQueue.size()); }
     static const char* TypeName(TYPE type);
     static std::optional<TYPE> ParseType(const std::string& name);
-    // The quest page took a handed-in daily quest off: the current one (only
-    // once the day's queue is empty) or the final one leaves its field. Taking
-    // off the day's last daily quest re-checks the final one, so it clears in
-    // play and not only at the next start.
+    // The quest page took a daily quest off (handed in or run out): the field
+    // holding it is emptied. Taking off the day's last daily quest re-checks
+    // the final one, so it clears in play and not only at the next start.
     void Take_Off_Daily(const std::string& code);
     // Whether the roll-over at the day's end is armed: set whenever the
     // seconds left of the day are worked out, cleared by the roll-over.

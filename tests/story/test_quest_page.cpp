@@ -52,6 +52,14 @@ protected:
         FreshSave();
         Launch();
         Hall()->Set_Hall_Open(hallOpen);
+        NoDay();
+    }
+    // The start drew a day from the table's dailies; each test sets its own.
+    static void NoDay() {
+        for (const char* code : {"DQuest_0001", "DQuest_0002"}) Put(code, "", -1, 0);
+        Q().m_currentDailyQuestCode.clear();
+        Q().m_finDailyQuestCode.clear();
+        Q().m_dailyQuestQueue.clear();
     }
     static Area_Hall* Hall() {
         return engine::ComponentAs<Area_Hall>(AreaManager::instance()->Get_Area(AreaManager::Area_Flag::Hall_First));
