@@ -30,8 +30,6 @@ public:
     virtual std::string Get_RandomQuestCode() { return {}; }
     // The quest's owner in the quest table, lower-cased; "" for an unknown code.
     virtual std::string QuestOwner(const std::string& code) { return {}; }
-    // The quest's name as the quest table words it; the code itself for an unknown code.
-    virtual std::string QuestName(const std::string& code) { return code; }
     virtual void Add_Quest(const std::string& code) {}
     virtual void Init_MainTerm() {}
     virtual void Init_RepeatTerm() {}

@@ -149,10 +149,6 @@ public:
         auto row = Quests()->Get_QuestData(code);
         return row ? row->Owner().value_or("") : std::string();
     }
-    std::string QuestName(const std::string& code) override {
-        auto row = Quests()->Get_QuestData(code);
-        return row ? TextOf(row->Questname()) : code;
-    }
     void Add_Quest(const std::string& code) override { Quests()->Add_Quest(code); }
     void Init_MainTerm() override { Quests()->Init_MainTerm(); }
     void Init_RepeatTerm() override { Quests()->Init_RepeatTerm(); }
