@@ -20,16 +20,6 @@ constexpr const char* kLabel = "MiddleTextNormal";
 
 bool NarrowChar(char32_t c) { return c == U' ' || c == U'.' || (c >= U'0' && c <= U'9'); }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t cut = text.find('\n'); cut != std::string::npos; cut = text.find('\n', start)) {
-        lines.push_back(text.substr(start, cut - start));
-        start = cut + 1;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
 }  // namespace
 
 void BillChatBox::Start() {
@@ -58,19 +48,13 @@ int BillChatBox::LineWidth(std::string_view line, float fontSize) {
 void BillChatBox::InitChatBox(const std::string& text, bool isLeft, int index) {
     m_context = text;
     m_index = index;
-    const std::vector<std::string> lines = Lines(text);
+    const std::vector<std::string> lines = engine::Split(text, '\n');
     engine::RectTransform* body = Body(isLeft ? "left" : "right");
     if (engine::RectTransform* other = Body(isLeft ? "right" : "left")) other->gameObject()->SetActive(false);
     if (body) body->gameObject()->SetActive(true);
 
-    // Once a long line is met every later line adds its share too: the
-    // count follows the widest so far, not the line itself.
-    int widest = 1;
-    int extraLines = 0;
-    for (const std::string& line : lines) {
-        widest = std::max(widest, CalculateStringLength(line));
-        if (widest >= kWrapWidth) extraLines += widest / kWrapWidth;
-    }
+    const auto [widest, extraLines] =
+        MeasureLines(lines, [this](const std::string& line) { return CalculateStringLength(line); });
     const int w = engine::FloatToInt(2.0f * m_emptySpace + static_cast<float>(widest));
     const int width = w > kBodyWide ? kBodyMax : std::max(w, kBodyMin);
     const float height = static_cast<float>(static_cast<int>(lines.size()) + extraLines) * kLineHeight + kLineHeight;

@@ -6,8 +6,10 @@
 // removes itself after it, except while the scripted opening is shown; a
 // body or label missing from the scene is skipped, so the balloon still
 // keeps its text and index.
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/routine.h"
@@ -33,6 +35,22 @@ public:
     // Pixel width of a line: a space, full stop or digit counts a third of a
     // character (integer parts); the bill popup's lines measure the same way.
     static int LineWidth(std::string_view line, float fontSize);
+    // The widest line (at least 1) and the extra lines of height wrapping
+    // adds: once a line reaches kWrapWidth every later line adds its share
+    // too, since the count follows the widest so far, not the line itself.
+    struct LinesSize {
+        int widest = 1;
+        int extraLines = 0;
+    };
+    template <class Width>
+    static LinesSize MeasureLines(const std::vector<std::string>& lines, Width width) {
+        LinesSize size;
+        for (const std::string& line : lines) {
+            size.widest = std::max(size.widest, width(line));
+            if (size.widest >= kWrapWidth) size.extraLines += size.widest / kWrapWidth;
+        }
+        return size;
+    }
     int Index() const { return m_index; }
     const std::string& GetContext() const { return m_context; }
 

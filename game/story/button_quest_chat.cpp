@@ -30,17 +30,6 @@ bool AsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && 
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t cut = text.find('\n'); cut != std::string::npos; cut = text.find('\n', start)) {
-        lines.push_back(text.substr(start, cut - start));
-        start = cut + 1;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
 engine::RectTransform* Side(const engine::Transform* bubble, const char* name) {
     engine::Transform* side = bubble->Find(name);
     return side ? dynamic_cast<engine::RectTransform*>(side) : nullptr;
@@ -98,21 +87,15 @@ void ButtonQuestChat::Init(const std::string& questCode, int index, bool isLeft,
     m_itemCode = itemCode;
     m_bornFrame = engine::Time::frameCount();
     m_context = MakeContext(FilledText());
-    const std::vector<std::string> lines = Lines(m_context);
+    const std::vector<std::string> lines = engine::Split(m_context, '\n');
 
     engine::RectTransform* side = Side(transform(), isLeft ? "left" : "right");
     if (engine::RectTransform* other = Side(transform(), isLeft ? "right" : "left"))
         other->gameObject()->SetActive(false);
     if (side) side->gameObject()->SetActive(true);
 
-    // Once a long line is met every later line adds its share: the count
-    // follows the widest so far.
-    int widest = 1;
-    int extraLines = 0;
-    for (const std::string& line : lines) {
-        widest = std::max(widest, CalculateStringLength(line));
-        if (widest >= kWrapWidth) extraLines += widest / kWrapWidth;
-    }
+    const auto [widest, extraLines] =
+        MeasureLines(lines, [this](const std::string& line) { return CalculateStringLength(line); });
     const int a = engine::FloatToInt(2.0f * m_emptySpace + static_cast<float>(widest));
     const int width = a >= kBoxWide ? kBoxMax : std::max(a, kBoxMin);
     const float height = static_cast<float>(static_cast<int>(lines.size()) + extraLines) * kLineHeight + kLineHeight;

@@ -26,8 +26,6 @@ public:
     static constexpr int kBoxWide = 651;
     static constexpr int kBoxMax = 660;
     static constexpr int kTextMax = 560;
-    static constexpr int kWrapWidth = 620;
-    static constexpr float kLineHeight = 50.0f;
     static constexpr int kCutWidth = 1300;
     static constexpr float kLife = 60.0f;
 
