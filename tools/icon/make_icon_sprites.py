@@ -128,6 +128,17 @@ PICTURES = {
         (circle(39, 56, 3.5), INK), (circle(61, 56, 3.5), INK),
         (cut(ring(50, 82, 12, 4), box(30, 82, 70, 100)), INK)),
     "button_option": layers((gear(50, 50, 30, 8), (120, 130, 140))),
+    # The final daily quest's roulette prize: a wrapped present.
+    "icon_random": layers(
+        (ellipse(38, 22, 13, 9), (236, 108, 112)), (ellipse(62, 22, 13, 9), (236, 108, 112)),
+        (box(14, 30, 86, 48, 4), (250, 200, 90)), (box(20, 46, 80, 88, 4), (246, 176, 70)),
+        (box(44, 30, 56, 88), (236, 108, 112)), (circle(50, 28, 6), (200, 80, 90))),
+    # A pointing hand, for needs the player meets by doing as shown: the index
+    # finger up, the other three folded over the palm, the thumb at the side.
+    "guide_hand": layers(*[pair for shape in (
+        union(box(38, 6, 58, 60, 10), box(24, 46, 76, 92, 14), ellipse(22, 64, 10, 15)),
+        box(50, 46, 82, 62, 8), box(50, 60, 84, 76, 8), box(48, 74, 80, 90, 8))
+        for pair in ((lambda x, y, d=shape: d(x, y) - 3, INK), (shape, (250, 222, 196)))]),
 }
 
 
