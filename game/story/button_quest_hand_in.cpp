@@ -24,7 +24,6 @@ constexpr const char* kOneDollSet = "Doll_5";
 constexpr const char* kDollSetsQuest = "RQuest_0020";
 // These quests only show their needs: the player keeps the items.
 constexpr std::array<const char*, 3> kShowOnlyQuests = {"MQuest_0028", "MQuest_0029", "MQuest_0033"};
-constexpr const char* kRouletteQuest = "DQuest_0001";
 // Paid by the random drink's price: four times it, or one and a half times it per drink.
 constexpr std::array<const char*, 2> kFourTimesPrice = {"RQuest_0001", "RQuest_0002"};
 constexpr std::array<const char*, 5> kPricePerDrink = {"RQuest_0003", "RQuest_0004", "RQuest_0005", "RQuest_0006",
@@ -156,7 +155,7 @@ void ButtonQuest::ClearQuest() {
 
 void ButtonQuest::GetReward() {
     if (!m_data) return;
-    if (m_code == kRouletteQuest) {
+    if (m_code == QuestManager::kFinalDaily) {
         PopupManager::instance()->Init_RandomRoullet(nullptr);
         return;
     }

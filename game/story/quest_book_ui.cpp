@@ -52,15 +52,8 @@ ENGINE_REGISTER(QuestBookUI) {
 
 namespace {
 
-constexpr const char* kMandatory = "MandatoryQuest";
-constexpr const char* kNormal = "NormalQuest";
-constexpr const char* kRepeat = "RepeatQuest";
-constexpr const char* kDaily = "DailyQuest";
-constexpr const char* kFinalDaily = "DQuest_0001";
 constexpr const char* kCheckRoutine = "QuestPageCheck";
 constexpr double kCheckSeconds = 0.2;
-constexpr int kDailySlot = 6;
-constexpr int kFinalDailySlot = 7;
 constexpr int kShownRows = 5;
 constexpr float kToastSeconds = 3.0f;
 // A repeat quest's finished-tea reward is paid in dollars worked out from the tea's price.
@@ -269,8 +262,8 @@ void QuestBookUI::ResetQuestButtons() {
         if (ButtonQuest* empty = MakeRow(questData{}, "", -1)) empty->InitButton_Null();
         if (m_buttonList.size() == before) break;  // no template: nothing to fill with
     }
-    MakeDailyRow(kFinalDailySlot);
-    MakeDailyRow(kDailySlot);
+    MakeDailyRow(QuestManager::kFinalDailySlot);
+    MakeDailyRow(QuestManager::kDailySlot);
 }
 
 // A daily row goes on top; made last, so the daily one ends above the final one.
@@ -384,7 +377,7 @@ void QuestBookUI::Init(const std::string& code, int) {
         engine::Debug::LogWarning("QuestBookUI: Init: the quest table has no quest \"" + code + "\"");
         return;
     }
-    const bool daily = row->Kind() == kDaily;
+    const bool daily = row->Kind() == QuestManager::kDaily;
     ShowTexts(code, *row);
     ShowOwner(TextOf(row->Owner()));
     m_isClear = false;
@@ -404,7 +397,7 @@ void QuestBookUI::Init(const std::string& code, int) {
 void QuestBookUI::ShowTexts(const std::string& code, const questData& row) {
     const std::string& name = TextOf(row.Questname());
     const std::string& context = TextOf(row.Context());
-    const bool daily = row.Kind() == kDaily;
+    const bool daily = row.Kind() == QuestManager::kDaily;
     std::string title = name, text = context;
     if (engine::Contains(context, '{') && !daily) {
         QuestManager* quests = QuestManager::instance();
@@ -426,7 +419,7 @@ void QuestBookUI::ShowTexts(const std::string& code, const questData& row) {
             shown = item ? item->m_strKorName : value;
         }
         text = engine::FormatSafe(context, shown);
-    } else if (code == kFinalDaily) {
+    } else if (code == QuestManager::kFinalDaily) {
         title = name + "(" + std::to_string(5 - QuestManager::instance()->CurrentDailyQuestNum()) + "/5)";
     }
     SetLabel(m_titleText, title);
@@ -445,7 +438,7 @@ void QuestBookUI::ShowGive(const questData& row, bool daily) {
     for (size_t i = 0; i < names.size(); ++i) {
         if (i < counts.size() && counts[i].empty()) counts[i] = "0";
         CreateItemUI(names[i], engine::ParseIntOr(Entry(counts, i), 0), IconType::GIVE, m_giveItemRoot.get(),
-                     m_giveItemList, daily ? kDaily : "");
+                     m_giveItemList, daily ? QuestManager::kDaily : "");
     }
     if (shared) shared->Giveitemcount(std::move(counts));
 }
@@ -460,9 +453,9 @@ void QuestBookUI::ShowGain(const std::string& code, const std::shared_ptr<questD
             if (const std::optional<int> dollars = WorkedOutDollars(code))
                 CreateItemUI("Dollar", *dollars, IconType::GAIN, m_gainItemRoot.get(), m_gainItemList, "");
         } else if (daily) {
-            if (code == kFinalDaily) counts[i] = "0";
+            if (code == QuestManager::kFinalDaily) counts[i] = "0";
             CreateItemUI(names[i], engine::ParseIntOr(counts[i], 0), IconType::GAIN, m_gainItemRoot.get(),
-                         m_gainItemList, kDaily);
+                         m_gainItemList, QuestManager::kDaily);
         } else {
             CreateItemUI(names[i], engine::ParseIntOr(counts[i], 0), IconType::GAIN, m_gainItemRoot.get(),
                          m_gainItemList, "");
@@ -487,7 +480,7 @@ void QuestBookUI::ShowNeed(const std::string& code, const questData& row, bool d
             }
         } else if (engine::Contains(name, '{')) {
             if (daily) {
-                CreateItemUI(name, 0, IconType::NEED, m_needItemRoot.get(), m_needItemList, kDaily);
+                CreateItemUI(name, 0, IconType::NEED, m_needItemRoot.get(), m_needItemList, QuestManager::kDaily);
             } else {
                 const ItemManager::ItemInfoPtr item = ItemCoded(quests->Get_RandomItemCode(code));
                 CreateItemUI(item ? item->m_strVariableName : std::string(), quests->Get_RandomItemCount(code),
@@ -496,7 +489,7 @@ void QuestBookUI::ShowNeed(const std::string& code, const questData& row, bool d
         } else {
             const std::string& count = Entry(row.Needitemcount(), i);
             CreateItemUI(name, count.empty() ? 0 : engine::ParseIntOr(count, 0), IconType::NEED,
-                         m_needItemRoot.get(), m_needItemList, daily ? kDaily : "");
+                         m_needItemRoot.get(), m_needItemList, daily ? QuestManager::kDaily : "");
         }
     }
 }
@@ -545,7 +538,7 @@ void QuestBookUI::ChangeButtonState(bool clear) {
     const std::optional<std::string> kind = QuestManager::instance()->Kind(m_currentQuestCode);
     if (clear)
         button->Initiate(Text("toast_0096"), "", "button_red", "");
-    else if (kind == kMandatory || kind == kDaily)
+    else if (kind == QuestManager::kMandatory || kind == QuestManager::kDaily)
         button->Initiate(Text("toast_0135"), "", "button_null", "");
     else
         button->Initiate(Text("toast_0095"), "", "button_normalred", "");
@@ -583,7 +576,7 @@ void QuestBookUI::OnClick() {
         ChangeButtonState(false);
     }
     const std::string kind = QuestManager::instance()->Kind(code).value_or("");
-    if (kind == kMandatory || kind == kDaily)
+    if (kind == QuestManager::kMandatory || kind == QuestManager::kDaily)
         Toast("toast_0135");
     else
         AskDrop(code, kind);
@@ -607,17 +600,17 @@ void QuestBookUI::AskDrop(const std::string& code, const std::string& kind) {
         // The shown quest may have changed while the question was open.
         if (QuestBookUI* p = page.get(); p && p->m_currentQuestCode == code) p->RemoveQuest();
     };
-    PopupManager::instance()->Initiate_SimplePopup(kind == kNormal ? "simplepopup18" : "simplepopup19", drop, {},
+    PopupManager::instance()->Initiate_SimplePopup(kind == QuestManager::kNormal ? "simplepopup18" : "simplepopup19", drop, {},
                                                    ResourceManager::ATLAS::Icon, "", 0, std::string());
     Toast("toast_0095");
 }
 
 void QuestBookUI::DisplayGettingPopup(const std::vector<int>& itemCodes) {
     const std::string& code = m_currentQuestCode;
-    if (code == kFinalDaily) return;
+    if (code == QuestManager::kFinalDaily) return;
     const QuestManager::QuestRow row = QuestManager::instance()->Get_QuestData(code);
     if (!row) return;
-    const bool daily = row->Kind() == kDaily;
+    const bool daily = row->Kind() == QuestManager::kDaily;
     std::string context = TextOf(row->Questname());
     if (engine::Contains(TextOf(row->Context()), '{') && !daily) {
         const ItemManager::ItemInfoPtr item = ItemCoded(m_randItemCode);

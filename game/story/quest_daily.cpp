@@ -27,12 +27,8 @@ namespace {
 using TYPE = QuestManager::TYPE;
 using OPEN = QuestManager::OPEN;
 
-constexpr const char* kDaily = "DailyQuest";
 constexpr const char* kListKey = "DailyQuestList";
-constexpr const char* kFinalDaily = "DQuest_0001";
 constexpr const char* kEveryNone = "DQuest_0602";  // counts every None report
-constexpr int kCurrentSlot = 6;
-constexpr int kFinalSlot = 7;
 constexpr float kResyncSeconds = 60.0f;
 // The day ends when its date turns: one second after 23:59:59 of the game
 // day, which is the clock plus 9 hours.
@@ -208,7 +204,7 @@ void QuestManager::Reset_Day(const std::string& code) {
     engine::Debug::Log("QuestManager: " + code + " is not on today's list; the day is drawn again");
     Create_EventQuestData(code, 0.0, -1);
     SaveManager::instance()->Save_GeneralInfo(kListKey, "");
-    Release_Slot(kCurrentSlot, true);
+    Release_Slot(kDailySlot, true);
     Set_DailyQuest("");
 }
 
@@ -235,8 +231,8 @@ void QuestManager::Restore_Day(const std::string& code, const std::vector<std::s
 void QuestManager::Build_Day() {
     // A day drawn in play leaves the old day's records in their slots; the
     // look-up by slot takes the last in the file, so only the new day may hold them.
-    Release_Slot(kCurrentSlot, false);
-    Release_Slot(kFinalSlot, false);
+    Release_Slot(kDailySlot, false);
+    Release_Slot(kFinalDailySlot, false);
     m_currentDailyQuestCode.clear();
     m_finDailyQuestCode.clear();
     const std::string list = Make_DailyQuestList();
@@ -250,7 +246,7 @@ void QuestManager::Build_Day() {
         } else {
             m_dailyQuestQueue.push_back(code);
         }
-        Write_Daily(code, m_dayEnd, i == 0 ? kCurrentSlot : -1);
+        Write_Daily(code, m_dayEnd, i == 0 ? kDailySlot : -1);
     }
     const std::vector<std::string> dailies = Get_QuestCode_Kind(kDaily);
     if (dailies.empty()) return;
@@ -258,12 +254,12 @@ void QuestManager::Build_Day() {
         engine::Debug::LogWarning("QuestManager: the first daily quest is " + dailies.front() + ", not " +
                                   kFinalDaily + "; it is the final one");
     m_finDailyQuestCode = dailies.front();
-    Write_Daily(m_finDailyQuestCode, m_dayEnd, kFinalSlot);
+    Write_Daily(m_finDailyQuestCode, m_dayEnd, kFinalDailySlot);
     engine::Debug::Log("QuestManager: the day's daily quests " + list);
 }
 
 void QuestManager::Restore_FinalDaily() {
-    std::optional<Record> final = SaveManager::instance()->Get_QuestInfo(kFinalSlot);
+    std::optional<Record> final = SaveManager::instance()->Get_QuestInfo(kFinalDailySlot);
     if (!final) return;
     m_finDailyQuestCode = final->m_strCode;
     if (final->m_iCompleteCount >= 1) m_clearDatas[final->m_strCode] = true;
@@ -505,7 +501,7 @@ void QuestManager::Check_ClearDailyFinQuest() {
     std::optional<Record> record = Quest_Record(m_finDailyQuestCode, "Check_ClearDailyFinQuest");
     if (!record) return;
     // Handed in, it left slot 7: marking it clear again would pay the roulette twice.
-    if (record->m_iNumber != kFinalSlot) return;
+    if (record->m_iNumber != kFinalDailySlot) return;
     m_clearDatas[m_finDailyQuestCode] = true;
     if (record->m_iCompleteCount == 1) return;
     record->m_iCompleteCount = 1;

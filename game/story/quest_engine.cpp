@@ -22,16 +22,11 @@
 
 namespace {
 
-constexpr const char* kMandatory = "MandatoryQuest";
-constexpr const char* kNormal = "NormalQuest";
-constexpr const char* kRepeat = "RepeatQuest";
-constexpr const char* kDaily = "DailyQuest";
 constexpr const char* kFrontQuest = "MQuest_0008";  // kept at the head of the main queue
 constexpr const char* kHealQuest = "MQuest_0010";
 constexpr const char* kRestingPot = "RestingPot";
 constexpr const char* kExpiredToast = "toast_0091";
 constexpr float kToastSeconds = 3.0f;
-constexpr int kDailySlot = 6;
 constexpr int kRepeatTarget = 15;
 constexpr int kSideOfferAtMost = 70;  // of a draw 0..99
 constexpr std::array<std::pair<const char*, const char*>, 2> kCutScenes = {

@@ -55,6 +55,15 @@ public:
     // Counters of the dolls kept in the note book, toward targets 3, 10 and 15.
     static constexpr std::array<const char*, 3> kDollNoteQuests = {"MQuest_0022", "NQuest_0010", "NQuest_0011"};
     static constexpr int m_maxDailyQuestCount = 5;
+    // The table's Kind texts.
+    static constexpr const char* kMandatory = "MandatoryQuest";
+    static constexpr const char* kNormal = "NormalQuest";
+    static constexpr const char* kRepeat = "RepeatQuest";
+    static constexpr const char* kDaily = "DailyQuest";
+    // The day's final daily quest, and the record slots of the current and the final daily quest.
+    static constexpr const char* kFinalDaily = "DQuest_0001";
+    static constexpr int kDailySlot = 6;
+    static constexpr int kFinalDailySlot = 7;
 
     void Awake() override;  // start-up restore
     void Start() override;  // queue fill, poll, first checks
