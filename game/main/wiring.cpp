@@ -85,8 +85,7 @@ public:
 // Today's menu asks the story and the shop above the hall.
 class TodayMenuCalls : public TodayMenuServices {
 public:
-    // TODO(story): the story scenes' own flag comes with the stories; none plays here.
-    bool IsStoryPlaying() override { return false; }
+    bool IsStoryPlaying() override { return StoryManager::instance()->IsStory(); }
     bool IsShopOpen() override { return !StoreManager::instance()->IsTurnOff_All(); }
     void Open_CurrencyShop(const std::string& itemName) override {
         StoreManager* store = StoreManager::instance();
@@ -136,7 +135,15 @@ QuestManager* Quests() { return QuestManager::instance(); }
 // A seat's arrival asks the story, quests and tutorial above the hall.
 class Visits : public VisitServices {
 public:
-    // TODO(story): story and chat chapters come with the stories: none opens.
+    std::string Open_Chapter(const std::string& customer) override {
+        return StoryManager::instance()->Open_Chapter(customer);
+    }
+    std::string Open_ChatChapter(const std::string& customer) override {
+        return StoryManager::instance()->Open_ChatChapter(customer);
+    }
+    void Set_TableItem(const std::string& animation, const std::string& item) override {
+        StoryManager::instance()->Set_TableItem(animation, item);
+    }
     void Play_Story(const std::string& customer, const std::string& chapter, bool isHall, bool isChat) override {
         StoryManager::instance()->Play_Story(customer, chapter, isHall, isChat);
     }
@@ -569,6 +576,11 @@ public:
 
 // The yarn bowl's prizes that are packs, and its back key, reach the shop.
 // The shops the quest page's how-to button opens.
+class Season : public StorySeason {
+public:
+    std::string CurrentSeasonCode() override { return SeasonPassManager::instance()->m_currentSeasonCode; }
+};
+
 class QuestPageShops : public StoryShops {
 public:
     void Open_Shop(int shopType, const std::string& category, const std::string& subCategory) override {
@@ -615,6 +627,7 @@ void BindGameServices() {
     Provided<GuideServices>::BindStatic<Guides>();
     Provided<WorkshopServices>::BindStatic<WorkshopCalls>();
     Provided<StoryShops>::BindStatic<QuestPageShops>();
+    Provided<StorySeason>::BindStatic<Season>();
     Provided<ServingServices>::BindStatic<ServingReports>();
     Provided<TrayTargets>::BindStatic<TrayDrops>();
     Provided<KitchenHooks>::BindStatic<KitchenCalls>();

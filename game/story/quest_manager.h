@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/routine.h"
 #include "game/core/singleton.h"
 #include "game/core/tables/quest_rows.h"
 #include "game/core/tables/table_row.h"
@@ -188,6 +189,21 @@ public:
     // Whether the roll-over at the day's end is armed: set whenever the
     // seconds left of the day are worked out, cleared by the roll-over.
     bool DayArmed() const { return m_dayArmed; }
+
+    // ---- season notice and the pieces nothing starts (quest_notice.cpp, quest_event.cpp)
+    // The notice's popup code for a season code and game day (yyyyMMdd); "" for none.
+    static std::string EventPopupCode(const std::string& seasonCode, int dateNumber);
+    // The popup code asked for, or "" when the notice did not show.
+    std::string See_EventPopup();
+    void NeverSeeAgain();
+    engine::Routine See();
+    void Open_All();
+    void Open_Everything_forText();
+    engine::Routine Clear_AllEventQuest();
+    void Init_EventQuestQueue(const std::string& eventKind, const std::string& code);
+    void Init_EventFinQuest(const std::string& eventKind);
+    void Increase_RequireCount_Event(TYPE type, const std::string& name, int amount);
+    void Check_ClearEventFinQuest();
 
     // ---- names of the features ("HARVEST"), for scripts and logs
     static const char* OpenName(int type);

@@ -60,6 +60,9 @@ public:
     int Get_CustomerStoryPercent(const std::string& customer) override {
         return StoryManager::instance()->Get_CustomerStoryPercent(customer);
     }
+    int Get_CurrentCount_Hana(const std::string& chapter, const std::string& kind) override {
+        return StoryManager::instance()->Get_CurrentCount_Hana(chapter, kind);
+    }
     void Play_Story(const std::string& customer, const std::string& chapter, bool isChat) override {
         StoryManager::instance()->Play_Story(customer, chapter, false, isChat);
     }

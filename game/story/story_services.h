@@ -23,6 +23,15 @@ public:
     virtual void Analytics(const std::string& event, const std::string& name, const std::string& value) {}
 };
 
+// The season pass (online), for the season notice. Bound in game/main;
+// unbound, no season runs.
+class StorySeason {
+public:
+    static constexpr const char* kServiceName = "StorySeason";
+    virtual ~StorySeason() = default;
+    virtual std::string CurrentSeasonCode() { return ""; }
+};
+
 // The shops the quest page's how-to button opens (shop). Bound in game/main;
 // unbound, nothing opens.
 class StoryShops {

@@ -38,6 +38,8 @@ public:
     virtual bool IsOpen(const std::string& customer, const std::string& chapter) { return false; }
     virtual bool IsOpen_Chat(const std::string& customer, const std::string& chapter) { return false; }
     virtual int Get_CustomerStoryPercent(const std::string& customer) { return 0; }
+    // A Hana counter of a diary chapter; 0 when it has none.
+    virtual int Get_CurrentCount_Hana(const std::string& chapter, const std::string& kind) { return 0; }
     // Replays a chapter from its box on the customer page.
     virtual void Play_Story(const std::string& customer, const std::string& chapter, bool isChat) {}
     // The quest page's answers, which the hall's bill and the quest chats ask the book for.

@@ -439,8 +439,7 @@ TEST_F(BookPages, CustomerPageShowsStoryShareAndOpensACustomersPopup) {
     book->Open_CustomerPage("nobody");
     EXPECT_FALSE(Active(popup));
 
-    for (const char* chapter : {"Chapter1", "Chapter2", "Chapter3"})
-        StoryManager::instance()->Open_Chapter("customer9", chapter, false);
+    for (int n : {0, 1, 2}) StoryManager::instance()->Restore_Story("customer9", n);
     book->ChangeCategory(UI_Book::BOOK_TYPE::QUEST);
     book->ChangeCategory(UI_Book::BOOK_TYPE::CUSTOMER);
     H().Step();
@@ -462,9 +461,9 @@ TEST_F(BookPages, CustomerPageShowsStoryShareAndOpensACustomersPopup) {
 
     // An open box replays its chapter; a closed one does nothing.
     Get<StoryChatBox>(boxes + "Story4")->OnClick();
-    EXPECT_NE(StoryManager::instance()->LastPlayed(), "customer9/Chapter4");
+    EXPECT_NE(StoryManager::instance()->m_chapterName, "Chapter4");
     ASSERT_TRUE(H().Tap(boxes + "Story2"));
-    EXPECT_EQ(StoryManager::instance()->LastPlayed(), "customer9/Chapter2");
+    EXPECT_EQ(StoryManager::instance()->m_chapterName, "Chapter2");
 
     // The back key closes the customer popup before the book.
     H().PressBack();

@@ -9,6 +9,7 @@
 #include "game/items/save_manager.h"
 #include "game/story/quest_book_ui.h"
 #include "game/story/quest_manager.h"
+#include "game/story/cut_scene_manager.h"
 #include "game/story/story_manager.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/book/ui_book.h"
@@ -140,7 +141,7 @@ TEST_F(Bubbles, StoryBubbleStaysUntilTappedThenPlaysHanasChapter) {
     ASSERT_TRUE(H().Tap(std::string(kLeft) + "/Bubble"));
     H().Step();
     EXPECT_EQ(Count(kLeft), 0);
-    EXPECT_EQ(StoryManager::instance()->LastPlayed(), "hana/HanaStory_9_title");
+    EXPECT_EQ(CutSceneManager::instance()->Playing(), "HanaStory_9");
     EXPECT_EQ(SaveManager::instance()->Get_GeneralInfo("hana_HanaStory_9_title"), "True");
 }
 
