@@ -143,6 +143,8 @@ private:
     void Set_OpenChapter(const std::string& customer);
     void Set_OpenChapter_Chat(const std::string& customer);
     void Clear_CustomerData(const std::string& customer);
+    // Init_Data when a caller comes before the component's start.
+    void Ready() const;
     bool m_initialised = false;
 
     // ---- stage
