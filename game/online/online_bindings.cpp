@@ -1,5 +1,5 @@
 // Binds core's SeasonService, the shop's StoreSeasons and StoreMail, the ui's OnlineService, OnlineScreens and
-// RewardOnline and the story's StoryAnalytics to the server, daily-check and
+// RewardOnline and the story's StoryAnalytics and StorySeason to the server, daily-check and
 // season-pass managers and the online popups.
 #include "game/online/online_bindings.h"
 
@@ -19,6 +19,11 @@
 namespace {
 
 class RunningSeason : public SeasonService {
+public:
+    std::string CurrentSeasonCode() override { return SeasonPassManager::instance()->m_currentSeasonCode; }
+};
+
+class NoticeSeason : public StorySeason {
 public:
     std::string CurrentSeasonCode() override { return SeasonPassManager::instance()->m_currentSeasonCode; }
 };
@@ -81,4 +86,5 @@ void BindOnlineServices() {
     Provided<OnlineScreens>::BindStatic<OnlineMenu>();
     Provided<RewardOnline>::BindStatic<RewardSeason>();
     Provided<StoryAnalytics>::BindStatic<QuestReports>();
+    Provided<StorySeason>::BindStatic<NoticeSeason>();
 }

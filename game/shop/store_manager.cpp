@@ -11,6 +11,7 @@
 #include "game/shop/inventory_scroll.h"
 #include "game/shop/shop_scroll.h"
 #include "game/shop/store_services.h"
+#include "game/story/quest_manager.h"
 #include "game/ui/main/ui_main.h"
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/popup_manager.h"
@@ -27,6 +28,8 @@ constexpr const char* kAll = "all";
 constexpr const char* kNoCategory = "All";
 constexpr const char* kSeasonPass = "SeasonPass";
 constexpr const char* kSeasonPrice = "sesson";
+// The season notice waits for the screen the game starts on to settle.
+constexpr double kNoticeDelay = 1.2;
 
 // A missing table keeps what `into` held (empty after construction).
 template <class Row>
@@ -97,8 +100,14 @@ void StoreManager::Start() {
     if (ShopScroll* list = m_basicShopScroll.get()) list->Init_ShopScroll(ItemManager::SHOP_TYPE::material);
     if (ShopScroll* list = m_longShopScroll.get()) list->Init_ShopScroll(ItemManager::SHOP_TYPE::currency);
     if (ShopScroll* list = m_interiorShopScroll.get()) list->Init_ShopScroll(ItemManager::SHOP_TYPE::interior);
-    // TODO(shop): the game day, the subscription kit's daily mail and the
-    // start-up timer come with the shop timers.
+    // TODO(shop): the game day and the subscription kit's daily mail come
+    // with the shop timers.
+    StartRoutine(Timer());
+}
+
+engine::Routine StoreManager::Timer() {
+    co_await engine::WaitForSeconds(kNoticeDelay);
+    QuestManager::instance()->See_EventPopup();
 }
 
 void StoreManager::EnsureLoaded() {

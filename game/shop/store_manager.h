@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/routine.h"
 #include "game/core/singleton.h"
 #include "game/core/tables/shop_rows.h"
 #include "game/items/item_manager.h"
@@ -228,6 +229,8 @@ public:
     engine::Handle<ButtonFilter> m_filterButton;
 
 private:
+    // The start-up timer: 1.2 s after start it asks for the season notice.
+    engine::Routine Timer();
     // The steps both Open_Shop forms share, in their order.
     void EnterShopMode(bool iconsFirst);
     void EnterDecorationMode();

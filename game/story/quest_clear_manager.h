@@ -6,9 +6,11 @@
 // quest engine's own badge check.
 //
 // How it fails: an unreadable table leaves it with nothing to watch (logged);
-// a need count that is no number reads 0; a need item the item table lacks is
-// skipped, logged once.
+// a need count that is no number reads 0; a need item the item table lacks
+// stands for the random item, as the quest table's placeholders do, and
+// without a random item is skipped. Each fault is logged once.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,4 +39,8 @@ public:
 
 private:
     engine::Routine Check();
+    bool Need_Met(const std::string& code, const questData& row, size_t k);
+    // True the first time `what` is asked: each fault is logged once, not every 0.2 s.
+    bool Log_Once(const std::string& what);
+    std::set<std::string> m_logged;
 };

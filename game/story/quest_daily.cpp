@@ -11,6 +11,7 @@
 #include <array>
 
 #include "engine/core/engine.h"
+#include "engine/math/mathf.h"
 #include "engine/math/random.h"
 #include "engine/text/text.h"
 #include "game/core/time_manager.h"
@@ -70,9 +71,6 @@ int Category(const std::string& code) {
     if (under == std::string::npos || !engine::TryParseInt(code.substr(under + 1), number)) return -1;
     return number / 100;
 }
-
-// "Greentea_2" and "Greentea_1" are one tea in two grades.
-std::string TeaOf(const std::string& name) { return name.substr(0, name.find('_')); }
 
 int Today() { return TimeManager::DateNumber(TimeManager::instance()->Get_GameDay_By_String()); }
 
@@ -463,7 +461,7 @@ void QuestManager::Increase_RequireCount_Daily(TYPE type, const std::string& nam
         return;
     }
     std::string reported = name;
-    if (type == TYPE::Serve && TeaOf(reported) == TeaOf(target)) reported = target;  // any grade counts
+    if (type == TYPE::Serve && Same_Tea(reported, target)) reported = target;  // any grade counts
     if (!kind.empty() && kind != typeName) return;
     if (target != reported) {
         Check_ClearDailyFinQuest();
@@ -473,9 +471,16 @@ void QuestManager::Increase_RequireCount_Daily(TYPE type, const std::string& nam
     Check_ClearDailyFinQuest();
 }
 
+bool QuestManager::Same_Tea(const std::string& a, const std::string& b) {
+    return a.substr(0, a.find('_')) == b.substr(0, b.find('_'));
+}
+
 void QuestManager::Count_Daily(int amount) {
-    const std::string code = m_currentDailyQuestCode;
-    std::optional<Record> record = Quest_Record(code, "Increase_RequireCount_Daily");
+    Count_Toward(m_currentDailyQuestCode, amount, "Increase_RequireCount_Daily");
+}
+
+void QuestManager::Count_Toward(const std::string& code, int amount, const char* caller) {
+    std::optional<Record> record = Quest_Record(code, caller);
     if (!record) return;
     if (record->m_iCompleteCount > 0) {
         m_clearDatas[code] = true;
@@ -484,7 +489,7 @@ void QuestManager::Count_Daily(int amount) {
     if (record->m_iCurrentCount.empty()) record->m_iCurrentCount = {0};
     if (record->m_iRequireCount.empty())
         record->m_iRequireCount = {NeedCount(First(Get_QuestData(code)->Needitemcount()), code)};
-    record->m_iCurrentCount.front() += amount;
+    record->m_iCurrentCount.front() = engine::SaturatingAdd32(record->m_iCurrentCount.front(), amount);
     const bool reached = record->m_iCurrentCount.front() >= record->m_iRequireCount.front();
     if (reached) record->m_iCompleteCount = 1;
     Save(*record);

@@ -15,6 +15,7 @@
 #include "game/items/save_manager.h"
 #include "game/production/area_harvest.h"
 #include "game/story/quest_manager.h"
+#include "game/story/quest_needs.h"
 #include "game/ui/main/area_manager.h"
 #include "game/ui/main/ui_main.h"
 #include "game/ui/main/ui_manager.h"
@@ -80,8 +81,11 @@ int TrayCount(int itemCode) {
     return inventory ? inventory->Get_InventoryItemCount(itemCode) : 0;
 }
 
-// The player's items alone, or else the tray alone, hold the amount.
+}  // namespace
+
 bool HoldsOrTrays(int itemCode, int held, int amount) { return held >= amount || TrayCount(itemCode) >= amount; }
+
+namespace {
 
 void ShowNotice(QuestManager& quests, const std::string& code) {
     const QuestManager::QuestRow row = quests.Get_QuestData(code);

@@ -267,6 +267,11 @@ private:
     // Create_EventQuestData with the record's end stamp itself.
     void Write_Daily(const std::string& key, const std::string& time, int num);
     void Count_Daily(int amount);
+    // A report's amount toward a counter quest's first target, as daily and
+    // event quests count: saved at once, clear (with the notice) once reached.
+    void Count_Toward(const std::string& code, int amount, const char* caller);
+    // "Greentea_2" and "Greentea_1" are one tea in two grades.
+    static bool Same_Tea(const std::string& a, const std::string& b);
     std::vector<int> Draw_Categories();
     bool Daily_Requirement_Met(const std::string& require);
     std::string Deadline(const std::string& code, const questData& row);

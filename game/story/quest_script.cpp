@@ -10,7 +10,14 @@
 //   quest state                       the engine's lists, counters and feature
 //                                     flags as one JSON line
 //   quest daily TYPE NAME AMOUNT      a station's daily report ("Serve", ...)
+//   quest notice                      asks for the season notice as the shop's
+//                                     start-up timer does; prints the popup code
+//                                     asked for, or ""
+//   quest notice left                 the notice's left button ("never again");
+//                                     the long popup shows no buttons to tap
 //   expect feature NAME true|false    a feature's flag ("HARVEST")
+//   expect notice CODE|none           asking for the season notice now asks for
+//                                     that popup code, or shows none
 //   expect quest CODE clear|active|off   in progress and clear, in progress only, or not
 // A code the quest table lacks is a script error, so a typo does not pass unseen.
 #include <ostream>
@@ -29,7 +36,7 @@ using Args = engine::ScriptRunner::Args;
 using engine::Json;
 constexpr const char* kUsage =
     "quest add|report|hand|drop CODE | quest offer | quest repeat | quest seat SEAT CODE | quest state | "
-    "quest daily TYPE NAME AMOUNT";
+    "quest daily TYPE NAME AMOUNT | quest notice [left]";
 
 QuestManager* Quests() { return engine::FindObjectOfType<QuestManager>(); }
 
@@ -113,6 +120,14 @@ std::string Quest(const Args& a, std::ostream& out) {
         return "";
     }
     if (a.size() == 4 && a[0] == "daily") return Daily(*quests, a);
+    if (a.size() == 1 && a[0] == "notice") {
+        out << "quest notice: \"" << quests->See_EventPopup() << "\"\n";
+        return "";
+    }
+    if (a.size() == 2 && a[0] == "notice" && a[1] == "left") {
+        quests->NeverSeeAgain();
+        return "";
+    }
     if (a.size() != 2) return kUsage;
     const std::string& code = a[1];
     if (!quests->Get_QuestData(code)) return "the quest table has no quest '" + code + "'";
@@ -154,6 +169,15 @@ std::optional<std::string> QuestStanding(const Args& a) {
     return a[0] + " is " + now;
 }
 
+std::optional<std::string> Notice(const Args& a) {
+    if (a.size() != 1) return "usage: expect notice CODE|none";
+    QuestManager* quests = Quests();
+    if (!quests) return "the scene has no QuestManager";
+    const std::string asked = quests->See_EventPopup();
+    if (asked == (a[0] == "none" ? "" : a[0])) return std::nullopt;
+    return "the notice asked for " + (asked.empty() ? std::string("none") : asked);
+}
+
 [[maybe_unused]] const bool s_registered = [] {
     engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
         runner.AddCommand("quest",
@@ -162,11 +186,17 @@ std::optional<std::string> QuestStanding(const Args& a) {
                            "or side quest the hall would get now; repeat draws the repeat quest it would get (none "
                            "when none); seat brings a customer with the quest to a free hall seat; state prints the "
                            "quest engine as JSON (with the daily quests: daily, dailyQueue, finDaily, dayLeft in "
-                           "seconds, random); daily sends a station's daily report"},
+                           "seconds, random); daily sends a station's daily report; notice asks for the season notice and "
+                           "prints the popup code asked for (\"\" when none shows), notice left presses its "
+                           "never-again button"},
                           Quest);
         runner.AddExpectation("feature",
                               {"expect feature NAME true|false", "the feature (INTEROIR, HARVEST, ...) is open or not"},
                               Feature);
+        runner.AddExpectation("notice",
+                              {"expect notice CODE|none",
+                               "asks for the season notice, which asks for the popup CODE, or shows none"},
+                              Notice);
         runner.AddExpectation("quest",
                               {"expect quest CODE clear|active|off",
                                "the quest is in progress and clear, in progress and not clear, or not in progress"},

@@ -7,6 +7,7 @@
 #include "game/core/json_manager.h"
 #include "game/core/tables/table_fill.h"
 #include "game/story/quest_manager.h"
+#include "game/story/quest_table.h"
 #include "game/story/story_counts.h"
 
 ENGINE_REGISTER(QuestManager) {
@@ -38,7 +39,7 @@ ENGINE_REGISTER(QuestManager) {
 
 namespace {
 
-constexpr const char* kTable = "JsonQuest.json";
+constexpr const char* kTable = kQuestTable;
 constexpr double kMaxSeconds = 1e9;  // some thirty years: any more is no deadline anyone meant
 
 // The doll-note quests count dolls kept in the note book toward one target.
@@ -61,25 +62,36 @@ const QuestManager::QuestTable& QuestManager::QuestDataDic() {
     return m_questDataDic;
 }
 
-void QuestManager::Load_JsonData() {
+std::optional<QuestRows> Read_QuestTable(std::string_view requireColumn) {
     std::optional<engine::Json> json = JsonManager::instance()->Get_JsonData(kTable, true);
-    if (!json) {
+    if (!json) return std::nullopt;
+    std::vector<ColumnRule<questData>> columns(TableColumns<questData>::Get().begin(),
+                                               TableColumns<questData>::Get().end());
+    for (ColumnRule<questData>& rule : columns)
+        if (rule.column == "Require") rule.column = requireColumn;
+    QuestRows rows;
+    ForEachTableRow(*json, VisitOrder::InOrder, kTable, [&](const TableRowRef& ref) {
+        std::shared_ptr<questData> row = FillRow<questData>(ref.cells, columns, kTable);
+        const std::string code = TextOf(row->Code());
+        const std::string where = "row " + std::to_string(ref.position);
+        if (code.empty())
+            LogTableError(kTable, where + " has no Code; dropped");
+        else if (!rows.TryAdd(code, row))
+            LogTableError(kTable, where + " repeats the code " + code + "; the first row is kept");
+    });
+    return rows;
+}
+
+void QuestManager::Load_JsonData() {
+    std::optional<QuestRows> rows = Read_QuestTable("Require");
+    if (!rows) {
         if (!m_loggedNoTable)
             engine::Debug::LogWarning("QuestManager: no quest table \"" + std::string(kTable) +
                                       "\"; no quest runs until it reads");
         m_loggedNoTable = true;
         return;
     }
-    m_questDataDic = QuestTable{};
-    ForEachTableRow(*json, VisitOrder::InOrder, kTable, [this](const TableRowRef& ref) {
-        QuestRow row = FillRow<questData>(ref.cells, kTable);
-        const std::string code = TextOf(row->Code());
-        const std::string where = "row " + std::to_string(ref.position);
-        if (code.empty())
-            LogTableError(kTable, where + " has no Code; dropped");
-        else if (!m_questDataDic.TryAdd(code, row))
-            LogTableError(kTable, where + " repeats the code " + code + "; the first row is kept");
-    });
+    m_questDataDic = std::move(*rows);
     for (const auto& [code, row] : m_questDataDic) m_clearDatas[code] = false;
 }
 

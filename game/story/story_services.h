@@ -23,7 +23,7 @@ public:
     virtual void Analytics(const std::string& event, const std::string& name, const std::string& value) {}
 };
 
-// The season pass (online), for the season notice. Bound in game/main;
+// The season pass (online), for the season notice. Bound in online;
 // unbound, no season runs.
 class StorySeason {
 public:
