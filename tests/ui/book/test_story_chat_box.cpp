@@ -201,6 +201,11 @@ TEST_F(StoryChatBoxes, HanasBoxesShowHerCountersAgainstTheirThresholds) {
         box->Init(3, "hana", c.chapter, false, true);
         EXPECT_EQ(box->m_contextText.get()->text(), c.shown) << c.chapter;
     }
+
+    // The diary has no chats: such a box never replays.
+    box->Init_Chat("hana", "HanaStory_1_title", true, false);
+    box->OnClick();
+    EXPECT_TRUE(m_stories.played.empty());
 }
 
 TEST_F(StoryChatBoxes, LabelsAndTheBalloonsSize) {
@@ -216,6 +221,11 @@ TEST_F(StoryChatBoxes, LabelsAndTheBalloonsSize) {
     box->Init(0, "customer6", "Chapter1", true, false);
     EXPECT_FALSE(Active(number));
     EXPECT_EQ(TextAt(number), "");
+    // A chapter the tables lack shows its key and asks for nothing.
+    box->Init(1, "customer6", "Chapter99", true, false);
+    EXPECT_EQ(box->m_contextText.get()->text(), "Chapter99");
+    box->Init(1, "customer6", "Chapter99", false, true);
+    EXPECT_EQ(box->m_contextText.get()->text(), "");
 
     // 34 a character, 11 a space, "." or digit; a tag counts one character.
     const struct {
