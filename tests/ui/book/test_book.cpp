@@ -451,13 +451,14 @@ TEST_F(BookPages, CustomerPageShowsStoryShareAndOpensACustomersPopup) {
     ASSERT_TRUE(Active(popup));
     EXPECT_EQ(Get<CustomerPopupUI>(popup)->Info().m_customerCode, "customer9");
     const std::string boxes = popup + "/Scroll/Viewport/Boxes/Stories/";
+    // Open boxes show their titles, the first closed one what it still asks for, later ones "???".
     struct Case {
         int number;
-        bool require;
-    } cases[] = {{3, false}, {4, true}, {5, false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(Active(boxes + "Story" + std::to_string(c.number) + "/Require"), c.require) << c.number;
-    EXPECT_EQ(TextAt(boxes + "Story4/Title"), "???");
+        std::string text;
+    } cases[] = {{3, "Eleven Minutes Slow"},
+                 {4, "Serve Cup of Hot Water x2 (0/2)\nServe Green Tea x3 (0/3)\nGift Green Tea x1 (0/1)"},
+                 {5, "???"}};
+    for (const Case& c : cases) EXPECT_EQ(TextAt(boxes + "Story" + std::to_string(c.number) + "/Text"), c.text);
 
     // An open box replays its chapter; a closed one does nothing.
     Get<StoryChatBox>(boxes + "Story4")->OnClick();
