@@ -160,7 +160,10 @@ std::string UnresolvedOnTable(const std::string& item) {
 // What is wrong with the names a row plays, or "" when all of them resolve.
 std::string UnresolvedIn(const Row& row) {
     const std::string first = First(row);
-    if (IsCatRow(row)) return IsCatAnimation(first) ? "" : "the cat has no animation " + first;
+    if (IsCatRow(row)) {
+        if (!row.text.empty()) return "the cat shows no balloon, so its line is never read";
+        return IsCatAnimation(first) ? "" : "the cat has no animation " + first;
+    }
     if (IsTalk(row)) {
         if (first.empty()) return "no character";
         const std::set<std::string> animations = AnimationsOf(first);
