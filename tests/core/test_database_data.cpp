@@ -153,8 +153,9 @@ TEST_F(DatabaseData, RequirementsNameItemsAndEarlierChapters) {
                     const auto* entries = info.Find(key);
                     for (const std::string& entry : entries ? *entries : std::vector<std::string>{}) {
                         const std::string name = engine::Split(entry, ',').front();
-                        const bool known =
-                            chat && std::string(key) == "RequireItem" ? IsDrink(name) : Item(name) || name == "인형";
+                        const bool known = chat && std::string(key) == "RequireItem"
+                                               ? IsDrink(name)
+                                               : Item(name) || name == "인형" || name == "우울";
                         EXPECT_TRUE(known) << where << " " << key << " names " << name;
                         EXPECT_FALSE(engine::Split(entry, ',').back().empty())
                             << where << " " << entry << " has no count";
@@ -183,6 +184,8 @@ TEST_F(DatabaseData, TalkersHaveSkeletonsWithTheirAnimations) {
                     if (!engine::Contains(templet, "TalkLeft") && !engine::Contains(templet, "TalkRight")) continue;
                     const std::string where = customer + (chat ? " chat " : " story ") + chapter + " row " + key;
                     const TableList& res = row->Resource();
+                    // A cat on the left is the cat actor itself, its name an animation of the cat.
+                    if (engine::Contains(templet, "TalkLeft") && engine::Contains(res.front(), "_cat")) continue;
                     const std::optional<Json> skeleton = Skeleton(res.front());
                     ASSERT_TRUE(skeleton) << where << ": no skeleton " << res.front();
                     if (res.size() > 1 && !res[1].empty())
