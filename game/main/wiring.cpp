@@ -576,11 +576,6 @@ public:
 
 // The yarn bowl's prizes that are packs, and its back key, reach the shop.
 // The shops the quest page's how-to button opens.
-class Season : public StorySeason {
-public:
-    std::string CurrentSeasonCode() override { return SeasonPassManager::instance()->m_currentSeasonCode; }
-};
-
 class QuestPageShops : public StoryShops {
 public:
     void Open_Shop(int shopType, const std::string& category, const std::string& subCategory) override {
@@ -627,7 +622,6 @@ void BindGameServices() {
     Provided<GuideServices>::BindStatic<Guides>();
     Provided<WorkshopServices>::BindStatic<WorkshopCalls>();
     Provided<StoryShops>::BindStatic<QuestPageShops>();
-    Provided<StorySeason>::BindStatic<Season>();
     Provided<ServingServices>::BindStatic<ServingReports>();
     Provided<TrayTargets>::BindStatic<TrayDrops>();
     Provided<KitchenHooks>::BindStatic<KitchenCalls>();

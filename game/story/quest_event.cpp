@@ -191,7 +191,7 @@ void QuestManager::Increase_RequireCount_Event(TYPE type, const std::string& nam
 
 void QuestManager::Check_ClearEventFinQuest() {
     if (!m_isEventDay || m_finEventQuestCode.empty()) return;
-    const bool due = m_currentEventQuestCode.empty() ||
-                     (m_eventQuestCodeQueue.empty() && m_clearDatas[m_currentEventQuestCode]);
+    const bool due =
+        m_currentEventQuestCode.empty() || (m_eventQuestCodeQueue.empty() && m_clearDatas[m_currentEventQuestCode]);
     if (due) m_clearDatas[m_finEventQuestCode] = true;
 }

@@ -44,8 +44,8 @@ constexpr int kGiftHearts = 5;
 
 // Opened for the texts without saving: the interior button and these flags;
 // the strip opens these areas.
-constexpr std::array<OPEN, 8> kTextFlags = {OPEN::HARVEST,   OPEN::SPECIAL_SHOP, OPEN::MAKE_DOLL, OPEN::GIVE_DOLL,
-                                            OPEN::GIVE_TEA,  OPEN::OOL,          OPEN::ADVENTURE, OPEN::FIX_DOLL};
+constexpr std::array<OPEN, 8> kTextFlags = {OPEN::HARVEST,  OPEN::SPECIAL_SHOP, OPEN::MAKE_DOLL, OPEN::GIVE_DOLL,
+                                            OPEN::GIVE_TEA, OPEN::OOL,          OPEN::ADVENTURE, OPEN::FIX_DOLL};
 constexpr std::array<Flag, 3> kTextAreas = {Flag::Tea_Harvest, Flag::Tea_Roasting, Flag::Doll_Spnning};
 
 // The notice's code for the running season on today's game day.
@@ -68,7 +68,7 @@ std::string QuestManager::EventPopupCode(const std::string& seasonCode, int date
 std::string QuestManager::See_EventPopup() {
     PopupManager* popups = PopupManager::instance();
     // Never over something the player is looking at, nor during the opening.
-    if (popups->CantTurnOff() || UIManager::instance()->UI_TUTO() || !popups->IsTurnOff_All()) return {};
+    if (popups->CantTurnOff() || UIManager::instance()->IsTutorialActive() || !popups->IsTurnOff_All()) return {};
     const std::string code = TodaysNotice();
     if (code.empty() || SaveManager::instance()->Get_GeneralInfo(code) == kSeen) return {};
     popups->OnClick_RightBox();

@@ -186,9 +186,9 @@ std::optional<std::string> Notice(const Args& a) {
                            "or side quest the hall would get now; repeat draws the repeat quest it would get (none "
                            "when none); seat brings a customer with the quest to a free hall seat; state prints the "
                            "quest engine as JSON (with the daily quests: daily, dailyQueue, finDaily, dayLeft in "
-                           "seconds, random); daily sends a station's daily report; notice asks for the season notice and "
-                           "prints the popup code asked for (\"\" when none shows), notice left presses its "
-                           "never-again button"},
+                           "seconds, random); daily sends a station's daily report; notice asks for the season "
+                           "notice and prints the popup code asked for (\"\" when none shows); notice left presses "
+                           "its never-again button"},
                           Quest);
         runner.AddExpectation("feature",
                               {"expect feature NAME true|false", "the feature (INTEROIR, HARVEST, ...) is open or not"},

@@ -2,6 +2,8 @@
 // with one more object carrying it, over a quest table of "demo_" rows.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/hall/interior_manager.h"
 #include "game/items/item_data.h"
 #include "game/story/quest_clear_manager.h"
@@ -43,7 +45,9 @@ protected:
     }
     static bool Badge() { return UIManager::instance()->IsNewActive_Note(UIManager::BOOK_TYPE::QUEST); }
     static int Code(const std::string& name) { return ItemManager::instance()->Get_ItemInfo(name)->m_iItemCode; }
-    static void Hold(const std::string& name, int count) { ItemManager::instance()->Get_ItemInfo(name)->m_iItemCount = count; }
+    static void Hold(const std::string& name, int count) {
+        ItemManager::instance()->Get_ItemInfo(name)->m_iItemCount = count;
+    }
 
     engine::Handle<QuestClearManager> m_checker;
 };
@@ -68,8 +72,11 @@ TEST_F(ClearChecker, AtStartItWatchesSlotsZeroToTwo) {
         int random;
     };
     const Case cases[] = {
-        {"three slots", {{"demo_0001", 0}, {"demo_0003", 1}, {"demo_0016", 2}, {"demo_0017", 3}}, "",
-         {"demo_0001", "demo_0003", "demo_0016"}, 0},
+        {"three slots",
+         {{"demo_0001", 0}, {"demo_0003", 1}, {"demo_0016", 2}, {"demo_0017", 3}},
+         "",
+         {"demo_0001", "demo_0003", "demo_0016"},
+         0},
         {"a slot without record", {{"demo_0001", 0}, {"demo_0003", 2}}, "", {"demo_0001", "", "demo_0003"}, 0},
         {"the random quest", {{"demo_0015", 1}}, "123", {"", "demo_0015", ""}, 123},
         {"an unreadable random item", {{"demo_0015", 0}}, "12x", {"demo_0015", "", ""}, 0},
@@ -100,24 +107,40 @@ TEST_F(ClearChecker, OneMetNeedLightsTheBadgeEveryFifthOfASecond) {
     const Case cases[] = {
         {"nothing held", {"demo_0001"}, none, nothing, 0},
         {"one of two needs", {"demo_0001"}, none, [](ClearChecker&) { Hold("Coffee", 3); }, 1},
-        {"both needs", {"demo_0001"}, none, [](ClearChecker&) { Hold("Coffee", 3), Hold("Water_1", 2); }, 2},
+        {"both needs",
+         {"demo_0001"},
+         none,
+         [](ClearChecker&) {
+             Hold("Coffee", 3);
+             Hold("Water_1", 2);
+         },
+         2},
         {"too few", {"demo_0001"}, none, [](ClearChecker&) { Hold("Coffee", 2); }, 0},
         {"an empty count is no need", {"demo_0003"}, none, [](ClearChecker&) { Hold("Coffee", 9); }, 0},
-        {"on the tray", {"demo_0003"}, none,
+        {"on the tray",
+         {"demo_0003"},
+         none,
          [](ClearChecker&) {
              for (int i = 0; i < 2; ++i)
                  ASSERT_TRUE(UIManager::instance()->UI_MAIN()->Inventory_Add(
                      ItemData_Tea(Code("Water_1"), Code("Cup0")), ItemManager::CATEGORY::Tea));
          },
          1},
-        {"the decoration placed", {"demo_0002"}, none,
-         [](ClearChecker&) { InteriorManager::instance()->Create_Interior(Code("deco_2"), {0, 0, 0}, false); }, 1},
-        {"the random item", {"demo_0015"}, [] { return Code("Coffee"); }, [](ClearChecker&) { Hold("Coffee", 2); },
+        {"the decoration placed",
+         {"demo_0002"},
+         none,
+         [](ClearChecker&) {
+             InteriorManager::instance()->Create_Interior(Code("deco_2"), {0, 0, 0}, false);
+         },
          1},
+        {"the random item", {"demo_0015"}, [] { return Code("Coffee"); }, [](ClearChecker&) { Hold("Coffee", 2); }, 1},
         {"no random item", {"demo_0015"}, none, [](ClearChecker&) { Hold("Coffee", 2); }, 0},
         {"an item the table lacks", {"demo_0016"}, none, nothing, 0},
-        {"the table lacks the item, the random one stands in", {"demo_0016"}, [] { return Code("Coffee"); },
-         [](ClearChecker&) { Hold("Coffee", 1); }, 1},
+        {"the table lacks the item, the random one stands in",
+         {"demo_0016"},
+         [] { return Code("Coffee"); },
+         [](ClearChecker&) { Hold("Coffee", 1); },
+         1},
         {"a count that is no number", {"demo_0017"}, none, nothing, 1},
         {"a code the table lacks", {"demo_0404", ""}, none, nothing, 0},
         {"any watched quest", {"demo_0002", "", "demo_0001"}, none, [](ClearChecker&) { Hold("Water_1", 5); }, 1},

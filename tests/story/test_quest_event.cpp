@@ -137,15 +137,15 @@ TEST_F(EventQuests, ReportsCountForTheCurrentQuestsKindAndName) {
         int counted;
     };
     const Case cases[] = {
-        {"EQuest_0101", TYPE::Serve, "Greentea_2", 1, 1},      // any grade of the tea
+        {"EQuest_0101", TYPE::Serve, "Greentea_2", 1, 1},  // any grade of the tea
         {"EQuest_0101", TYPE::Serve, "Milktea_1", 1, 0},
-        {"EQuest_0101", TYPE::AnyServe, "Greentea_1", 1, 0},   // "Serve/" is no "AnyServe/"
-        {"EQuest_0102", TYPE::Serve, "Water_1", 1, 0},         // nor the other way round
+        {"EQuest_0101", TYPE::AnyServe, "Greentea_1", 1, 0},  // "Serve/" is no "AnyServe/"
+        {"EQuest_0102", TYPE::Serve, "Water_1", 1, 0},        // nor the other way round
         {"EQuest_0102", TYPE::AnyServe, "Water_1", 1, 1},
-        {"EQuest_0103", TYPE::None, "Water_1", 1, 1},          // a bare need counts None reports of it
+        {"EQuest_0103", TYPE::None, "Water_1", 1, 1},  // a bare need counts None reports of it
         {"EQuest_0103", TYPE::None, "{MQ중하나}", 1, 0},
         {"EQuest_0104", TYPE::Earn, "Dollar", 150, 150},
-        {"EQuest_0105", TYPE::Harvest, "Tea_Leaf", 0, 0},      // no amount
+        {"EQuest_0105", TYPE::Harvest, "Tea_Leaf", 0, 0},  // no amount
         {"EQuest_0105", TYPE::Harvest, "Tea_Leaf", -4, 0},
         {"EQuest_0106", TYPE::Dry, "Roasted_Leaf", 1, 0},
     };
@@ -159,8 +159,8 @@ TEST_F(EventQuests, ReportsCountForTheCurrentQuestsKindAndName) {
         const Record saved = Saved(c.code);
         const int now = saved.m_iCurrentCount.empty() ? 0 : saved.m_iCurrentCount.front();
         EXPECT_EQ(now, c.counted);
-        const bool reached = c.counted > 0 && now >= QuestManager::NeedCount(
-                                                         Q().Get_QuestData(c.code)->Needitemcount().front(), c.code);
+        const bool reached =
+            c.counted > 0 && now >= QuestManager::NeedCount(Q().Get_QuestData(c.code)->Needitemcount().front(), c.code);
         EXPECT_EQ(Q().m_clearDatas[c.code], reached);
         EXPECT_EQ(saved.m_iCompleteCount, reached ? 1 : 0);
     }

@@ -25,6 +25,13 @@ protected:
         QuestScene::SetUp();
         engine::DeviceClock::SetFixedUtc(Utc(2026, 3, 1, 10));
     }
+    // A player past the opening, whose screen the notice never covers.
+    void LaunchPlayed() {
+        Launch();
+        SaveManager::instance()->Save_GeneralInfo("Tuto", "True");
+        Restart();
+        ASSERT_FALSE(UIManager::instance()->IsTutorialActive());
+    }
     static void Season(const std::string& code) { SeasonPassManager::instance()->m_currentSeasonCode = code; }
     // A toast is on screen without the blocker: the one popup the notice's
     // closing of everything can be seen to take away.
@@ -41,12 +48,18 @@ TEST_F(SeasonNotice, TheCodeFollowsTheSeasonAndTheGameDay) {
         const char* code;
     };
     const Case cases[] = {
-        {"SP_2108", 20210602, "simplepopup94"}, {"SP_2108", 20210601, "simplepopup84"},
-        {"SP_2199", 20210601, "simplepopup84"}, {"SP_2199", 20210602, ""},
-        {"", 20260301, ""},                     {"sp_2108", 20260301, ""},
-        {"SP_2104", 20260301, "simplepopup81"}, {"SP_2105", 20260301, "simplepopup79"},
-        {"SP_2107", 20260301, "simplepopup101"}, {"SP_2109", 20260301, "simplepopup103"},
-        {"SP_2110", 20260301, "simplepopup104"}, {"SP_2111", 20260301, "simplepopup110"},
+        {"SP_2108", 20210602, "simplepopup94"},
+        {"SP_2108", 20210601, "simplepopup84"},
+        {"SP_2199", 20210601, "simplepopup84"},
+        {"SP_2199", 20210602, ""},
+        {"", 20260301, ""},
+        {"sp_2108", 20260301, ""},
+        {"SP_2104", 20260301, "simplepopup81"},
+        {"SP_2105", 20260301, "simplepopup79"},
+        {"SP_2107", 20260301, "simplepopup101"},
+        {"SP_2109", 20260301, "simplepopup103"},
+        {"SP_2110", 20260301, "simplepopup104"},
+        {"SP_2111", 20260301, "simplepopup110"},
         {"SP_2112", 20260301, "simplepopup111"},
     };
     Launch();
@@ -81,13 +94,14 @@ TEST_F(SeasonNotice, AskedOnlyWhenNothingIsOnScreenAndNotDismissed) {
          [](SeasonNotice&) { SaveManager::instance()->Save_GeneralInfo("simplepopup94", "True"); }, "simplepopup111"},
         {"unknown season", Utc(2026, 3, 1, 10), "SP_2199", none, ""},
         {"no season", Utc(2026, 3, 1, 10), "", none, ""},
-        {"popups may not close", Utc(2026, 3, 1, 10), "SP_2108",
-         [](SeasonNotice&) { Popups()->SetCantTurnOff(true); }, ""},
+        {"the opening shown", Utc(2026, 3, 1, 10), "SP_2108",
+         [](SeasonNotice&) { UIManager::instance()->UI_TUTO()->gameObject()->SetActive(true); }, ""},
+        {"popups may not close", Utc(2026, 3, 1, 10), "SP_2108", [](SeasonNotice&) { Popups()->SetCantTurnOff(true); },
+         ""},
         {"a popup is open", Utc(2026, 3, 1, 10), "SP_2108",
-         [](SeasonNotice& t) {
+         [](SeasonNotice&) {
              ASSERT_TRUE(Popups()->Initiate_SimplePopup("simplepopup36", {}, {}, ResourceManager::ATLAS::Icon, "", 0,
                                                         std::string()));
-             ASSERT_TRUE(t.Active(ui_test::kBlocker));
          },
          ""},
     };
@@ -95,7 +109,7 @@ TEST_F(SeasonNotice, AskedOnlyWhenNothingIsOnScreenAndNotDismissed) {
         SCOPED_TRACE(c.name);
         FreshSave();
         engine::DeviceClock::SetFixedUtc(c.now);
-        Launch();
+        LaunchPlayed();
         Season(c.season);
         c.before(*this);
         const bool blocker = Active(ui_test::kBlocker);
@@ -110,7 +124,7 @@ TEST_F(SeasonNotice, AskedOnlyWhenNothingIsOnScreenAndNotDismissed) {
 }
 
 TEST_F(SeasonNotice, TheLeftButtonHidesItForGood) {
-    Launch();
+    LaunchPlayed();
     Season("SP_2108");
     ASSERT_EQ(Q().See_EventPopup(), "simplepopup94");
     Q().NeverSeeAgain();
@@ -136,7 +150,7 @@ TEST_F(SeasonNotice, AskedAfterItsDelay) {
     for (const Case& c : {Case{"the shop's start-up timer", 1.2, false}, Case{"See", 2.0, true}}) {
         SCOPED_TRACE(c.name);
         FreshSave();
-        Launch();
+        LaunchPlayed();
         if (c.startSee) {
             H().Wait(1.5);  // the shop's timer finds no season
             ASSERT_FALSE(LogContains("the season notice"));
