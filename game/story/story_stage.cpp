@@ -159,14 +159,19 @@ void StoryManager::Play_Story(const std::string& customerName, const std::string
     Show(m_nextButton, true);
 }
 
-void StoryManager::Load_Data() {
-    m_storyDataDict = DataBaseManager::instance()->Get_DataDict(m_customerName, m_chapterName);
-    for (const auto& [key, row] : m_storyDataDict)
-        if (row && row->Chapter() == m_chapterName) m_storyInfos.push_back(row);
-}
+void StoryManager::Load_Data() { Load_Rows(false); }
+void StoryManager::Load_Data_Chat() { Load_Rows(true); }
 
-void StoryManager::Load_Data_Chat() {
-    m_storyDataDict = DataBaseManager::instance()->Get_DataDict_Chat(m_customerName, m_chapterName);
+void StoryManager::Load_Rows(bool isChat) {
+    m_storyDataDict.clear();
+    DataBaseManager* db = DataBaseManager::instance();
+    try {
+        m_storyDataDict = isChat ? db->Get_DataDict_Chat(m_customerName, m_chapterName)
+                                 : db->Get_DataDict(m_customerName, m_chapterName);
+    } catch (const std::exception& e) {
+        // A chapter key the table lacks plays nothing (the caller logs it).
+        engine::Debug::Log(std::string("StoryManager: ") + e.what());
+    }
     for (const auto& [key, row] : m_storyDataDict)
         if (row && row->Chapter() == m_chapterName) m_storyInfos.push_back(row);
 }

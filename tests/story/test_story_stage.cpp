@@ -14,6 +14,7 @@
 #include "game/story/cut_scene_manager.h"
 #include "game/story/item_story.h"
 #include "game/story/story_manager.h"
+#include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/popup_toast.h"
 #include "tests/hall/hall_scene_test.h"
 
@@ -99,6 +100,8 @@ TEST_F(StoryStage, SoundRowPlaysWithTheRowBeforeItAndTheNextTapPlaysTheRowAfter)
 TEST_F(StoryStage, TheHallIsParkedForTheStoryAndRestoredAfterIt) {
     LaunchSettled();
     Occupy(0);
+    Seat(0)->m_iMenuCode = 3001;
+    Seat(0)->Save_Customer();
     ASSERT_EQ(SaveManager::instance()->Get_SaveCustomerInfo(0).m_strState, "WAIT");
     SetChapter(kTalks);
     Play();
@@ -119,7 +122,7 @@ TEST_F(StoryStage, TheHallIsParkedForTheStoryAndRestoredAfterIt) {
     EXPECT_TRUE(Areas()->MOVEABLE());
     EXPECT_FALSE(Seat(0)->IsDoingStory());
     EXPECT_TRUE(Arrived(0));
-    EXPECT_EQ(Seat(0)->GetCurrentState(), State::WAIT);
+    EXPECT_EQ(Seat(0)->GetCurrentState(), hall_test::State::WAIT);
     EXPECT_TRUE(Hall()->HALL_OPEN());  // the sign board's mode is applied again
 }
 
@@ -176,9 +179,11 @@ TEST_F(StoryStage, TheRewardIsGivenOncePerMainCharacterAndChapter) {
     EXPECT_EQ(SaveManager::instance()->Get_GeneralInfo(std::string("Mabel") + kChapter), "True");
     // The reward card lies over the stage; the script goes on under it.
     Stage()->OnClick_Go();
-    // The replay from the note book: nothing more, the toast says so.
+    // The replay from the note book: nothing more, the toast says so (once
+    // the title's toast is gone).
     Play(false);
-    TapNext();
+    H().Wait(3.5);
+    Stage()->OnClick_Go();
     EXPECT_EQ(tea->m_iItemCount, before + 1);
     EXPECT_EQ(Toast(), Popups()->GetOutputContext("system_0145"));
     Stage()->OnClick_Go();
@@ -208,6 +213,26 @@ TEST_F(StoryStage, BalloonsStackUnderOneSpeakerAndClearForTheNext) {
     TapNext();
     EXPECT_EQ(Stage()->m_chatBoxList.size(), 1u);
     EXPECT_FALSE(Active("Canvas/StoryManager/Standing_L"));
+}
+
+TEST_F(StoryStage, TheCatTakesTheFirstSeatWithoutABalloon) {
+    LaunchSettled();
+    SetChapter({{"Title", {}, "Cat"},
+                {"TalkLeft", {"customer6", "idle"}, "Look!"},
+                {"TalkLeft", {"mya_cat"}, "meow"},
+                {"End", {}, ""}});
+    Play();
+    TapNext();
+    TapNext();
+    EXPECT_TRUE(Active("Canvas/StoryManager/Cat"));
+    EXPECT_FALSE(Active("Canvas/StoryManager/Standing_L"));
+    EXPECT_FALSE(Arrived(0));
+    EXPECT_TRUE(Stage()->m_chatBoxList.empty());
+    auto* cat = Get<engine::SkeletonAnimation>("Canvas/StoryManager/Cat/Skeleton");
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->currentAnimation(), "mya_cat");
+    TapNext();
+    EXPECT_FALSE(Active("Canvas/StoryManager/Cat"));
 }
 
 TEST_F(StoryStage, TalkPopSizeFollowsItsWidestLine) {
