@@ -29,6 +29,9 @@ void Hall_Customer::Step_Save() {
 }
 
 void Hall_Customer::Save_Customer() {
+    // A seat parked for a story holds no customer; its record is the one
+    // saved when the story began, and the story's end loads it back.
+    if (m_isStory_ing) return;
     SaveManager::SaveCustomerInfo info;
     info.m_iCustomer = m_iCustomerKind;
     info.m_strState = StateName(m_eState);

@@ -150,6 +150,7 @@ private:
     // ---- stage
     void Load_Data();
     void Load_Data_Chat();
+    void Load_Rows(bool isChat);  // both loaders: the chapter's rows, none for a key the table lacks
     void Start_StoryMode(bool isHall);
     void Set_Scene(int n);
     void Set_Templete_Title(const std::string& text);
