@@ -460,17 +460,29 @@ TEST_F(BookPages, CustomerPageShowsStoryShareAndOpensACustomersPopup) {
                  {5, "???"}};
     for (const Case& c : cases) EXPECT_EQ(TextAt(boxes + "Story" + std::to_string(c.number) + "/Text"), c.text);
 
-    // An open box replays its chapter; a closed one does nothing.
-    Get<StoryChatBox>(boxes + "Story4")->OnClick();
-    EXPECT_NE(StoryManager::instance()->m_chapterName, "Chapter4");
-    ASSERT_TRUE(H().Tap(boxes + "Story2"));
-    EXPECT_EQ(StoryManager::instance()->m_chapterName, "Chapter2");
-
     // The back key closes the customer popup before the book.
     H().PressBack();
     H().Step();
     EXPECT_FALSE(Active(popup));
     EXPECT_TRUE(Active(kNote));
+    book->Open_CustomerPage("customer9");
+    H().Step();
+
+    // A closed box does nothing; an open one replays its chapter over the
+    // hall, and its end comes back to this customer's page.
+    Get<StoryChatBox>(boxes + "Story4")->OnClick();
+    EXPECT_FALSE(StoryManager::instance()->IsStory());
+    ASSERT_TRUE(H().Tap(boxes + "Story2"));
+    EXPECT_TRUE(StoryManager::instance()->IsStory());
+    EXPECT_EQ(StoryManager::instance()->m_chapterName, "Chapter2");
+    for (int tap = 0; tap < 40 && StoryManager::instance()->IsStory(); ++tap) {
+        StoryManager::instance()->OnClick_Go();
+        H().Step();
+    }
+    EXPECT_FALSE(StoryManager::instance()->IsStory());
+    EXPECT_TRUE(Active(popup));
+    H().PressBack();
+    H().Step();
     H().PressBack();
     H().Step();
     EXPECT_FALSE(Active(kNote));

@@ -175,7 +175,7 @@ TEST_F(StoryChatBoxes, HanasBoxesShowHerCountersAgainstTheirThresholds) {
     OpenPopup("hana");
     EXPECT_EQ(BoxText("Stories/Story1"), "The Café Opens Again");
     EXPECT_EQ(BoxText("Stories/Story2"),
-              "Unlock A Gift from Hana's Diary: chapter1\nFill the pages of the doll note (4/15)");
+              "Unlock Hana's Diary: chapter1\nFill the pages of the doll note (4/15)");
     EXPECT_EQ(BoxText("Stories/Story3"), "???");
     EXPECT_FALSE(Active(std::string(kBoxes) + "Ribbon")) << "the diary has no chats";
 
