@@ -131,6 +131,7 @@ void Play(engine::SkeletonHost* host, const std::string& animation, bool loop) {
 
 void StoryManager::Play_Story(const std::string& customerName, const std::string& chapterName, bool isHall,
                               bool isChat) {
+    engine::Debug::Log("StoryManager: Play_Story " + customerName + "/" + chapterName);
     if (customerName == kHana && !chapterName.empty()) {
         const std::vector<std::string> parts = engine::Split(chapterName, '_');
         CutSceneManager::instance()->Initiate_CutScene(parts.size() >= 2 ? parts[0] + "_" + parts[1] : chapterName);
