@@ -45,6 +45,16 @@ void StoryManager::DeclareStageFields(engine::TypeBuilder<StoryManager>& t) {
     t.Field("m_standingCustomer_L", &StoryManager::m_standingCustomer_L);
     t.Field("m_standingCustomer_R", &StoryManager::m_standingCustomer_R);
     t.Field("m_json", &StoryManager::m_json);
+    // What checks read of a story in play; never saved with the scene.
+    t.Field("m_mainCharacterName", &StoryManager::m_mainCharacterName, false);
+    t.Field("m_chapterName", &StoryManager::m_chapterName, false);
+    t.Field("m_customerName", &StoryManager::m_customerName, false);
+    t.Field("m_currentCustomerName", &StoryManager::m_currentCustomerName, false);
+    t.Field("m_currentSceneNumber", &StoryManager::m_currentSceneNumber, false);
+    t.Field("m_isHall", &StoryManager::m_isHall, false);
+    t.Field("m_isStory", &StoryManager::m_isStory, false);
+    t.Field("m_prevAnim_L", &StoryManager::m_prevAnim_L, false);
+    t.Field("m_prevAnim_R", &StoryManager::m_prevAnim_R, false);
     engine::DeclareMethod(t, "OnClick_Go", &StoryManager::OnClick_Go);
     engine::DeclareMethod(t, "OnClick_Mini", &StoryManager::OnClick_Mini);
     engine::DeclareMethod(t, "InputName", &StoryManager::InputName);
