@@ -158,6 +158,8 @@ private:
                                const std::string& item);
     void Set_Templete_TalkRight(const std::string& character, const std::string& animation, const std::string& text,
                                 const std::string& item);
+    void Set_Talk(bool isLeft, const std::string& character, const std::string& animation, const std::string& text,
+                  const std::string& item);
     void Set_Templete_Table(const std::string& templet, const std::string& item);
     void Set_Templete_Talkpop(const std::string& image, const std::string& text);
     void Set_Templete_Mini(const std::string& image);

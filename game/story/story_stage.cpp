@@ -293,69 +293,58 @@ void StoryManager::Set_Templete_Title(const std::string& text) {
 
 void StoryManager::Set_Templete_TalkLeft(const std::string& character, const std::string& animation,
                                          const std::string& text, const std::string& item) {
-    if (character.empty()) {
-        engine::Debug::Log("StoryManager: a left talk row names no character; skipped");
-        return;
-    }
-    if (character != m_currentCustomerName) {
-        TurnOffScripts();
-        m_currentCustomerName = character;
-    }
-    Hall_Customer* seat = Seat(0);
-    if (character == "Hana" || character == "tutoman") {
-        Show(seat ? seat->gameObject() : nullptr, false);
-        Show(m_standingCustomer_L, true);
-        if (!animation.empty()) m_prevAnim_L = animation;
-        Set_PlayerAnim(m_standingCustomer_L.get(), character, m_prevAnim_L);
-        const float height = character == "Hana" ? kHanaBalloon : kTutomanBalloon;
-        if (!text.empty()) InitChatBox("TalkLeft", text, true, {0.0f, height, 0.0f}, true);
-    } else if (Contains(character, "_cat")) {
-        Show(seat ? seat->gameObject() : nullptr, false);
-        Show(m_standingCustomer_L, false);
-        Show(m_cat, true);
-        m_prevAnim_L = character;
-        Set_CatAnim(character);
-        SoundManager::instance()->Play_Audio(Contains(character, "mya") ? "sfx_cat1" : "sfx_cat2", false);
-    } else {
-        Show(m_standingCustomer_L, false);
-        if (!seat) {
-            engine::Debug::Log("StoryManager: the hall has no first seat for " + character);
-            return;
-        }
-        seat->gameObject()->SetActive(true);
-        seat->Set_Customer_forStory(character, animation, item);
-        if (!text.empty()) InitChatBox("TalkLeft", text, true, seat->Get_Pos(), false);
-    }
+    Set_Talk(true, character, animation, text, item);
 }
 
 void StoryManager::Set_Templete_TalkRight(const std::string& character, const std::string& animation,
                                           const std::string& text, const std::string& item) {
+    Set_Talk(false, character, animation, text, item);
+}
+
+// Both sides: a standing figure for Hana and the tutor, the cat (left only),
+// else the side's seat acting the character.
+void StoryManager::Set_Talk(bool isLeft, const std::string& character, const std::string& animation,
+                            const std::string& text, const std::string& item) {
+    const char* side = isLeft ? "left" : "right";
+    const char* templet = isLeft ? "TalkLeft" : "TalkRight";
     if (character.empty()) {
-        engine::Debug::Log("StoryManager: a right talk row names no character; skipped");
+        engine::Debug::Log(std::string("StoryManager: a ") + side + " talk row names no character; skipped");
         return;
     }
     if (character != m_currentCustomerName) {
         TurnOffScripts();
         m_currentCustomerName = character;
     }
-    Hall_Customer* seat = Seat(1);
+    Hall_Customer* seat = Seat(isLeft ? 0 : 1);
+    engine::Handle<engine::SkeletonGraphic>& figure = isLeft ? m_standingCustomer_L : m_standingCustomer_R;
+    std::string& prevAnim = isLeft ? m_prevAnim_L : m_prevAnim_R;
     if (character == "Hana" || character == "tutoman") {
         Show(seat ? seat->gameObject() : nullptr, false);
-        Show(m_standingCustomer_R, true);
-        if (!animation.empty()) m_prevAnim_R = animation;
-        Set_PlayerAnim(m_standingCustomer_R.get(), character, m_prevAnim_R);
+        Show(figure, true);
+        if (!animation.empty()) prevAnim = animation;
+        Set_PlayerAnim(figure.get(), character, prevAnim);
         const float height = character == "Hana" ? kHanaBalloon : kTutomanBalloon;
-        if (!text.empty()) InitChatBox("TalkRight", text, false, {0.0f, height, 0.0f}, true);
+        if (!text.empty()) InitChatBox(templet, text, isLeft, {0.0f, height, 0.0f}, true);
         return;
     }
-    Show(m_standingCustomer_R, false);
+    if (isLeft && Contains(character, "_cat")) {
+        Show(seat ? seat->gameObject() : nullptr, false);
+        Show(figure, false);
+        Show(m_cat, true);
+        prevAnim = character;
+        Set_CatAnim(character);
+        SoundManager::instance()->Play_Audio(Contains(character, "mya") ? "sfx_cat1" : "sfx_cat2", false);
+        return;
+    }
+    Show(figure, false);
     if (!seat) {
-        engine::Debug::Log("StoryManager: the hall has no second seat for " + character);
+        engine::Debug::Log(std::string("StoryManager: the hall has no ") + (isLeft ? "first" : "second") +
+                           " seat for " + character);
         return;
     }
     seat->gameObject()->SetActive(true);
     seat->Set_Customer_forStory(character, animation, item);
-    if (!text.empty()) InitChatBox("TalkRight", text, false, seat->Get_Pos(), false);
+    if (!text.empty()) InitChatBox(templet, text, isLeft, seat->Get_Pos(), false);
 }
 
 void StoryManager::Set_PlayerAnim(engine::SkeletonGraphic* figure, const std::string& name,
