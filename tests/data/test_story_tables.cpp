@@ -33,10 +33,6 @@ const std::set<std::string> kTemplates = {"Title",  "TalkLeft", "TalkRight", "Ta
 // What a customer can be handed that is no item: a doll, and serving a gloomy customer.
 const std::set<std::string> kKeywords = {"인형", "우울", "우울이"};
 
-// The cat actor's animations. TODO: read them from Skeletons/cat.json alone
-// once the cat skeleton is part of the data on every branch.
-const std::set<std::string> kCatAnimations = {"mya_cat", "idle_cat", "stretch_cat"};
-
 struct Row {
     std::string where;  // "customer6 Chapter3_02"
     std::string chapter;
@@ -139,8 +135,8 @@ bool IsCatRow(const Row& row) {
     return row.templet == "TalkLeft" && !row.resource.empty() && engine::Contains(row.resource[0], "_cat");
 }
 bool IsCatAnimation(const std::string& name) {
-    const std::set<std::string> skeleton = AnimationsOf("cat");
-    return kCatAnimations.contains(name) && (skeleton.empty() || skeleton.contains(name));
+    // The cat actor's own skeleton names every animation a cat row may play.
+    return AnimationsOf("cat").contains(name);
 }
 bool IsTalk(const Row& row) { return row.templet == "TalkLeft" || row.templet == "TalkRight"; }
 bool IsTable(const Row& row) { return row.templet.starts_with("Table"); }
