@@ -70,9 +70,10 @@ void BillChatBox::InitChatBox(const std::string& text, bool isLeft, int index) {
     engine::Text* label = labelAt ? labelAt->gameObject()->GetComponent<engine::Text>() : nullptr;
     if (!label) return;
     label->SetJustified(!lines.empty());
+    // The label holds the wrapped lines too, or a long line would be cut off.
     if (auto* rect = dynamic_cast<engine::RectTransform*>(label->transform()))
-        rect->SetSizeDelta(
-            {static_cast<float>(std::min(widest, kLabelMax)), static_cast<float>(lines.size()) * kLineHeight});
+        rect->SetSizeDelta({static_cast<float>(std::min(widest, kLabelMax)),
+                            static_cast<float>(static_cast<int>(lines.size()) + extraLines) * kLineHeight});
     label->SetText(text);
 }
 

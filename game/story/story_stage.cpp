@@ -602,8 +602,9 @@ void StoryManager::InitChatBox_X(const std::string& image, const std::string& te
     if (!label) return;
     label->SetAlignment(engine::Alignment::MiddleCenter);
     if (auto* rect = dynamic_cast<engine::RectTransform*>(label->transform()))
+        // The label holds the wrapped lines too, or the text would be cut off.
         rect->SetSizeDelta({static_cast<float>(std::min(widest, BillChatBox::kLabelMax)),
-                            static_cast<float>(count) * BillChatBox::kLineHeight});
+                            static_cast<float>(count + extraLines) * BillChatBox::kLineHeight});
     label->SetText(text);
 }
 

@@ -73,6 +73,9 @@ TEST_F(Balloons, TheBodyIsSizedByTheWidestLine) {
             EXPECT_FLOAT_EQ(body->sizeDelta().y, c.height);
             EXPECT_EQ(chat->GetContext(), c.text);
             EXPECT_FLOAT_EQ(chat->Get_Height(), c.height);
+            // The label holds the wrapped lines as well: the body less its margin.
+            EXPECT_FLOAT_EQ(Part(chat, left ? "left/MiddleTextNormal" : "right/MiddleTextNormal")->sizeDelta().y,
+                            c.height - 50.0f);
             EXPECT_EQ(chat->m_tail.get()->GetComponent<engine::RectTransform>()->anchoredPosition().x < 0, left);
         }
     }

@@ -245,8 +245,8 @@ TEST_F(StoryStage, TalkPopSizeFollowsItsWidestLine) {
     const std::vector<Case> cases = {
         {"Hi", 380, 100, 72, 50},                                                   // at least 380
         {"abcdefghij", 400, 100, 360, 50},                                          // 2 x 20 + 360
-        {"short\n" + std::string(19, 'w') + "1", 660, 200, 560, 100},  // 696 wide: one extra line
-        {std::string(20, 'w') + "\nab", 660, 250, 560, 100},                       // the widest so far counts twice
+        {"short\n" + std::string(19, 'w') + "1", 660, 200, 560, 150},  // 696 wide: one extra line
+        {std::string(20, 'w') + "\nab", 660, 250, 560, 200},                       // the widest so far counts twice
     };
     for (const Case& c : cases) {
         SetChapter({{"Title", {}, "Pop"}, {"Talkpop", {"customer6"}, c.text}, {"End", {}, ""}});

@@ -393,7 +393,9 @@ void StoryChatBox::Calculate_ChatBox(const std::vector<std::string>& lines, cons
     engine::Text* label = m_contextText.get();
     if (!label) return;
     label->SetAlignment(engine::Alignment::MiddleLeft);
-    if (engine::RectTransform* rect = label->rectTransform()) rect->SetSizeDelta({kTextWidth, count * kLineHeight});
+    // The label holds the wrapped lines too, or the text would be cut off.
+    if (engine::RectTransform* rect = label->rectTransform())
+        rect->SetSizeDelta({kTextWidth, (count + static_cast<float>(extra)) * kLineHeight});
     label->SetText(text);
 }
 

@@ -243,8 +243,8 @@ TEST_F(StoryChatBoxes, LabelsAndTheBalloonsSize) {
         box->Calculate_ChatBox(s.lines, "text");
         const auto* rect = static_cast<engine::RectTransform*>(box->transform());
         EXPECT_EQ(rect->sizeDelta(), (engine::Vector2{660.0f, s.height})) << s.lines.size();
-        EXPECT_EQ(box->m_contextText.get()->rectTransform()->sizeDelta(),
-                  (engine::Vector2{560.0f, 50.0f * static_cast<float>(s.lines.size())}));
+        // The text box holds the wrapped lines too: the balloon less its margin.
+        EXPECT_EQ(box->m_contextText.get()->rectTransform()->sizeDelta(), (engine::Vector2{560.0f, s.height - 50.0f}));
     }
 }
 
