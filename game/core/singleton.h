@@ -47,7 +47,7 @@ private:
 // A scene component that keeps itself across scene loads; later copies
 // destroy their own object when they are created.
 template <class T>
-class UnitySingleTon : public engine::Component {
+class PersistentSingleton : public engine::Component {
 public:
     static T* Instance() {
         if (T* live = s_instance.get()) return live;

@@ -1,6 +1,7 @@
 #include "game/shop/purchase_manager.h"
 
 #include "game/items/item_manager.h"
+#include "game/shop/purchase_price.h"
 #include "game/shop/sdk_manager.h"
 #include "game/shop/store_manager.h"
 #include "game/ui/main/ui_manager.h"
@@ -32,4 +33,8 @@ bool PurchaseManager::BuySuccess(const std::string& productId) {
     StoreManager::instance()->Refresh();
     UIManager::instance()->Refresh();
     return granted;
+}
+
+std::string PurchaseManager::Get_PriceNotYuan(const std::string& productId) {
+    return PurchasePrice::Instance()->Price(productId);
 }

@@ -14,6 +14,8 @@
 class PurchaseManager : public Singleton<PurchaseManager> {
     ENGINE_COMPONENT(PurchaseManager, engine::Component)
 public:
+    // The money price of a product id from the price table; "" when unpriced.
+    std::string Get_PriceNotYuan(const std::string& productId);
     // The text of the video price label, whatever the product id.
     std::string Get_Pricing(const std::string& productId);
     // Plays a rewarded video; a watched one grants the product.
