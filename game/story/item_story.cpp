@@ -4,6 +4,7 @@
 #include "game/core/resource_manager.h"
 #include "game/dolls/doll_object.h"
 #include "game/items/item_manager.h"
+#include "game/ui/widgets/object_shown.h"
 
 ENGINE_REGISTER(Item_Story) {
     t.Field("m_spine", &Item_Story::m_spine);
@@ -17,14 +18,6 @@ ENGINE_REGISTER(Item_Story) {
 namespace {
 
 using ATLAS = ResourceManager::ATLAS;
-
-template <class T>
-void Show(const engine::Handle<T>& part, bool shown) {
-    if (T* p = part.get()) p->gameObject()->SetActive(shown);
-}
-void Show(const engine::Handle<engine::GameObject>& part, bool shown) {
-    if (engine::GameObject* p = part.get()) p->SetActive(shown);
-}
 
 // A picture at its own size; a sprite the atlas lacks leaves the image empty.
 void Picture(engine::Image* image, ATLAS atlas, const std::string& name) {
@@ -53,7 +46,7 @@ void Item_Story::Init(const std::string& itemName) {
         if (engine::Transform* doll = transform()->Find("Doll"))
             m_doll = doll->gameObject()->GetComponent<engine::SkeletonGraphic>();
     // A place shown twice in one story must not keep the earlier doll.
-    Show(m_doll, false);
+    SetShown(m_doll, false);
 
     const ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(itemName);
     if (!info) {
@@ -68,19 +61,19 @@ void Item_Story::Init(const std::string& itemName) {
         Picture(m_sprite.get(), ATLAS::Item_SpecialShop,
                 info->m_strVariableName == "Dollar" ? "item_dollar1" : "item_heart1");
     } else if (info->m_strCategory == "Tea") {
-        Show(m_spine, false);
-        Show(m_spineIcon, false);
-        Show(m_sprite, false);
-        Show(m_spriteIcon, false);
-        Show(m_tea, true);
+        SetShown(m_spine, false);
+        SetShown(m_spineIcon, false);
+        SetShown(m_sprite, false);
+        SetShown(m_spriteIcon, false);
+        SetShown(m_tea, true);
         engine::Transform* cup = m_tea ? m_tea->transform()->Find("tea") : nullptr;
         if (auto* tea = cup ? cup->gameObject()->GetComponent<engine::Image>() : nullptr)
             tea->SetSprite(ResourceManager::instance()->Get_Sprite(ATLAS::Item_Kitchen, info->m_strMainSpriteName, false));
     } else if (info->m_strSubCategory == "doll") {
         Set_RenderType(Render_Type::NONE);
-        Show(m_spine, false);
-        Show(m_spineIcon, false);
-        Show(m_spriteIcon, false);
+        SetShown(m_spine, false);
+        SetShown(m_spineIcon, false);
+        SetShown(m_spriteIcon, false);
         MakeDoll(info->m_strVariableName);
     } else if (!info->m_strSpineName.empty()) {
         Set_RenderType(Render_Type::SPINE);
@@ -100,13 +93,13 @@ void Item_Story::Init(const std::string& itemName) {
 }
 
 void Item_Story::Set_RenderType(Render_Type type) {
-    Show(m_tea, false);
+    SetShown(m_tea, false);
     if (type != Render_Type::SPRITE && type != Render_Type::SPINE) return;
     const bool spine = type == Render_Type::SPINE;
-    Show(m_spine, spine);
-    Show(m_spineIcon, spine);
-    Show(m_sprite, !spine);
-    Show(m_spriteIcon, false);
+    SetShown(m_spine, spine);
+    SetShown(m_spineIcon, spine);
+    SetShown(m_sprite, !spine);
+    SetShown(m_spriteIcon, false);
 }
 
 void Item_Story::MakeDoll(const std::string& variableName) {
@@ -118,5 +111,5 @@ void Item_Story::MakeDoll(const std::string& variableName) {
     const std::vector<std::string> papers = {"paper_tail_" + n, "paper_leg_" + n, "paper_body_" + n,
                                              "paper_head_" + n, "paper_ear_" + n};
     DollObject::Set_Doll_withSpine(papers, std::vector<std::string>(papers.size()), doll);
-    Show(m_sprite, false);
+    SetShown(m_sprite, false);
 }

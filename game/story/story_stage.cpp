@@ -25,6 +25,7 @@
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/popups/popup_notice.h"
+#include "game/ui/widgets/object_shown.h"
 
 void StoryManager::DeclareStageFields(engine::TypeBuilder<StoryManager>& t) {
     t.Field("m_talkPop", &StoryManager::m_talkPop);
@@ -93,22 +94,12 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 
 std::string At(const TableList& list, std::size_t i) { return i < list.size() ? list[i] : std::string(); }
 
-void Show(engine::GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
-template <class T>
-void Show(const engine::Handle<T>& c, bool shown) {
-    if (T* p = c.get()) p->gameObject()->SetActive(shown);
-}
-void Show(const engine::Handle<engine::GameObject>& o, bool shown) { Show(o.get(), shown); }
-
-engine::GameObject* Child(engine::Component* owner, const std::string& name) {
-    engine::Transform* t = owner ? owner->transform()->Find(name) : nullptr;
-    return t ? t->gameObject() : nullptr;
-}
 engine::GameObject* Child(engine::GameObject* owner, const std::string& name) {
     engine::Transform* t = owner ? owner->transform()->Find(name) : nullptr;
     return t ? t->gameObject() : nullptr;
+}
+engine::GameObject* Child(engine::Component* owner, const std::string& name) {
+    return Child(owner ? owner->gameObject() : nullptr, name);
 }
 
 std::string TextFor(const std::string& code) { return PopupManager::instance()->GetOutputContext(code); }
@@ -167,7 +158,7 @@ void StoryManager::Play_Story(const std::string& customerName, const std::string
     m_currentSceneNumber = 0;
     Start_StoryMode(isHall);
     Set_Scene(0);
-    Show(m_nextButton, true);
+    SetShown(m_nextButton, true);
 }
 
 void StoryManager::Load_Data() { Load_Rows(false); }
@@ -201,7 +192,7 @@ void StoryManager::Start_StoryMode(bool isHall) {
         hall->Stop_Buff();
     }
     UI_Hall* hallUI = HallUI();
-    Show(Child(hallUI, "Bill"), false);
+    SetShown(Child(hallUI, "Bill"), false);
     areas->Change_Area(Flag::Hall_First);
     if (hall)
         for (const engine::Handle<Hall_Customer>& h : hall->m_customers)
@@ -213,18 +204,18 @@ void StoryManager::Start_StoryMode(bool isHall) {
                 seat->SetIsDoingStory(true);
             }
     if (hallUI) hallUI->SetEnabled(false);
-    Show(Child(hallUI, "LeftBill"), false);
-    Show(Child(hallUI, "RightBill"), false);
+    SetShown(Child(hallUI, "LeftBill"), false);
+    SetShown(Child(hallUI, "RightBill"), false);
     UIManager::instance()->Set_StoryMode_UI(false);
-    Show(areas->m_navi, false);
+    SetShown(areas->m_navi, false);
     m_isStory = true;
     m_currentSceneNumber = 0;
     for (int i = 0; i < 6; ++i)
         if (Item_Story* item = TableItem(i)) item->gameObject()->SetActive(false);
     m_isReTurnOn.fill(false);
-    Show(m_nextButton, true);
-    Show(m_startButton, false);
-    Show(m_chapterNameField, false);
+    SetShown(m_nextButton, true);
+    SetShown(m_startButton, false);
+    SetShown(m_chapterNameField, false);
 }
 
 void StoryManager::OnClick_Go() {
@@ -241,8 +232,8 @@ void StoryManager::Set_Scene(int n) {
         Set_Templete_End();
         return;
     }
-    Show(m_talkPop, false);
-    Show(m_mini, false);
+    SetShown(m_talkPop, false);
+    SetShown(m_mini, false);
     const StoryCommonData& row = *m_storyInfos[n];
     const std::string templet = TextOf(row.Templet());
     const TableList& res = row.Resource();
@@ -319,8 +310,8 @@ void StoryManager::Set_Talk(bool isLeft, const std::string& character, const std
     engine::Handle<engine::SkeletonGraphic>& figure = isLeft ? m_standingCustomer_L : m_standingCustomer_R;
     std::string& prevAnim = isLeft ? m_prevAnim_L : m_prevAnim_R;
     if (character == "Hana" || character == "tutoman") {
-        Show(seat ? seat->gameObject() : nullptr, false);
-        Show(figure, true);
+        SetShown(seat ? seat->gameObject() : nullptr, false);
+        SetShown(figure, true);
         if (!animation.empty()) prevAnim = animation;
         Set_PlayerAnim(figure.get(), character, prevAnim);
         const float height = character == "Hana" ? kHanaBalloon : kTutomanBalloon;
@@ -328,15 +319,15 @@ void StoryManager::Set_Talk(bool isLeft, const std::string& character, const std
         return;
     }
     if (isLeft && Contains(character, "_cat")) {
-        Show(seat ? seat->gameObject() : nullptr, false);
-        Show(figure, false);
-        Show(m_cat, true);
+        SetShown(seat ? seat->gameObject() : nullptr, false);
+        SetShown(figure, false);
+        SetShown(m_cat, true);
         prevAnim = character;
         Set_CatAnim(character);
         SoundManager::instance()->Play_Audio(Contains(character, "mya") ? "sfx_cat1" : "sfx_cat2", false);
         return;
     }
-    Show(figure, false);
+    SetShown(figure, false);
     if (!seat) {
         engine::Debug::Log(std::string("StoryManager: the hall has no ") + (isLeft ? "first" : "second") +
                            " seat for " + character);
@@ -398,7 +389,7 @@ void StoryManager::Set_Templete_Mini(const std::string& image) {
     mini->SetActive(true);
     mini->transform()->SetAsLastSibling();
     if (auto* animator = mini->GetComponent<engine::Animator>()) animator->SetBool("isClose_story", false);
-    Show(Child(mini, "Background"), true);
+    SetShown(Child(mini, "Background"), true);
     engine::GameObject* buttonAt = Child(mini, "Button");
     if (auto* button = buttonAt ? buttonAt->GetComponent<engine::Button>() : nullptr) button->SetEnabled(false);
     engine::GameObject* hintAt = Child(mini, "Hint");
@@ -420,7 +411,7 @@ void StoryManager::OnClick_Mini() {
     engine::GameObject* mini = m_mini.get();
     if (!mini) return;
     if (auto* animator = mini->GetComponent<engine::Animator>()) animator->SetBool("isClose_story", true);
-    Show(Child(mini, "Background"), false);
+    SetShown(Child(mini, "Background"), false);
 }
 
 void StoryManager::Set_Templete_Get(const std::vector<std::string>& items) {
@@ -464,18 +455,18 @@ void StoryManager::Set_Templete_End() {
     if (engine::Text* title = m_titleText.get())
         if (engine::Transform* panel = title->transform()->parent()) panel->gameObject()->SetActive(false);
     TurnOffScripts();
-    Show(m_standingCustomer_L, false);
-    Show(m_standingCustomer_R, false);
-    Show(m_talkPop, false);
-    Show(m_mini, false);
+    SetShown(m_standingCustomer_L, false);
+    SetShown(m_standingCustomer_R, false);
+    SetShown(m_talkPop, false);
+    SetShown(m_mini, false);
     if (m_isStory) End_StoryMode();
 }
 
 void StoryManager::End_StoryMode() {
-    Show(m_cat, false);
-    Show(m_nextButton, false);
-    Show(m_startButton, true);
-    Show(m_chapterNameField, true);
+    SetShown(m_cat, false);
+    SetShown(m_nextButton, false);
+    SetShown(m_startButton, true);
+    SetShown(m_chapterNameField, true);
     AreaManager* areas = AreaManager::instance();
     Area_Hall* hall = Hall();
     if (hall) {
@@ -484,7 +475,7 @@ void StoryManager::End_StoryMode() {
     }
     areas->SetMOVEABLE(true);
     UI_Hall* hallUI = HallUI();
-    Show(Child(hallUI, "Bill"), true);
+    SetShown(Child(hallUI, "Bill"), true);
     if (hall)
         for (const engine::Handle<Hall_Customer>& h : hall->m_customers)
             if (Hall_Customer* seat = h.get()) {
@@ -495,7 +486,7 @@ void StoryManager::End_StoryMode() {
             }
     if (hallUI) hallUI->SetEnabled(true);
     UIManager::instance()->Set_StoryMode_UI(true);
-    Show(areas->m_navi, true);
+    SetShown(areas->m_navi, true);
     if (Area* shelf = areas->Get_Area(Flag::Doll_Create))
         if (auto* board = shelf->GetComponentInChildren<SignBoard>(true)) board->Set_Re();
     m_isStory = false;
@@ -574,7 +565,7 @@ void StoryManager::TurnOffScripts() {
     m_chatBoxList.clear();
 }
 
-void StoryManager::TurnOffChatBoxes() { Show(m_talkPop, false); }
+void StoryManager::TurnOffChatBoxes() { SetShown(m_talkPop, false); }
 
 int StoryManager::CalculateStringLength(const std::string& line) const {
     return BillChatBox::LineWidth(line, m_fontSize);
