@@ -79,9 +79,8 @@ void Area_Doll::Spawn_Cat() {
     engine::GameObject* cat = m_cat.get();
     if (!cat) return;
     const bool comes = CatComes(engine::Random::Range(0, 100));
+    // The cat's own component rolls its look and takes the taps when enabled.
     cat->SetActive(comes);
-    // TODO(shop): the ad cat's appearance and its rewarded ad come with the shop.
-    if (comes) engine::Debug::Log("Area_Doll: the ad cat comes (no ad cat yet)");
 }
 
 void SignBoard_BuyIcon::OnMouseDown() {

@@ -230,7 +230,7 @@ TEST_F(TipPanel, OnlyOnAndroidThePanelsAskForTheNativeAd) {
         // The blocker does not close them; their own buttons do.
         Popups()->OnClick_RightBox();
         EXPECT_TRUE(Active("Canvas/PopupManager/HeartPop"));
-        for (const char* close : {"TipPopup/Close", "MoneyPop/Left", "HeartPop/Right"})
+        for (const char* close : {"TipPopup/Close", "MoneyPop/Left", "HeartPop/Left"})
             ASSERT_TRUE(H().Tap(std::string(ui_test::kPopups) + "/" + close)) << close;
         EXPECT_FALSE(Active("Canvas/PopupManager/HeartPop"));
         EXPECT_FALSE(Active("Canvas/PopupManager/MoneyPop"));
