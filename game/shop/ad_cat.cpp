@@ -23,8 +23,10 @@ void ADCat::OnEnable() {
     SetCollider(true);
     if (engine::SkeletonHost* spine = engine::SkeletonHostOf(gameObject())) spine->Initialize(true);
     m_StateNum = engine::Random::Range(0, 10);
-    if (Sleeps(m_StateNum)) Play(kSleepAnimation, true);
-    else Play(kAwakeAnimation, false);
+    if (Sleeps(m_StateNum))
+        Play(kSleepAnimation, true);
+    else
+        Play(kAwakeAnimation, false);
     // The opening's own steps take every tap; the cat waits for the next visit.
     SetCollider(!UIManager::instance()->IsTutorialActive());
 }
@@ -78,8 +80,10 @@ void ADCat::Reward() {
     const int roll = engine::Random::Range(0, 100);
     const Gift gift = GiftFor(roll, roll < kHeartRolls ? 0 : engine::Random::Range(kMinCents, kMaxCents + 1));
     ItemManager* items = ItemManager::instance();
-    if (std::string(gift.kind) == "Heart") items->SetHeart(items->Heart() + gift.amount);
-    else items->SetDollar(items->Dollar() + gift.amount);
+    if (std::string(gift.kind) == "Heart")
+        items->SetHeart(items->Heart() + gift.amount);
+    else
+        items->SetDollar(items->Dollar() + gift.amount);
     Show_Effect(gift);
     PopupManager::instance()->Initiate_ToastPopup(kRewardToast);
     SoundManager::instance()->Play_Audio(kAwakeSound);

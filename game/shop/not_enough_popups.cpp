@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/ui/ui.h"
 #include "game/core/time_manager.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
