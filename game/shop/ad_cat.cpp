@@ -15,7 +15,10 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/object_shown.h"
 
-ENGINE_REGISTER(ADCat) { t.Field("m_moneyEffect", &ADCat::m_moneyEffect); }
+ENGINE_REGISTER(ADCat) {
+    t.Field("m_moneyEffect", &ADCat::m_moneyEffect);
+    t.Field("m_StateNum", &ADCat::m_StateNum);
+}
 
 // ---- appearance ---------------------------------------------------------------------
 
