@@ -119,7 +119,7 @@ TEST_F(AdCatTest, ScreensOverTheWorkshopKeepTheTapAway) {
              PopupManager::instance()->Initiate_SimplePopup("simplepopup21", nullptr, nullptr,
                                                             ResourceManager::ATLAS::Icon, "", 0, "");
          }},
-        {"the note book", [](engine::Harness&) { UIManager::instance()->UI_MAIN()->Open_Note(); }},
+        {"the note book", [](engine::Harness&) { UIManager::instance()->UI_MAIN()->On_NoteButtonClick(); }},
         {"the bag", [](engine::Harness&) { StoreManager::instance()->Open_Bag(); }},
         {"the making page",
          [](engine::Harness&) { UIManager::instance()->Get_Panel<UI_Doll>()->m_dollMakeUI->SetActive(true); }},
