@@ -354,11 +354,12 @@ TEST_F(SoundShipped, TheMusicPlaysAfterStartAtTheSavedVolume) {
     Saved("BgmVolume", "0.4");
     SoundManager& sound = Start();
     EXPECT_EQ(Owners(sound.Sources(eType::BGM)), std::vector<std::string>{"BGM"});
-    // The spinning wheel, the hall's seats and coasters play their effects on
-    // sources of their own, the kitchen's ingredient displays on one they share.
+    // The spinning wheel, the workshop's cat, the hall's seats and coasters
+    // play their effects on sources of their own, the kitchen's ingredient
+    // displays on one they share.
     EXPECT_EQ(Owners(sound.Sources(eType::SFX)),
-              (std::vector<std::string>{"SoundManager", "Sound", "Seat0", "Seat1", "Seat2", "Seat3", "Sound", "Sound",
-                                        "Sound", "Sound", "Display"}));
+              (std::vector<std::string>{"SoundManager", "Sound", "Sound", "Seat0", "Seat1", "Seat2", "Seat3", "Sound",
+                                        "Sound", "Sound", "Sound", "Display"}));
     EXPECT_EQ(ClipOf(Music()), "bgm_main");
     EXPECT_TRUE(Music().isPlaying());
     EXPECT_TRUE(Music().loop());

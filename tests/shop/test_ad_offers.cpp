@@ -9,6 +9,7 @@
 #include "engine/math/random.h"
 #include "engine/skeleton/skeleton_component.h"
 #include "engine/world/world.h"
+#include "engine/world/world_audio.h"
 #include "game/dolls/ui_doll.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
@@ -80,6 +81,11 @@ protected:
         return track && track->GetLoop();
     }
     std::string Toast() { return TextAt(std::string(ui_test::kToast) + "/Text"); }
+    // What the cat's own source plays; "" when silent.
+    std::string CatSound() {
+        auto* source = Get<engine::AudioSource>(std::string(kCat) + "/Sound");
+        return source && source->isPlaying() && source->clip() ? source->clip()->name : "";
+    }
 };
 
 TEST_F(AdCatTest, EachVisitRollsItsLookAndTheOpeningKeepsItUntappable) {
@@ -142,6 +148,7 @@ TEST_F(AdCatTest, ScreensOverTheWorkshopKeepTheTapAway) {
         // The player's tap on the cat (the ticket pays for the video at once).
         ASSERT_TRUE(H().Tap(kCat));
         EXPECT_EQ(LogContains("点击猫...."), free);
+        EXPECT_EQ(CatSound(), free ? "sfx_cat2" : "");
         EXPECT_EQ(Count(kTicket), free ? 0 : 1);
         EXPECT_EQ(Tappable(), !free);
     }
@@ -162,6 +169,7 @@ TEST_F(AdCatTest, AWatchedVideoOrATicketRewardsAndTheCatLeavesThreeSecondsLater)
         if (c.ticket) GiveTicket();
         const int hearts = Items().Heart(), dollars = Items().Dollar();
         ASSERT_TRUE(H().Tap(kCat));
+        EXPECT_EQ(CatSound(), "sfx_cat1");
         // A ticket pays at once; a video answers a frame later.
         if (!c.ticket) H().Step(2);
         EXPECT_EQ(Items().Heart() != hearts || Items().Dollar() != dollars, c.rewarded);
