@@ -53,27 +53,27 @@ TEST_F(FirstInTest, EachResultLogsItsPairAndKeepsTheLoggedInFlag) {
         void (*act)(platform::SdkAggregator&);
         const char* chinese;
         const char* english;
-        bool loggedIn;
+        bool before, loggedIn;
     };
     const Case cases[] = {
         {"login", [](platform::SdkAggregator& s) { s.Login(); }, "登录成功,进入游戏...",
-         "Login successful, enter the game...", true},
+         "Login successful, enter the game...", false, true},
         {"failed login",
          [](platform::SdkAggregator& s) {
              engine::Config::Set("sdk.login", "fail");
              s.Login();
          },
-         "登录失败！", "Login failed!", false},
-        {"logout", [](platform::SdkAggregator& s) { s.Logout(); }, "登出账号成功！", "Account logout succeeded", false},
+         "登录失败！", "Login failed!", false, false},
+        {"logout", [](platform::SdkAggregator& s) { s.Logout(); }, "登出账号成功！", "Account logout succeeded", true, false},
         {"switch", [](platform::SdkAggregator& s) { s.SwitchAccount(); }, "切换账号成功！",
-         "Account switching succeeded", false},
+         "Account switching succeeded", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Launch();
         Sdk().SetLoggedIn(true);  // the gate asks for nothing
         H().Wait(0.6);
-        Sdk().SetLoggedIn(!c.loggedIn);
+        Sdk().SetLoggedIn(c.before);
         c.act(Sdk());
         H().Step(3);
         EXPECT_TRUE(LogContains(c.chinese));

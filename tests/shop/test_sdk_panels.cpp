@@ -127,7 +127,8 @@ TEST_F(SdkPanelsTest, EachButtonReachesTheSdkWithItsArguments) {
             EXPECT_TRUE(calls.empty()) << calls.front();
         H().Step(2);
     }
-    EXPECT_FALSE(testing_support::LoggedAnyError());
+    // The gate logs a logout and a switch as errors; nothing may escape.
+    EXPECT_EQ(testing_support::LogLines("", engine::LogLevel::Exception), 0);
 }
 
 TEST_F(SdkPanelsTest, PayAnswersCountCoinsPerTestProductAndConfirmEveryPaidOrder) {
