@@ -9,11 +9,17 @@
 //                                                does, and prints the slot it took or the refusal
 //   clock at STAMP | clock +S                    freezes the device clock at a yyyyMMddHHmmss stamp, or
 //                                                moves it on S seconds (kept over a restart)
+//   clock zone ±HH:MM                            sets the device's local offset (kept over a restart)
+//   pref KEY [VALUE]                             prints a stored setting, or stores VALUE (a whole
+//                                                number as an int, anything else as text)
+//   expect pref KEY VALUE                        the stored setting KEY is VALUE
 //   harvest KEY POT DIRT ITEM LEVEL CONDITION [±S]  writes a garden slot's record; items by name or 0;
 //                                                the end is now ± S, none without S
 // Each goes through the save manager or the item registry as the game would,
 // and refuses a bad argument with its usage before anything is written.
 // Also the resets of the game's statics that would outlive an engine restart.
+#include <cctype>
+#include <optional>
 #include <ostream>
 
 #include "engine/core/harness.h"
@@ -33,6 +39,7 @@
 namespace {
 
 using Args = engine::ScriptRunner::Args;
+using engine::Json;
 
 constexpr int kDisplays = 5;
 constexpr int kDisplayCodes = 12;
@@ -157,8 +164,27 @@ std::string Tray(const Args& a, std::ostream& out) {
     return "";
 }
 
+// "+HH:MM" or "-HH:MM", at most 14 hours either way as real zones are.
+std::optional<engine::TimeSpan> ZoneOffset(const std::string& text) {
+    int hours = 0, minutes = 0;
+    if (text.size() != 6 || (text[0] != '+' && text[0] != '-') || text[3] != ':') return std::nullopt;
+    if (!std::isdigit(static_cast<unsigned char>(text[1])) || !std::isdigit(static_cast<unsigned char>(text[4])))
+        return std::nullopt;  // TryParseInt would take a sign here
+    if (!engine::TryParseInt(text.substr(1, 2), hours) || !engine::TryParseInt(text.substr(4, 2), minutes))
+        return std::nullopt;
+    if (minutes > 59 || hours * 60 + minutes > 14 * 60) return std::nullopt;
+    const int sign = text[0] == '-' ? -1 : 1;
+    return engine::TimeSpan(sign * hours, sign * minutes, 0);
+}
+
 std::string Clock(const Args& a, std::ostream&) {
-    constexpr const char* kUsage = "usage: clock at STAMP | clock +S";
+    constexpr const char* kUsage = "usage: clock at STAMP | clock +S | clock zone ±HH:MM";
+    if (a.size() == 2 && a[0] == "zone") {
+        const std::optional<engine::TimeSpan> offset = ZoneOffset(a[1]);
+        if (!offset) return "clock zone takes an offset from -14:00 to +14:00 as ±HH:MM, not " + Quoted(a[1]);
+        engine::DeviceClock::SetLocalOffset(*offset);
+        return "";
+    }
     if (a.size() == 2 && a[0] == "at") {
         engine::DateTime stamp;
         if (!engine::TryParseExact(a[1], "yyyyMMddHHmmss", stamp)) return "clock takes a yyyyMMddHHmmss STAMP, not " + Quoted(a[1]);
@@ -219,8 +245,9 @@ std::string Harvest(const Args& a, std::ostream&) {
                            "puts the drink DRINK in the cup CUP (variable names) on the serving tray; prints the slot"},
                           Tray);
         runner.AddCommand("clock",
-                          {"clock at STAMP | clock +S",
-                           "freezes the device clock at STAMP (yyyyMMddHHmmss), or moves it on S seconds"},
+                          {"clock at STAMP | clock +S | clock zone ±HH:MM",
+                           "freezes the device clock at STAMP (yyyyMMddHHmmss), moves it on S seconds, or sets "
+                           "the device's local offset; all kept over a restart"},
                           Clock);
         runner.AddCommand("harvest",
                           {"harvest KEY POT DIRT ITEM LEVEL CONDITION [+S|-S]",
@@ -245,6 +272,53 @@ std::string Durability(const Args& a, std::ostream&) {
     if (!info) return "no item is named " + Quoted(a[0]);
     return ItemManager::instance()->Change_Enduarance_Max(info->m_iItemCode, value) ? "" : "the save could not be written";
 }
+
+// ---- pref KEY [VALUE], expect pref KEY VALUE: the engine's stored settings,
+// which the game keeps beside the save (daily counters, flags).
+
+// The stored value as JSON, whatever type it was stored as; nothing when absent.
+std::optional<Json> StoredPref(const std::string& key) {
+    if (!engine::Prefs::HasKey(key)) return std::nullopt;
+    // Two different fallbacks tell a stored value of that type from a miss.
+    if (engine::Prefs::GetInt(key, 0) == engine::Prefs::GetInt(key, 1)) return Json(engine::Prefs::GetInt(key));
+    if (engine::Prefs::GetString(key, "") == engine::Prefs::GetString(key, "-"))
+        return Json(engine::Prefs::GetString(key));
+    return Json(engine::Prefs::GetFloat(key));
+}
+
+std::string Pref(const Args& a, std::ostream& out) {
+    if (a.empty() || a.size() > 2 || a[0].empty()) return "usage: pref KEY [VALUE]";
+    if (a.size() == 2) {
+        int number = 0;
+        if (engine::TryParseInt(a[1], number))
+            engine::Prefs::SetInt(a[0], number);
+        else
+            engine::Prefs::SetString(a[0], a[1]);
+        return "";
+    }
+    const std::optional<Json> value = StoredPref(a[0]);
+    out << (value ? value->dump() : "(not stored)") << "\n";
+    return "";
+}
+
+std::optional<std::string> ExpectPref(const Args& a) {
+    if (a.size() != 2) return "usage: expect pref KEY VALUE";
+    const std::optional<Json> value = StoredPref(a[0]);
+    if (!value) return "no setting " + Quoted(a[0]) + " is stored";
+    if (engine::ScriptRunner::Matches(*value, a[1])) return std::nullopt;
+    return "the setting is " + value->dump();
+}
+
+[[maybe_unused]] const bool s_prefs = [] {
+    engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
+        runner.AddCommand("pref",
+                          {"pref KEY [VALUE]",
+                           "prints the stored setting KEY, or stores VALUE (a whole number as an int, else as text)"},
+                          Pref);
+        runner.AddExpectation("pref", {"expect pref KEY VALUE", "the stored setting KEY is VALUE"}, ExpectPref);
+    });
+    return true;
+}();
 
 [[maybe_unused]] const bool s_durability = [] {
     engine::RegisterScriptExtension([](engine::ScriptRunner& runner) {
