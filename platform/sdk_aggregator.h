@@ -185,6 +185,23 @@ private:
     // The fake's own state: the implementation owns this section.
     struct State;
     std::unique_ptr<State> m;
+    void PostSignal(SignalKind kind);
+    void PlaceVideo(const std::string& payload);
+    void CancelVideo();
+    void PostVideoAnswer(const std::string& code);
+    void DeliverVideo(const std::string& code, const std::string& payload);
+    bool PostPayAnswer(int code, const std::string& productId, const std::string& orderId);
+    void DeliverPay(int code, const std::string& productId, const std::string& orderId,
+                    const std::string& payload);
+    void PostArchive(const std::string& archive);
+    // The ledger, read from its file on first use.
+    engine::Json LedgerDocument() const;
+    void LoadLedger() const;
+    bool ReadLedger(const std::string& text) const;
+    void WriteLedger();
+    void Owe(OwedEntry entry);
+    void Forget(const std::string& kind, const std::string& key);
+    std::string NewOrderId();
     std::vector<Call> m_calls;
     bool m_loggedIn = false;
     bool m_nativeShown = false;

@@ -11,6 +11,7 @@
 #include "game/items/save_manager.h"
 #include "game/online/season_pass_manager.h"
 #include "game/shop/reproduct_manager.h"
+#include "game/shop/sdk_manager.h"
 #include "game/shop/store_manager.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/tutorial/tutorial_ui.h"
@@ -59,6 +60,9 @@ void GameManager::Awake() {
     Application::SetRunInBackground(true);
     Get_Market();
     Application::SetRecorded("Input.multiTouchEnabled", "False");
+    // The SDK facade paces interstitials and takes the phone's exit keys from
+    // the first frame of the main scene on.
+    SDKManager::Instance();
 }
 
 void GameManager::Start() { Start_Tuto(); }
@@ -156,11 +160,6 @@ void GameManager::Ask_Quit() {
 
 void GameManager::Update() {
     using engine::Input;
-    if (engine::Application::platform() == engine::RuntimePlatform::Android &&
-        (Input::GetKeyDown("Escape") || Input::GetKeyDown("Home"))) {
-        // TODO(shop): hand the press to the SDK aggregator's exit
-        // through SDKManager; there is nothing to hand it to yet.
-    }
     // A release that an earlier handler (popups, a screen) acted on is gone.
     if (!Input::BackReleased() || !NothingOpen()) return;
     Input::ConsumeBack();

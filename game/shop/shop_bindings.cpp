@@ -22,6 +22,7 @@ public:
     void Show_Reward_Ad(std::function<void()> onSuccess, std::function<void()> onNotWatched = {}) override {
         SDKManager::Instance()->Show_Reward_Ad(std::move(onSuccess), std::move(onNotWatched));
     }
+    void GetGift(const std::string& code) override { SDKManager::Instance()->GetGift(code); }
 };
 
 class Store : public ShopService {

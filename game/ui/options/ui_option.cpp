@@ -379,8 +379,7 @@ void UI_Option::OnClick_Duihuan() {
         if (UI_Option* option = self.get()) option->OnGiftResult(number, type, message);
     });
     m_gift.Begin();
-    // TODO(shop): SDKManager::GetGift; the fake holds the request until answered.
-    sdk->GetGift(typed);
+    Provided<AdService>::Get().GetGift(typed);
 }
 
 bool UI_Option::GrantLocal(const redeem::Entry& entry) {

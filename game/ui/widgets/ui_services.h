@@ -30,6 +30,9 @@ public:
     virtual void Show_Reward_Ad(std::function<void()> onSuccess, std::function<void()> onNotWatched = {}) {
         if (onNotWatched) onNotWatched();
     }
+    // Hands a redeem code to the SDK; its answer reaches the SDK's redeem
+    // handler in a later frame (unbound: no answer ever comes).
+    virtual void GetGift(const std::string& code) {}
 };
 
 class ShopService {

@@ -236,7 +236,7 @@ TEST_F(SimplePopupTest, TheNativeAdFollowsThePopupOnAndOff) {
         Popups()->Initiate_SimplePopup("simplepopup70", nullptr, nullptr, ATLAS::Icon, "", 0, "");
         Popups()->Initiate_SimplePopup("simplepopup36", nullptr, nullptr, ATLAS::Icon, "", 0,
                                        "");  // refilled, still on
-        EXPECT_EQ(Sdk().CountOf("IsBigNativeAllowed"), 1) << native;
+        EXPECT_EQ(Sdk().CountOf("IsBigNativeReady"), 1) << native;
         EXPECT_EQ(Sdk().CountOf("ShowBigNative"), allowed ? 1 : 0) << native;
         EXPECT_EQ(Sdk().IsBigNativeShown(), allowed) << native;
         ASSERT_TRUE(H().Tap(P("Right")));
@@ -275,7 +275,7 @@ TEST_F(SimplePopupTest, TheVideoButtonAgainstTheSdk) {
         H().Step(2);  // the SDK answers in a later frame
         EXPECT_EQ(rewarded, c.rewarded) << what;
         EXPECT_EQ(Active(ui_test::kSimple), !c.rewarded) << what;
-        EXPECT_EQ(Sdk().CountOf("ShowRewardVideo"), c.videos) << what;
+        EXPECT_EQ(Sdk().CountOf("ShowReward"), c.videos) << what;
         EXPECT_EQ(engine::Prefs::GetInt(SDKManager::kVideoCountKey, 0), c.videoCount) << what;
         if (c.skipTickets) {
             EXPECT_EQ(Item(911)->m_iItemCount, c.skipTickets - 1) << what;
