@@ -78,8 +78,8 @@ TEST_F(Purchases, AHeartBundleCappedTodayIsOfferedAgainOnTheNextLocalDayWhileThe
         int hearts;
         const char* toast;
     };
-    const std::vector<Cap> caps{{"item_heart2", 20, 5, "That's all the heart bundles for today. Come back tomorrow!"},
-                                {"item_heart3", 10, 10, "That's all the big heart bundles for today. Come back tomorrow!"}};
+    const std::vector<Cap> caps{{"item_heart2", 20, 5, "No more pouches today. Come back tomorrow!"},
+                                {"item_heart3", 10, 10, "No more jars today. Come back tomorrow!"}};
     for (const Cap& cap : caps) {
         SCOPED_TRACE(cap.product);
         engine::DeviceClock::SetFixedUtc(engine::DateTime(2021, 12, 5, 10, 0, 0));
@@ -133,8 +133,11 @@ TEST_F(Purchases, EachOfTheTwentyTwoVideoProductsGrantsSomethingAfterItsVideo) {
         SCOPED_TRACE(id);
         // The kit or pass item itself, or the hearts of a bundle.
         const std::string owned = id.rfind("item_heart", 0) == 0 ? "Heart" : id == "seasonpass" ? "SeasonPass" : id;
-        // Kits and the pass are held once at most: start each from none.
-        if (owned != "Heart") ItemManager::instance()->Remove_Item(ItemManager::instance()->Get_ItemInfo(owned)->m_iItemCode);
+        // Kits and the pass are held once at most: start each from none, and
+        // without the skip tickets the subscription kit brings.
+        ItemManager& items = *ItemManager::instance();
+        if (owned != "Heart") items.Remove_Item(items.Get_ItemInfo(owned)->m_iItemCode);
+        items.Remove_Item(items.Get_ItemInfo("item_AdSkip1")->m_iItemCode);
         const int before = Count(owned);
         const int videos = Asked("ShowReward");
         Buy(id);
@@ -285,7 +288,7 @@ TEST_F(Purchases, OnlyTheWaitingRequestIsGrantedOnceAndTheStoreForgetsEveryAnswe
         EXPECT_EQ(Hearts() - hearts, c.hearts);
         EXPECT_EQ(Count(kPaidProduct) - passes, c.passes);
         EXPECT_EQ(Request(), c.request);
-        EXPECT_EQ(Sdk().LedgerJson(), "[]") << "the store still owes an answer of this save";
+        EXPECT_TRUE(Sdk().QueryOwed().empty()) << "the store still owes an answer of this save";
     }
 }
 
@@ -311,7 +314,7 @@ TEST_F(Purchases, ARequestThatCannotBeSavedRefusesThePurchaseAndAsksNothing) {
 // A child buys a heart bundle with the fake answering and is killed a moment
 // later, moment after moment across the purchase; each next start must hold
 // the bundle once, or not at all while its request still waits unanswered.
-TEST_F(Purchases, APurchaseKilledAtAnyMomentIsNeverLostAndRarelyGrantedTwice) {
+TEST_F(Purchases, APurchaseKilledAtAnyMomentIsNeverLostAndIsGrantedTwiceOnlyInsideItsGrant) {
     Start();
     const auto began = std::chrono::steady_clock::now();
     Buy("item_heart1");
@@ -364,7 +367,7 @@ TEST_F(Purchases, APurchaseKilledAtAnyMomentIsNeverLostAndRarelyGrantedTwice) {
         else ADD_FAILURE() << "granted " << granted << " with \"Purchase\" " << request << " after " << before, ++lost;
         if (request != before) last += 1;
         before = request;
-        EXPECT_EQ(Sdk().LedgerJson(), "[]");
+        EXPECT_TRUE(Sdk().QueryOwed().empty());
         m_harness.reset();
     }
     RecordProperty("granted_twice", twice);
