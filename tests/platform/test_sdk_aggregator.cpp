@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/core/harness.h"
 #include "platform/sdk_aggregator.h"
 #include "tests/ui/main/main_scene_test.h"
@@ -165,4 +167,16 @@ TEST_F(SdkFake, HeldStrayAndReplayedAnswersThroughTheScript) {
     for (const char* bad : {"sdk pay", "sdk pay x", "sdk login maybe", "sdk replay gift", "sdk video later", "sdk"})
         EXPECT_EQ(Run(bad).second, 2) << bad;
     EXPECT_EQ(Run("sdk replay video").second, 2);  // no video answer yet
+}
+
+TEST_F(SdkFake, ALedgerThatCannotBeWrittenIsLoggedAndTheAnswerStillGoesOut) {
+    Launch();
+    Listen();
+    // The atomic write's temporary file cannot be made where a folder stands.
+    fs::create_directories(LedgerPath() + ".tmp" + std::to_string(::getpid()));
+    Sdk().ShowRewardVideo("3");
+    H().Step(2);
+    EXPECT_EQ(heard, std::vector<std::string>{"video 1/3"});
+    EXPECT_EQ(LogCount("SDK fake: the ledger could not be written"), 1);
+    EXPECT_EQ(Owed(Sdk()), std::vector<std::string>{"video:3"});  // still owed for this run
 }
