@@ -4,6 +4,7 @@
 // over the same save; a bad argument is refused before anything is written.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -172,6 +173,53 @@ TEST_F(SetupCommands, BadArgumentsAreRefusedAndWriteNothing) {
     const auto doll = SaveManager::instance()->Get_SaveDollInfo("11");
     EXPECT_TRUE(!doll || doll->m_iPartsCodes[0] == 0);
     EXPECT_EQ(engine::Random::ScriptRemaining(), 0u);
+}
+
+TEST_F(SetupCommands, PrefStoresWholeNumbersAsIntsAndTheRestAsTextKeptOverARestart) {
+    int status = -1;
+    std::string out = Play("pref gate.count 7\npref gate.word seven\npref gate.half 0.5\nrestart\nframes 1\n"
+                           "expect pref gate.count 7\nexpect pref gate.word seven\npref gate.count\npref gate.none\n",
+                           &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("7\n(not stored)\n"), std::string::npos) << out;
+    EXPECT_EQ(engine::Prefs::GetInt("gate.count", -1), 7);
+    EXPECT_EQ(engine::Prefs::GetString("gate.word"), "seven");
+    EXPECT_EQ(engine::Prefs::GetString("gate.half"), "0.5");  // not a whole number: text
+
+    out = Play("expect pref gate.count 8\nexpect pref gate.none 0\n", &status);
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("the setting is 7"), std::string::npos) << out;
+    EXPECT_NE(out.find("no setting 'gate.none' is stored"), std::string::npos) << out;
+    out = Play("pref\n", &status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(out.find("usage: pref KEY [VALUE]"), std::string::npos) << out;
+}
+
+TEST_F(SetupCommands, ClockZoneSetsTheLocalOffsetUpToFourteenHoursKeptOverARestart) {
+    using engine::TimeSpan;
+    struct Case {
+        const char* offset;
+        std::optional<TimeSpan> set;  // none: refused, the offset unchanged
+    };
+    const Case cases[] = {
+        {"+09:30", TimeSpan(9, 30, 0)}, {"-05:00", TimeSpan(-5, 0, 0)}, {"+14:00", TimeSpan(14, 0, 0)},
+        {"-00:30", TimeSpan(0, -30, 0)}, {"+00:00", TimeSpan(0, 0, 0)}, {"+9:30", std::nullopt},
+        {"09:30", std::nullopt},         {"+14:01", std::nullopt},      {"-15:00", std::nullopt},
+        {"+09:60", std::nullopt},        {"+-9:00", std::nullopt},      {"+09:3a", std::nullopt},
+    };
+    engine::DeviceClock::SetLocalOffset(TimeSpan(1, 0, 0));
+    for (const Case& c : cases) {
+        const TimeSpan before = engine::DeviceClock::LocalOffset();
+        int status = -1;
+        const std::string out = Play(std::string("clock zone ") + c.offset + "\n", &status);
+        EXPECT_EQ(status, c.set ? 0 : 2) << c.offset << "\n" << out;
+        EXPECT_EQ(engine::DeviceClock::LocalOffset().Ticks(), (c.set ? *c.set : before).Ticks()) << c.offset;
+    }
+    engine::DeviceClock::SetFixedUtc(engine::DateTime(2021, 12, 5, 20, 0, 0));
+    int status = -1;
+    const std::string out = Play("clock zone +05:00\nrestart\nframes 1\n", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(engine::DeviceClock::Now().Day(), 6);  // 01:00 the next day, local
 }
 
 }  // namespace
