@@ -1,5 +1,7 @@
 #pragma once
 // The re-sale event. Stand-in: the back-key question about its screens.
+#include <string>
+
 #include "game/core/singleton.h"
 
 // TODO(shop): packages, their dates and the re-sale list come with the
@@ -16,6 +18,8 @@ public:
     void Open_Reproduct();
     // False while the re-sale list or screen is shown.
     bool IsClose_ReproductUI() const;
+    // Grants a bought re-sale package by its product id; false when nothing was granted.
+    bool Buy_Product(const std::string& id);
 
     engine::Handle<engine::GameObject> m_reproductUI;
     PACKAGE_NAME m_currentPackageName = PACKAGE_NAME::END;

@@ -175,7 +175,7 @@ void ButtonStoreItem::Buy_CurrencyItem() {
     if (m_priceType == "dollar" || m_priceType == "heart")
         changed = BuyWith(m_priceType == "heart");
     else if (m_priceType == "cash")
-        PurchaseManager::instance()->ShowVideo(item->m_strVariableName);
+        PurchaseManager::instance()->BuyProductID(item->m_strVariableName);
     else
         engine::Debug::Log("ButtonStoreItem: TODO(shop) price type \"" + m_priceType + "\" is not sold here");
     if (!changed) return;
