@@ -1,12 +1,10 @@
 #include "game/shop/not_enough_popups.h"
 
-#include <memory>
 #include <string>
 
 #include "engine/ui/ui.h"
-#include "game/core/time_manager.h"
 #include "game/items/item_manager.h"
-#include "game/items/save_manager.h"
+#include "game/shop/purchase_manager.h"
 #include "game/shop/sdk_manager.h"
 #include "platform/sdk_aggregator.h"
 
@@ -31,35 +29,29 @@ void ShortagePopup::RightPopBtn() {
         return;
     }
     // One video, one reward: a replayed answer finds the placement used.
-    auto answered = std::make_shared<bool>(false);
     engine::Handle<ShortagePopup> self = this;
-    sdk->SetVideoHandler([self, answered](const std::string& code, const std::string&) {
-        if (*answered) {
-            engine::Debug::Log("ShortagePopup: this video was answered already; nothing more");
-            return;
-        }
-        *answered = true;
+    sdk->SetVideoHandler(SDKManager::OneAnswer([self](const std::string& code, const std::string&) {
         ShortagePopup* popup = self.get();
         if (!popup) {
             engine::Debug::Log("ShortagePopup: the panel is gone; the video grants nothing");
             return;
         }
         if (code == "1") popup->Watched();
-    });
+    }));
     SDKManager::Instance()->ShowReward();
 }
 
 void ShortagePopup::Watched() {
     Grant();
     gameObject()->SetActive(false);
-    engine::Prefs::SetInt(SDKManager::kVideoCountKey, engine::Prefs::GetInt(SDKManager::kVideoCountKey, 0) + 1);
+    SDKManager::CountWatchedVideo();
     SDKManager::HideBigNative();
 }
 
 void HeartPopup::Grant() {
     ItemManager* items = ItemManager::instance();
     items->SetHeart(items->Heart() + kHearts);
-    SaveManager::instance()->Save_GeneralInfo(kBuyHeartDateKey, TimeManager::instance()->Get_LocalTime_By_String());
+    PurchaseManager::Stamp_BuyHeartDate();
 }
 
 void MoneyPopup::Grant() {

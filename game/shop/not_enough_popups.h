@@ -32,7 +32,6 @@ class HeartPopup : public ShortagePopup {
     ENGINE_COMPONENT(HeartPopup, ShortagePopup)
 public:
     static constexpr int kHearts = 10;
-    static constexpr const char* kBuyHeartDateKey = "BuyHeartDate : ";
 
 protected:
     void Grant() override;

@@ -307,10 +307,14 @@ bool PurchaseManager::BuySuccess(const std::string& productId) {
     return granted;
 }
 
+void PurchaseManager::Stamp_BuyHeartDate() {
+    SaveManager::instance()->Save_GeneralInfo(kBuyHeartDateKey, TimeManager::instance()->Get_LocalTime_By_String());
+}
+
 bool PurchaseManager::Grant_Hearts(const std::string& productId, int hearts) {
     ItemManager* items = ItemManager::instance();
     items->SetHeart(engine::SaturatingAdd32(items->Heart(), hearts));
-    SaveManager::instance()->Save_GeneralInfo(kBuyHeartDateKey, TimeManager::instance()->Get_LocalTime_By_String());
+    Stamp_BuyHeartDate();
     if (const ItemManager::ItemInfoPtr bundle = items->Get_ItemInfo(productId)) Card(bundle->m_iItemCode);
     else engine::Debug::LogWarning("PurchaseManager: the item table lacks " + productId + "; no card");
     if (CapOf(productId)) {

@@ -69,6 +69,8 @@ public:
     static constexpr const char* kPurchaseKey = "Purchase";
     static constexpr const char* kBuyHeartDateKey = "BuyHeartDate : ";
     static constexpr const char* kUnavailableToast = "toast_unavailable";
+    // General "BuyHeartDate : " = the game clock's now, after every heart grant.
+    static void Stamp_BuyHeartDate();
 
     // ---- buying --------------------------------------------------------------------
     // The buy entry: the day's cap of a heart bundle (a toast once reached),

@@ -1,5 +1,7 @@
 #include "game/shop/sdk_manager.h"
 
+#include <memory>
+
 #include "engine/text/format.h"
 #include "engine/text/text.h"
 #include "game/items/item_manager.h"
@@ -29,9 +31,6 @@ bool SpendTicket() {
     return true;
 }
 
-void CountWatchedVideo() {
-    engine::Prefs::SetInt(SDKManager::kVideoCountKey, engine::Prefs::GetInt(SDKManager::kVideoCountKey, 0) + 1);
-}
 }  // namespace
 
 SDKManager* SDKManager::Instance() {
@@ -156,6 +155,22 @@ void SDKManager::HideBigNative() {
     if (platform::SdkAggregator* sdk = Aggregator()) sdk->HideBigNative();
 }
 
+void SDKManager::CountWatchedVideo() {
+    engine::Prefs::SetInt(kVideoCountKey, engine::Prefs::GetInt(kVideoCountKey, 0) + 1);
+}
+
+platform::SdkAggregator::VideoResult SDKManager::OneAnswer(platform::SdkAggregator::VideoResult handler) {
+    return [handler = std::move(handler), spent = std::make_shared<bool>(false)](const std::string& code,
+                                                                                const std::string& payload) {
+        if (*spent) {
+            engine::Debug::Log("SDKManager: a second answer to one video placement; nothing runs");
+            return;
+        }
+        *spent = true;
+        if (handler) handler(code, payload);
+    };
+}
+
 void SDKManager::Show_Reward_Ad(Func onSuccess, Func onNotWatched) {
     if (SpendTicket()) {
         if (onSuccess) onSuccess();
@@ -166,15 +181,15 @@ void SDKManager::Show_Reward_Ad(Func onSuccess, Func onNotWatched) {
         if (onNotWatched) onNotWatched();
         return;
     }
-    sdk->SetVideoHandler([onSuccess = std::move(onSuccess), onNotWatched = std::move(onNotWatched)](
-                             const std::string& code, const std::string&) {
+    sdk->SetVideoHandler(OneAnswer([onSuccess = std::move(onSuccess), onNotWatched = std::move(onNotWatched)](
+                                        const std::string& code, const std::string&) {
         if (code != "1") {
             if (onNotWatched) onNotWatched();
             return;
         }
         if (onSuccess) onSuccess();
         CountWatchedVideo();
-    });
+    }));
     ShowReward();
 }
 

@@ -69,6 +69,12 @@ public:
     // comes back with a watched answer (or at once on the ticket path).
     void Show_Reward_Ad(const std::string& payload, PayloadFunc onWatched);
 
+    // A video-slot handler that takes one answer: a replayed callback finds it
+    // spent and runs nothing (one log line).
+    static platform::SdkAggregator::VideoResult OneAnswer(platform::SdkAggregator::VideoResult handler);
+    // "videoCount" + 1: one more video watched to its end.
+    static void CountWatchedVideo();
+
     // ---- payments ------------------------------------------------------------------
     // Logged in: forwards to the aggregator's pay (the answer reaches the pay
     // slot). Logged out: starts a login instead; the payment is dropped.

@@ -99,6 +99,17 @@ TEST_F(Facade, OfTwoPlacementsBeforeAnAnswerOnlyTheSecondIsPaid) {
     }
 }
 
+TEST_F(Facade, AReplayedAnswerPaysAPlacementOnce) {
+    Launch();
+    int paid = 0;
+    Sdk_().Show_Reward_Ad([&] { ++paid; });
+    H().Step(2);
+    ASSERT_TRUE(Sdk().ReplayVideo());
+    H().Step(2);
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(VideoCount(), 1);
+}
+
 TEST_F(Facade, InterstitialsWaitForThreeMinutesOfPlayOnceThenComeAtThePlatformsPace) {
     Launch();
     H().frameTime = 0.25f;
