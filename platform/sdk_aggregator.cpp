@@ -10,6 +10,12 @@ namespace platform {
 
 namespace {
 
+// Text the store hands back is not checked: bytes that are no UTF-8 are
+// written replaced instead of failing the whole ledger.
+std::string Dump(const engine::Json& json, int indent = -1) {
+    return json.dump(indent, ' ', false, engine::Json::error_handler_t::replace);
+}
+
 constexpr const char* kNativeKey = "sdk.native";
 constexpr const char* kVideoKey = "sdk.video";
 constexpr const char* kInterKey = "sdk.inter";
@@ -394,7 +400,7 @@ std::vector<SdkAggregator::OwedEntry> SdkAggregator::QueryOwed() {
 
 std::string SdkAggregator::LedgerJson() const {
     LoadLedger();
-    return LedgerDocument().dump();
+    return Dump(LedgerDocument());
 }
 
 // ---- the ledger ------------------------------------------------------------------------------
@@ -443,7 +449,7 @@ bool SdkAggregator::ReadLedger(const std::string& text) const {
 
 void SdkAggregator::WriteLedger() {
     std::string error;
-    if (!engine::files::WriteAllAtomic(LedgerPath(), LedgerDocument().dump(2), &error))
+    if (!engine::files::WriteAllAtomic(LedgerPath(), Dump(LedgerDocument(), 2), &error))
         engine::Debug::LogError("SDK fake: the ledger could not be written: " + error);
 }
 
@@ -515,7 +521,7 @@ void SdkAggregator::PostArchive(const std::string& archive) {
     engine::Json answer = engine::Json::object();
     answer["code"] = 0;
     answer["gameArchive"] = archive;
-    Later([text = answer.dump()](SdkAggregator& sdk) {
+    Later([text = Dump(answer)](SdkAggregator& sdk) {
         if (TextResult handler = sdk.m->archive) handler(text);
     });
 }

@@ -169,6 +169,17 @@ TEST_F(SdkFake, HeldStrayAndReplayedAnswersThroughTheScript) {
     EXPECT_EQ(Run("sdk replay video").second, 2);  // no video answer yet
 }
 
+TEST_F(SdkFake, AnAnswerNamingBytesThatAreNoTextIsStillKept) {
+    m_options.settings["sdk.pay"] = "hold";
+    Launch();
+    Sdk().Pay(6, "item_heart2", "Hearts", "", "5");
+    EXPECT_TRUE(Sdk().AnswerPay(0, "item_\xff\xfe", "order-x"));
+    EXPECT_EQ(Sdk().QueryOwed().size(), 1u);
+    EXPECT_NE(Sdk().LedgerJson().find("order-x"), std::string::npos);
+    ASSERT_TRUE(H().Restart());
+    EXPECT_EQ(Sdk().QueryOwed().size(), 1u);  // written, and read back
+}
+
 TEST_F(SdkFake, ALedgerThatCannotBeWrittenIsLoggedAndTheAnswerStillGoesOut) {
     Launch();
     Listen();
