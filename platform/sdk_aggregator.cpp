@@ -40,6 +40,9 @@ constexpr const char* kHold = "hold";
     return true;
 }();
 
+// The packaged blocked-word list; empty when it is missing.
+std::string MiGanCiText() { return engine::Resources::LoadText("miganci").value_or(""); }
+
 std::string LedgerPath() {
     return engine::Application::persistentDataPath() + "/" + SdkAggregator::kLedgerFile;
 }
@@ -145,8 +148,9 @@ void Later(std::function<void(SdkAggregator&)> deliver) {
 }
 }  // namespace
 
-void SdkAggregator::PostSignal(SignalKind kind) {
-    Later([kind](SdkAggregator& sdk) {
+void SdkAggregator::PostSignal(SignalKind kind, bool logsIn) {
+    Later([kind, logsIn](SdkAggregator& sdk) {
+        if (logsIn) sdk.m_loggedIn = true;  // the receiver sets its flag before the handler hears of it
         auto it = sdk.m->signals.find(kind);
         if (it != sdk.m->signals.end() && it->second) {
             Signal handler = it->second;  // the handler may install another
@@ -170,14 +174,7 @@ void SdkAggregator::Login() {
 bool SdkAggregator::AnswerLogin(bool ok) {
     const bool wasHeld = m->loginHeld;
     m->loginHeld = false;
-    Later([ok](SdkAggregator& sdk) {
-        if (ok) sdk.m_loggedIn = true;
-        auto it = sdk.m->signals.find(ok ? SignalKind::LoginSuccess : SignalKind::LoginFailure);
-        if (it != sdk.m->signals.end() && it->second) {
-            Signal handler = it->second;
-            handler();
-        }
-    });
+    PostSignal(ok ? SignalKind::LoginSuccess : SignalKind::LoginFailure, ok);
     return wasHeld;
 }
 
@@ -195,29 +192,17 @@ void SdkAggregator::SwitchAccount() {
 
 // ---- readiness -------------------------------------------------------------------------
 
-bool SdkAggregator::IsInterReady() {
-    const bool ready = engine::Config::Get(kInterKey) != "none";
-    Record("IsInterFlag", {ready ? "true" : "false"});
+// A readiness flag as a setting says it, recorded under the facade's name.
+bool SdkAggregator::Ready(const char* call, const char* setting, const char* notReady) {
+    const bool ready = engine::Config::Get(setting) != notReady;
+    Record(call, {ready ? "true" : "false"});
     return ready;
 }
 
-bool SdkAggregator::IsVideoReady() {
-    const bool ready = engine::Config::Get(kVideoKey) != "none";
-    Record("IsVideoFlag", {ready ? "true" : "false"});
-    return ready;
-}
-
-bool SdkAggregator::IsHiddenVideoReady() {
-    const bool ready = engine::Config::Get(kVideoKey) != "none";
-    Record("IsHiddenVideoFlag", {ready ? "true" : "false"});
-    return ready;
-}
-
-bool SdkAggregator::IsBigNativeReady() {
-    const bool ready = engine::Config::Get(kNativeKey) != "refused";
-    Record("IsBigNativeReady", {ready ? "true" : "false"});
-    return ready;
-}
+bool SdkAggregator::IsInterReady() { return Ready("IsInterFlag", kInterKey, "none"); }
+bool SdkAggregator::IsVideoReady() { return Ready("IsVideoFlag", kVideoKey, "none"); }
+bool SdkAggregator::IsHiddenVideoReady() { return Ready("IsHiddenVideoFlag", kVideoKey, "none"); }
+bool SdkAggregator::IsBigNativeReady() { return Ready("IsBigNativeReady", kNativeKey, "refused"); }
 
 // ---- ads -----------------------------------------------------------------------------------
 
@@ -497,12 +482,12 @@ bool SdkAggregator::AnswerGift(const std::string& number, const std::string& typ
 
 std::string SdkAggregator::GetMiGanCi() {
     Record("GetMiGanCi");
-    return engine::Resources::LoadText("miganci").value_or("");
+    return MiGanCiText();
 }
 
 void SdkAggregator::GetBlockedWords(const std::string& text) {
     Record("getBlockedWords", {text});
-    const std::string list = engine::Resources::LoadText("miganci").value_or("");
+    const std::string list = MiGanCiText();
     const std::vector<std::string> lines = engine::Split(list, "\r\n");
     const bool found = !list.empty() && std::find(lines.begin(), lines.end(), text) != lines.end();
     Later([found](SdkAggregator& sdk) {

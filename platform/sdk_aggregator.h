@@ -185,7 +185,8 @@ private:
     // The fake's own state: the implementation owns this section.
     struct State;
     std::unique_ptr<State> m;
-    void PostSignal(SignalKind kind);
+    void PostSignal(SignalKind kind, bool logsIn = false);
+    bool Ready(const char* call, const char* setting, const char* notReady);
     void PlaceVideo(const std::string& payload);
     void CancelVideo();
     void PostVideoAnswer(const std::string& code);
