@@ -13,6 +13,9 @@
 #include "game/core/time_manager.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
+#include "game/core/provided.h"
+#include "game/hall/serving_services.h"
+#include "game/production/harvest_services.h"
 #include "game/shop/package_controller.h"
 #include "tests/ui/main/area_test.h"
 
@@ -215,6 +218,20 @@ TEST_F(PackageScene, TheDisplayRuleAndTheNames) {
     }
     Own(711);
     EXPECT_FALSE(C()->Can_Display_Package_forStore("kit_soul50"));
+}
+
+// The garden's collected harvest and a caught soul reach their counters, and
+// the twentieth harvest brings its offer as the play's does.
+TEST_F(PackageScene, TheStationsRaiseTheirCounters) {
+    LaunchSettled();
+    SetGeneral("package_HARVEST", "19");
+    C()->Get_CurrentCount();
+    Provided<HarvestHooks>::Get().Set_Count_Harvest();
+    Provided<ServingServices>::Get().Count_CatchOol();
+    H().Step();
+    EXPECT_EQ(General("package_HARVEST"), "20");
+    EXPECT_EQ(General("package_CATCH_OOL"), "1");
+    EXPECT_FALSE(Offered(Packages::kit_startertime1).empty());
 }
 
 TEST(PackageClock, CountdownTextsCarryTheExtraSecond) {
