@@ -17,6 +17,7 @@
 #include "game/hall/serving_services.h"
 #include "game/production/harvest_services.h"
 #include "game/shop/package_controller.h"
+#include "game/shop/store_manager.h"
 #include "tests/ui/main/area_test.h"
 
 namespace {
@@ -232,6 +233,22 @@ TEST_F(PackageScene, TheStationsRaiseTheirCounters) {
     EXPECT_EQ(General("package_HARVEST"), "20");
     EXPECT_EQ(General("package_CATCH_OOL"), "1");
     EXPECT_FALSE(Offered(Packages::kit_startertime1).empty());
+}
+
+// The special shop shows its kit's countdown while open; closing hides it.
+TEST_F(PackageScene, TheSpecialShopShowsItsCountdown) {
+    constexpr const char* kSpecialIcon = "Canvas/Shop/SShop/SpecialShop/PackageIcon_Special";
+    LaunchSettled();
+    RaiseTo(TYPE::SPECIAL_SHOP, 10);
+    ClosePopups();
+    StoreManager::instance()->Open_SpecialShop();
+    H().Step();
+    ASSERT_TRUE(Active(kSpecialIcon));
+    EXPECT_EQ(Get<PackageUI>(kSpecialIcon)->m_type, Packages::kit_specialshop1);
+    EXPECT_FALSE(Active(kAreaIcon));
+    StoreManager::instance()->Close_SpecialShop();
+    H().Step();
+    EXPECT_FALSE(H().Find(kSpecialIcon)->activeSelf());
 }
 
 TEST(PackageClock, CountdownTextsCarryTheExtraSecond) {
