@@ -42,6 +42,7 @@
 #include "game/production/station_panels.h"
 #include "game/production/ui_harvest_services.h"
 #include "game/production/wash.h"
+#include "game/shop/package_controller.h"
 #include "game/shop/shop_bindings.h"
 #include "game/shop/shop_scroll.h"
 #include "game/shop/store_manager.h"
@@ -262,7 +263,9 @@ public:
     void Take_Dirty_toKitchen() override {
         engine::Debug::Log("TutorialManager: Take_Dirty_toKitchen (no tutorial yet)");
     }
-    void Count_CatchOol() override { PackageController::Set_Count_fromSaveData(PackageController::TYPE::CATCH_OOL); }
+    void Count_CatchOol() override {
+        PackageController::instance()->Set_Count_fromSaveData(PackageController::TYPE::CATCH_OOL);
+    }
 };
 
 // The serving tray's drops onto the stations above the hall.
@@ -361,7 +364,10 @@ public:
         store->ChangeSubCategory("package", "harvest");
         store->ChangeScrollValue_ItemName_currency(itemName);
     }
-    // Set_Count_Harvest keeps the base's line: TODO(shop) PackageController's timed packages.
+    void Set_Count_Harvest() override {
+        HarvestHooks::Set_Count_Harvest();
+        PackageController::instance()->Set_Count_fromSaveData(PackageController::TYPE::HARVEST);
+    }
     void Get_Star_forPopup(int count, engine::Vector3 position) override {
         HarvestHooks::Get_Star_forPopup(count, position);
         SeasonPassManager::instance()->Get_Star_forPopup(count);
@@ -409,11 +415,11 @@ public:
     }
     void Init_PackageUI(int type, int index) override {
         RoastingHooks::Init_PackageUI(type, index);
-        PackageController::Init_PackageUI(static_cast<PackageController::TYPE>(type), index != 0);
+        PackageController::instance()->Init_PackageUI(static_cast<PackageController::TYPE>(type), index != 0);
     }
     void Clear_UI() override {
         RoastingHooks::Clear_UI();
-        PackageController::Clear_UI();
+        PackageController::instance()->Clear_UI();
     }
     void Init_LeafWidget(engine::GameObject* widget, int itemCode) override {
         RoastingHooks::Init_LeafWidget(widget, itemCode);
@@ -439,10 +445,13 @@ public:
         store->ChangeCategory(category);
         store->ChangeSubCategory(category, subCategory);
     }
-    // TODO(shop): PackageController has no garden offers yet; the call is logged only.
+    void Init_PackageUI() override {
+        HarvestScreenHooks::Init_PackageUI();
+        PackageController::instance()->Init_PackageUI(PackageController::TYPE::HARVEST, false);
+    }
     void Clear_PackageUI() override {
         HarvestScreenHooks::Clear_PackageUI();
-        PackageController::Clear_UI();
+        PackageController::instance()->Clear_UI();
     }
     void OnClick_Plus() override {
         HarvestScreenHooks::OnClick_Plus();
@@ -484,11 +493,11 @@ public:
     bool IsStoreTurnOff_All() override { return StoreManager::instance()->IsTurnOff_All(); }
     void Init_PackageUI_CatchOol() override {
         SpinningHooks::Init_PackageUI_CatchOol();
-        PackageController::Init_PackageUI(PackageController::TYPE::CATCH_OOL, false);
+        PackageController::instance()->Init_PackageUI(PackageController::TYPE::CATCH_OOL, false);
     }
     void Clear_PackageUI() override {
         SpinningHooks::Clear_PackageUI();
-        PackageController::Clear_UI();
+        PackageController::instance()->Clear_UI();
     }
     bool IsTuto() override { return TutorialManager::instance()->IsTuto(); }
     bool Start_Tutorial(const std::string& name, bool isSpinnArea) override {
@@ -601,6 +610,12 @@ public:
     bool IsTurnOff_All() override { return StoreManager::instance()->IsTurnOff_All(); }
 };
 
+// The offers' question to the tutorials.
+class PackageTutorialCalls : public PackageTutorials {
+public:
+    bool Clear_AllTuto() override { return TutorialManager::instance()->Clear_AllTuto(); }
+};
+
 void BindGameServices() {
     BindItemsServices();
     BindPopupServices();
@@ -616,6 +631,7 @@ void BindGameServices() {
     BindTutorialServices();
 
     Provided<TitleServices>::BindStatic<Title>();
+    Provided<PackageTutorials>::BindStatic<PackageTutorialCalls>();
     Provided<ItemEvents>::BindStatic<ItemEventRouter>();
     Provided<HubPanelTypes>::BindStatic<Panels>();
     Provided<VisitServices>::BindStatic<Visits>();

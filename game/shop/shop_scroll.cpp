@@ -384,31 +384,3 @@ void ButtonFilter::Button_SomethingUnSale() { Choose(ShopScroll::Filter::UnSale)
 
 void ShopCaution::OnClick() { StoreManager::instance()->OnClick_Terms(); }
 
-namespace PackageController {
-void Clear_UI() { engine::Debug::Log("PackageController: Clear_UI (no timed packages yet)"); }
-void Init_PackageUI(TYPE type, bool inArea) {
-    engine::Debug::Log("PackageController: Init_PackageUI " + std::to_string(static_cast<int>(type)) +
-                       (inArea ? " in area" : ""));
-}
-std::string TypeName(TYPE type) {
-    switch (type) {
-    case TYPE::HARVEST: return "HARVEST";
-    case TYPE::ROAST: return "ROAST";
-    case TYPE::CATCH_OOL: return "CATCH_OOL";
-    case TYPE::SPECIAL_SHOP: return "SPECIAL_SHOP";
-    }
-    return "HARVEST";
-}
-void Set_Count_fromSaveData(TYPE type) {
-    const std::string key = "package_" + TypeName(type);
-    SaveManager* save = SaveManager::instance();
-    const std::string text = save->Get_GeneralInfo(key);
-    int count = 0;
-    if (!text.empty() && !engine::TryParseInt(text, count)) {
-        engine::Debug::LogWarning("PackageController: \"" + key + "\" holds \"" + text + "\", no number; counted from 0");
-        count = 0;
-    }
-    save->Save_GeneralInfo(key, std::to_string(count < INT_MAX ? count + 1 : count));
-    engine::Debug::Log("PackageController: TODO(shop) the timed package of " + TypeName(type) + " after " + key);
-}
-}  // namespace PackageController

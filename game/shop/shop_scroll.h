@@ -116,15 +116,3 @@ public:
     void OnClick();
 };
 
-// The timed-package icons. TODO(shop): the timed packages come with the
-// shop lists; here no icon is ever shown, so clearing hides nothing.
-namespace PackageController {
-enum class TYPE { HARVEST = 0, ROAST = 1, CATCH_OOL = 2, SPECIAL_SHOP = 3 };
-void Clear_UI();
-void Init_PackageUI(TYPE type, bool inArea);
-// Raises general "package_" + the type's name by 1 (the first raise gives
-// 1; a count that is no number starts again, logged). TODO(shop): the
-// timed package of that type is not offered yet; re-evaluating it is logged.
-void Set_Count_fromSaveData(TYPE type);
-std::string TypeName(TYPE type);
-}  // namespace PackageController

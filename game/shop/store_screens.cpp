@@ -9,6 +9,7 @@
 #include "game/shop/interior_shop.h"
 #include "game/production/station_panels.h"
 #include "game/shop/inventory_scroll.h"
+#include "game/shop/package_controller.h"
 #include "game/shop/popup_shop_info.h"
 #include "game/shop/shop_scroll.h"
 #include "game/shop/store_manager.h"
@@ -93,10 +94,10 @@ void Toast(const char* code) { PopupManager::instance()->Initiate_ToastPopup(cod
 // ---- opening ------------------------------------------------------------------------
 
 void StoreManager::EnterShopMode(bool iconsFirst) {
-    if (iconsFirst) PackageController::Clear_UI();
+    if (iconsFirst) PackageController::instance()->Clear_UI();
     m_isOpenForDisplay = false;
     TimeManager::instance()->Pause();
-    if (!iconsFirst) PackageController::Clear_UI();
+    if (!iconsFirst) PackageController::instance()->Clear_UI();
     SetMainUI(true, false);
     HideHarvestPicker();
     SetActive(m_shopUI.get(), true);
@@ -253,14 +254,14 @@ void StoreManager::Open_SpecialShop() {
     SetActive(m_specialShop.get(), true);
     SetLabel(m_specialShop.get(), "Title", "system_0445");
     m_openType = SHOP_TYPE::special;
-    PackageController::Init_PackageUI(PackageController::TYPE::SPECIAL_SHOP, false);
+    PackageController::instance()->Init_PackageUI(PackageController::TYPE::SPECIAL_SHOP, false);
 }
 
 void StoreManager::Close_SpecialShop() {
     engine::Debug::Log("StoreManager: Close_SpecialShop");
     ClearChatBadge(m_specialShopChat);
     SetActive(m_specialShop.get(), false);
-    PackageController::Clear_UI();
+    PackageController::instance()->Clear_UI();
     ScreenPause::Resume();
     SetMainUI(true, true);
 }
@@ -338,7 +339,7 @@ PopupShopInfo* StoreManager::StorePopup() const {
 
 void StoreManager::Open_Bag() {
     engine::Debug::Log("StoreManager: Open_Bag");
-    PackageController::Clear_UI();
+    PackageController::instance()->Clear_UI();
     SetActive(m_inven.get(), true);
 }
 
@@ -352,7 +353,7 @@ void StoreManager::Close_Bag() {
 
 void StoreManager::Open_Shop_forKitchenDisplay(int displayIndex) {
     engine::Debug::Log("StoreManager: Open_Shop_forKitchenDisplay " + std::to_string(displayIndex));
-    PackageController::Clear_UI();
+    PackageController::instance()->Clear_UI();
     Open_Bag();
     if (InventoryScroll* bag = Bag()) bag->ChangeCategory("tea_mat");
     m_isOpenForDisplay = true;

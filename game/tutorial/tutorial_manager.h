@@ -34,6 +34,10 @@ public:
         engine::Debug::Log("TutorialManager: IsClear " + category + " -> True (no tutorials yet)");
         return true;
     }
+    // TODO(tutorial): whether every tutorial that may still start is done.
+    // False until the start rules exist: true would pop the kit_heart offer,
+    // whose kit has no shop row, over every start.
+    bool Clear_AllTuto() const { return false; }
     bool IsTuto() const { return m_isTuto; }
     // TODO(tutorial): the opening's note, menu and shop steps; each tap is
     // only written to the debug log until the tutorial's steps exist.

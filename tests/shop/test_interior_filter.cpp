@@ -10,6 +10,7 @@
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
 #include "game/shop/interior_shop.h"
+#include "game/shop/package_controller.h"
 #include "game/shop/shop_scroll.h"
 #include "game/shop/store_manager.h"
 #include "tests/hall/hall_scene_test.h"
@@ -82,7 +83,7 @@ TEST_F(InteriorFilterScene, TimedPackageCountersCountUpFromWhateverTheyHeld) {
     SaveManager* save = SaveManager::instance();
     for (const Case& c : cases) {
         if (c.before) save->Save_GeneralInfo(c.key, c.before);
-        PackageController::Set_Count_fromSaveData(c.type);
+        PackageController::instance()->Set_Count_fromSaveData(c.type);
         EXPECT_EQ(save->Get_GeneralInfo(c.key), c.after) << c.key;
     }
     EXPECT_TRUE(LogContains("\"package_ROAST\" holds \"seven\""));
