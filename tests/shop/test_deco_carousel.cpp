@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/ui/ui.h"
-#include "game/core/output_manager.h"
 #include "game/hall/interior_manager.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
 #include "game/shop/interior_shop.h"
 #include "game/shop/store_manager.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/constant.h"
 #include "tests/hall/hall_scene_test.h"
 
@@ -27,7 +27,7 @@ constexpr int kCheckedWall = 20002;   // 120.00 dollars
 constexpr int kStripedWall = 20003;
 constexpr int kPinstripeWall = 20004;
 constexpr int kLeafCoaster = 27002;   // 30.00 dollars
-constexpr int kDoggyCoaster = 27003;  // a past season's, sold for 20 hearts
+constexpr int kLeavesWall = 20005;     // 15 hearts
 constexpr int kMintTables = 27502;
 
 using Type = InteriorManager::InteriorType;
@@ -49,14 +49,15 @@ protected:
     float Value(const std::string& name) { return Carousel(name)->m_scrollbar->value(); }
     static InteriorManager* Interior() { return InteriorManager::instance(); }
     static ItemManager* Items() { return ItemManager::instance(); }
-    static std::string Output(const std::string& code) { return OutputManager::instance()->Get_Output(code).value_or("?"); }
+    static std::string Output(const std::string& code) { return PopupManager::instance()->GetOutputContext(code); }
     std::string PanelText(const std::string& part) { return TextAt(std::string(kPanel) + "/" + part); }
     engine::Color PanelColour(const std::string& part) {
         return H().Find(std::string(kPanel) + "/" + part)->GetComponent<engine::Text>()->color();
     }
-    void ShowAgain() {
-        H().Find(kSelect)->SetActive(false);
-        H().Find(kSelect)->SetActive(true);
+    // The last toast lies over the panel's button: gone before the next tap.
+    void TapButton() {
+        H().Find(ui_test::kToast)->SetActive(false);
+        ASSERT_TRUE(H().Tap(std::string(kPanel) + "/Button"));
         H().Step();
     }
 };
@@ -96,10 +97,14 @@ TEST_F(DecoCarousel, EachCarouselStandsOnTheHallsChoiceOnItsFirstFrame) {
     for (const Case& c : cases) {
         Interior()->Change_InteriorDeco(Type::Wall, c.current);
         walls->InitStoreSlotList(c.codes, InteriorShop_Table::kWall);
+        walls->Init_Pos(InteriorShop_Table::kWall);
+        EXPECT_FLOAT_EQ(Value("WallShop"), c.value) << c.name;
+        // Shown again, it positions itself on its first frame.
+        walls->m_scrollbar->SetValue(0.5f);
         H().Find(Shop("WallShop"))->SetActive(false);
         H().Find(Shop("WallShop"))->SetActive(true);
         H().Step();
-        EXPECT_FLOAT_EQ(Value("WallShop"), c.value) << c.name;
+        EXPECT_FALSE(walls->m_isFirst) << c.name;
         H().Wait(0.7);
         EXPECT_EQ(walls->GetSelectItemCode(), c.centred) << c.name << ": settled on the positioned cell";
         EXPECT_EQ(Interior()->m_iCurrentWall, c.centred) << c.name << ": the hall previews the centred cell";
@@ -176,8 +181,8 @@ TEST_F(DecoCarousel, ThePanelBuysAtItsPriceRefusesShortMoneyAndConfirmsWhatIsOwn
     const std::vector<Case> cases = {
         {"dollars short", kLeafCoaster, 2999, 0, false, "toast_0001", 2999, 0},
         {"dollars enough", kLeafCoaster, 5000, 0, true, nullptr, 2000, 0},
-        {"hearts short", kDoggyCoaster, 0, 19, false, "toast_0002", 0, 19},
-        {"hearts exactly", kDoggyCoaster, 0, 20, true, nullptr, 0, 0},
+        {"hearts short", kLeavesWall, 0, 14, false, "toast_0002", 0, 14},
+        {"hearts exactly", kLeavesWall, 0, 15, true, nullptr, 0, 0},
     };
     for (const Case& c : cases) {
         Items()->SetDollar(c.dollars);
@@ -185,25 +190,26 @@ TEST_F(DecoCarousel, ThePanelBuysAtItsPriceRefusesShortMoneyAndConfirmsWhatIsOwn
         Panel()->DisplayItemInfo(Items()->Get_ItemInfo(c.code));
         ASSERT_TRUE(Active(std::string(kPanel) + "/Button")) << c.name;
         EXPECT_EQ(PanelText("Button/Text"), Output("toast_0053")) << c.name;
-        ASSERT_TRUE(H().Tap(std::string(kPanel) + "/Button")) << c.name;
-        H().Step();
+        TapButton();
         EXPECT_EQ(Items()->Get_ItemInfo(c.code)->m_iItemCount > 0, c.bought) << c.name;
         EXPECT_EQ(Items()->Dollar(), c.dollarsAfter) << c.name;
         EXPECT_EQ(Items()->Heart(), c.heartsAfter) << c.name;
         if (c.toast) EXPECT_EQ(TextAt(std::string(ui_test::kToast) + "/Text"), Output(c.toast)) << c.name;
         EXPECT_EQ(Active(std::string(kPanel) + "/Button"), !c.bought) << c.name << ": shown again, hidden once owned";
-        H().Wait(2.5);
     }
-    EXPECT_EQ(PanelText("Money/Text"), "20.00") << "a heart price reads with two decimals";
+    EXPECT_EQ(PanelText("Money/Text"), "15.00") << "a heart price reads with two decimals";
 
-    // Bought is not committed: the owned coaster becomes the hall's on confirm.
-    Interior()->Change_InteriorDeco(Type::Coaster, kLeafCoaster);
+    // Bought is not committed: the owned coaster, centred, becomes the hall's on confirm.
+    Items()->SetDollar(2000);
+    ASSERT_TRUE(H().Tap(Cell("CoasterShop", kLeafCoaster)));
+    H().Wait(0.7);
+    EXPECT_EQ(Interior()->m_iCurrentCoaster, kLeafCoaster);
     EXPECT_EQ(Interior()->m_iOriginCoaster, 27001);
-    Panel()->DisplayItemInfo(Items()->Get_ItemInfo(kLeafCoaster));
+    ASSERT_EQ(Panel()->ItemCode(), kLeafCoaster);
     H().Find(std::string(kPanel) + "/Button")->SetActive(true);
-    ASSERT_TRUE(H().Tap(std::string(kPanel) + "/Button"));
-    H().Step();
+    TapButton();
     EXPECT_EQ(Interior()->m_iOriginCoaster, kLeafCoaster);
+    EXPECT_EQ(SaveManager::instance()->Get_StaticInteiorInfo(), (std::vector<int>{kCreamWall, 27501, kLeafCoaster}));
     EXPECT_EQ(Items()->Dollar(), 2000) << "nothing paid for an owned coaster";
 }
 
