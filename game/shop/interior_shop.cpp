@@ -165,11 +165,9 @@ void SelectScroll_Shop::OnEnable() {
     m_isFirst = true;
 }
 
+// The base reports -1 (no choice), centres index 0 and ends its button mode.
 void SelectScroll_Shop::OnDisable() {
-    if (m_func) m_func(-1);
-    m_currentIndex = 0;
-    m_isButtonClick = false;
-    m_changeCenter = false;
+    SelectScroll::OnDisable();
     m_isSelected = false;
 }
 
@@ -250,6 +248,8 @@ float SelectScroll_Shop::PositionOf(int index, int count) {
 
 void SelectScroll_Shop::Init_Pos(const std::string& category) {
     const int current = CurrentOf(TypeOfCategory(category));
+    // Opening shows nothing anew unless the hall's choice is not listed.
+    m_shownCode = current;
     const int n = static_cast<int>(m_itemObjectList.size());
     for (int i = n - 1; i >= 0; --i) {
         engine::GameObject* cell = m_itemObjectList[static_cast<size_t>(i)].get();
@@ -268,11 +268,13 @@ void SelectScroll_Shop::Init_Pos(const std::string& category) {
 
 Type SelectScroll_Shop::DecoType() const { return TypeOfCategory(m_categoryType); }
 
-// Runs every frame the cell stays centred: the hall is told only of a change.
+// Runs every frame the cell stays centred: the hall is told only when the
+// centred cell changes, so a choice put back by the buy list stays put.
 void SelectScroll_Shop::Func_Center(int index) {
     if (index < 0 || index >= static_cast<int>(m_itemObjectList.size())) return;
     const int code = GetSelectItemCode();
-    if (code <= 0 || code == CurrentOf(DecoType())) return;
+    if (code <= 0 || code == m_shownCode) return;
+    m_shownCode = code;
     InteriorManager::instance()->Change_InteriorDeco(DecoType(), code);
 }
 

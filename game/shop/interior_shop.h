@@ -6,8 +6,10 @@
 // committed by the item panel's button on an owned item, or by the buy list.
 //
 // How it fails: a code the item table lacks gets no cell (one log line); a
-// missing scene part (template, carousel, panel) is skipped; a preview whose
-// area is missing destroys itself.
+// missing scene part (template, carousel, panel) is skipped; a carousel
+// without cells is never positioned and one cell sits at 0; money short at
+// the item panel is a toast with nothing paid; a preview whose area is
+// missing destroys itself.
 #include <string>
 #include <vector>
 
@@ -36,8 +38,8 @@ public:
     engine::Handle<SelectScroll_Shop> m_selectScroll;
 };
 
-// A wall, table or coaster carousel: the centred cell is previewed in the
-// hall every frame it stays centred; the item panel follows the scroll bar
+// A wall, table or coaster carousel: a newly centred cell is previewed in
+// the hall at once; the item panel follows the scroll bar
 // only while the press that moves it began inside the carousel, so a drag
 // that starts elsewhere never changes the panel. On its first frame after
 // being enabled it centres the hall's current choice among the listed cells.
@@ -84,6 +86,8 @@ public:  // life cycle
 
 private:
     engine::Routine ShowCentredInPanel();
+    // The code last previewed in the hall.
+    int m_shownCode = 0;
 };
 
 // The item panel of the wall, table and coaster panel: the shown item's

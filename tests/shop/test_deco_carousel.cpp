@@ -86,13 +86,16 @@ TEST_F(DecoCarousel, EachCarouselStandsOnTheHallsChoiceOnItsFirstFrame) {
         int current;
         float value;
         int centred;
+        int hall;  // the hall's choice after opening: the centred cell's
     };
     const std::vector<Case> cases = {
-        {"first of four", {kCreamWall, kCheckedWall, kStripedWall, kPinstripeWall}, kCreamWall, 0, kCreamWall},
-        {"third of four", {kCreamWall, kCheckedWall, kStripedWall, kPinstripeWall}, kStripedWall, 2.0f / 3, kStripedWall},
-        {"an unlisted code first", {99999, kCreamWall, kCheckedWall, kStripedWall}, kStripedWall, 1, kStripedWall},
-        {"one cell", {kCheckedWall}, kCheckedWall, 0, kCheckedWall},
-        {"the choice not listed", {kCheckedWall, kStripedWall}, kCreamWall, 0, kCheckedWall},
+        {"first of four", {kCreamWall, kCheckedWall, kStripedWall, kPinstripeWall}, kCreamWall, 0, kCreamWall, kCreamWall},
+        {"third of four", {kCreamWall, kCheckedWall, kStripedWall, kPinstripeWall}, kStripedWall, 2.0f / 3, kStripedWall,
+         kStripedWall},
+        {"an unlisted code first", {99999, kCreamWall, kCheckedWall, kStripedWall}, kStripedWall, 1, kStripedWall,
+         kStripedWall},
+        {"one cell", {kCheckedWall}, kCheckedWall, 0, kCheckedWall, kCheckedWall},
+        {"the choice not listed", {kCheckedWall, kStripedWall}, kCreamWall, 0, kCheckedWall, kCheckedWall},
     };
     for (const Case& c : cases) {
         Interior()->Change_InteriorDeco(Type::Wall, c.current);
@@ -107,7 +110,7 @@ TEST_F(DecoCarousel, EachCarouselStandsOnTheHallsChoiceOnItsFirstFrame) {
         EXPECT_FALSE(walls->m_isFirst) << c.name;
         H().Wait(0.7);
         EXPECT_EQ(walls->GetSelectItemCode(), c.centred) << c.name << ": settled on the positioned cell";
-        EXPECT_EQ(Interior()->m_iCurrentWall, c.centred) << c.name << ": the hall previews the centred cell";
+        EXPECT_EQ(Interior()->m_iCurrentWall, c.hall) << c.name;
     }
 }
 
