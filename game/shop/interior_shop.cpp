@@ -1,6 +1,7 @@
 #include "game/shop/interior_shop.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/skeleton/skeleton_component.h"
 #include "engine/text/format.h"
@@ -12,7 +13,10 @@
 #include "game/shop/store_manager.h"
 #include "game/shop/store_services.h"
 #include "game/ui/main/ui_manager.h"
+#include "game/ui/main/ui_main.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/button_popup.h"
+#include "game/ui/widgets/constant.h"
 
 ENGINE_REGISTER(Item_InteriorDecoShop) {
     t.Field("m_itemImage", &Item_InteriorDecoShop::m_itemImage);
@@ -20,13 +24,22 @@ ENGINE_REGISTER(Item_InteriorDecoShop) {
     t.Field("m_selectScroll", &Item_InteriorDecoShop::m_selectScroll, false);
     engine::DeclareMethod(t, "OnClick", &Item_InteriorDecoShop::OnClick);
 }
-ENGINE_REGISTER(SelectScroll_Shop) {}
+ENGINE_REGISTER(SelectScroll_Shop) {
+    t.Field("m_currentCategoryItemsCodes", &SelectScroll_Shop::m_currentCategoryItemsCodes, false);
+    t.Field("m_categoryType", &SelectScroll_Shop::m_categoryType);
+    t.Field("m_rect", &SelectScroll_Shop::m_rect);
+    t.Field("m_horizonRayout", &SelectScroll_Shop::m_horizonRayout);
+    t.Field("m_isSelected", &SelectScroll_Shop::m_isSelected, false);
+    t.Field("m_isFirst", &SelectScroll_Shop::m_isFirst, false);
+    engine::DeclareMethod(t, "OnScrollValueChange", &SelectScroll_Shop::OnScrollValueChange);
+}
 ENGINE_REGISTER(PopupInteriorShopInfo) {
-    t.Field("m_title", &PopupInteriorShopInfo::m_title);
-    t.Field("m_info", &PopupInteriorShopInfo::m_info);
-    t.Field("m_priceText", &PopupInteriorShopInfo::m_priceText);
-    t.Field("m_priceIcon", &PopupInteriorShopInfo::m_priceIcon);
+    t.Field("m_titleText", &PopupInteriorShopInfo::m_titleText);
+    t.Field("m_itemInfo", &PopupInteriorShopInfo::m_itemInfo);
+    t.Field("m_moneyTypeImage", &PopupInteriorShopInfo::m_moneyTypeImage);
+    t.Field("m_moneyText", &PopupInteriorShopInfo::m_moneyText);
     t.Field("m_buttonText", &PopupInteriorShopInfo::m_buttonText);
+    t.Field("m_button", &PopupInteriorShopInfo::m_button);
     engine::DeclareMethod(t, "OnClick_Button", &PopupInteriorShopInfo::OnClick_Button);
 }
 ENGINE_REGISTER(InteriorShop_Table) {
@@ -143,48 +156,55 @@ void Item_InteriorDecoShop::OnClick() {
 
 // ---- SelectScroll_Shop ------------------------------------------------------------------
 
-void SelectScroll_Shop::InitStoreSlotList(const std::vector<int>& codes, const std::string& category) {
-    for (const auto& entry : m_itemObjectList) engine::Destroy(entry);
-    m_itemObjectList.clear();
-    m_codes = codes;
-    m_category = category;
-    engine::GameObject* source = m_itemObject.get();
-    engine::GameObject* root = m_root.get();
-    if (!source || !root) {
-        engine::Debug::LogWarning("SelectScroll_Shop: " + category + " has no cell template or row; no cells");
-        return;
-    }
-    ItemManager* items = ItemManager::instance();
-    for (int code : codes) {
-        if (!items->Get_ItemInfo(code)) {
-            engine::Debug::LogWarning("SelectScroll_Shop: item " + std::to_string(code) + " is not in the item table");
-            continue;
-        }
-        engine::GameObject* cell = engine::Instantiate(source, root->transform());
-        cell->transform()->SetLocalScale(EntryScale());
-        cell->SetActive(true);
-        if (auto* deco = cell->GetComponent<Item_InteriorDecoShop>()) deco->SetUI(code, this);
-        m_itemObjectList.push_back(cell);
-    }
-    CentreCurrent();
-}
+// The base's own creation step (scroll bar to 0) is left out: the carousel
+// positions itself on its first frame instead.
+void SelectScroll_Shop::Awake() { m_iPaddingSize = kPadding; }
 
 void SelectScroll_Shop::OnEnable() {
     SelectScroll::OnEnable();
-    CentreCurrent();
+    m_isFirst = true;
 }
 
-void SelectScroll_Shop::CentreCurrent() {
-    const int current = CurrentOf(DecoType());
-    m_shownCode = current;
-    for (size_t i = 0; i < m_itemObjectList.size(); ++i) {
-        engine::GameObject* cell = m_itemObjectList[i].get();
-        auto* deco = cell ? cell->GetComponent<Item_InteriorDecoShop>() : nullptr;
-        if (deco && deco->ITEM_CODE() == current) {
-            ChangeCenter(static_cast<int>(i));
-            return;
-        }
+// The base reports -1 (no choice), centres index 0 and ends its button mode.
+void SelectScroll_Shop::OnDisable() {
+    SelectScroll::OnDisable();
+    m_isSelected = false;
+}
+
+void SelectScroll_Shop::Update() {
+    if (m_isFirst && !m_currentCategoryItemsCodes.empty()) Init_Pos(m_categoryType);
+    m_isFirst = false;
+    SelectScroll::Update();
+}
+
+void SelectScroll_Shop::InitStoreSlotList(const std::vector<int>& codes, const std::string& category) {
+    for (const auto& entry : m_itemObjectList) engine::Destroy(entry);
+    m_itemObjectList.clear();
+    m_currentCategoryItemsCodes = codes;
+    m_categoryType = category;
+    if (!m_itemObject || !m_root) {
+        engine::Debug::LogWarning("SelectScroll_Shop: " + category + " has no cell template or row; no cells");
+        return;
     }
+    for (int code : codes)
+        if (CanDisplay_Interior(code)) AddItem(code);
+}
+
+// TODO(shop): the shop list's interior rule (dated and season Notes) once it
+// lands; until then every code with an interior row and an item is listed.
+bool SelectScroll_Shop::CanDisplay_Interior(int itemCode) const {
+    if (!StoreManager::instance()->Get_InteriorShopData(itemCode)) return false;
+    if (ItemManager::instance()->Get_ItemInfo(itemCode)) return true;
+    engine::Debug::LogWarning("SelectScroll_Shop: item " + std::to_string(itemCode) + " is not in the item table");
+    return false;
+}
+
+void SelectScroll_Shop::AddItem(int itemCode) {
+    engine::GameObject* cell = engine::Instantiate(m_itemObject.get(), m_root->transform());
+    cell->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    cell->SetActive(true);
+    if (auto* deco = cell->GetComponent<Item_InteriorDecoShop>()) deco->SetUI(itemCode, this);
+    m_itemObjectList.push_back(cell);
 }
 
 void SelectScroll_Shop::ResetDatas() {
@@ -193,66 +213,158 @@ void SelectScroll_Shop::ResetDatas() {
             if (auto* deco = cell->GetComponent<Item_InteriorDecoShop>()) deco->SetUI(deco->ITEM_CODE(), this);
 }
 
-Type SelectScroll_Shop::DecoType() const { return TypeOfCategory(m_category); }
+ItemManager::ItemInfoPtr SelectScroll_Shop::GetCurrentItemInfo() const {
+    const int code = GetSelectItemCode();
+    return code > 0 ? ItemManager::instance()->Get_ItemInfo(code) : nullptr;
+}
 
+bool SelectScroll_Shop::IsInScrollRectArea(engine::Vector3 position) const {
+    const engine::RectTransform* rect = m_rect.get();
+    if (!rect) return false;
+    const std::array<engine::Vector3, 4> c = rect->worldCorners();
+    return c[0].x < position.x && position.x < c[3].x && c[0].y < position.y && position.y < c[2].y;
+}
+
+void SelectScroll_Shop::Func_MouseDown() {
+    const engine::Vector2 p = engine::Input::mousePosition();
+    m_isSelected = IsInScrollRectArea({p.x, p.y, 0.0f});
+}
+
+void SelectScroll_Shop::OnScrollValueChange(float) {
+    if (m_isSelected) StartRoutine(ShowCentredInPanel());
+}
+
+// After the frame's step, so the panel shows the entry the new value centres.
+engine::Routine SelectScroll_Shop::ShowCentredInPanel() {
+    co_await engine::WaitForEndOfFrame{};
+    if (auto* table = GetComponentInParent<InteriorShop_Table>(true))
+        if (PopupInteriorShopInfo* panel = table->Panel()) panel->DisplayItemInfo(GetCurrentItemInfo());
+}
+
+float SelectScroll_Shop::PositionOf(int index, int count) {
+    if (count <= 1) return 0.0f;
+    return static_cast<float>(index) / static_cast<float>(count - 1);
+}
+
+void SelectScroll_Shop::Init_Pos(const std::string& category) {
+    const int current = CurrentOf(TypeOfCategory(category));
+    // Opening shows nothing anew unless the hall's choice is not listed.
+    m_shownCode = current;
+    const int n = static_cast<int>(m_itemObjectList.size());
+    for (int i = n - 1; i >= 0; --i) {
+        engine::GameObject* cell = m_itemObjectList[static_cast<size_t>(i)].get();
+        auto* deco = cell ? cell->GetComponent<Item_InteriorDecoShop>() : nullptr;
+        if (deco && deco->ITEM_CODE() == current) {
+            m_currentIndex = i;
+            break;
+        }
+    }
+    if (engine::Scrollbar* bar = m_scrollbar.get()) bar->SetValue(PositionOf(m_currentIndex, n));
+    // Held a moment, so the value's own reading of the centre cannot pick a
+    // neighbour before the strip has eased onto the cell.
+    m_changeCenter = true;
+    StartRoutine(CenterModeTerm());
+}
+
+Type SelectScroll_Shop::DecoType() const { return TypeOfCategory(m_categoryType); }
+
+// Runs every frame the cell stays centred: the hall is told only when the
+// centred cell changes, so a choice put back by the buy list stays put.
 void SelectScroll_Shop::Func_Center(int index) {
     if (index < 0 || index >= static_cast<int>(m_itemObjectList.size())) return;
     const int code = GetSelectItemCode();
     if (code <= 0 || code == m_shownCode) return;
     m_shownCode = code;
     InteriorManager::instance()->Change_InteriorDeco(DecoType(), code);
-    if (auto* table = GetComponentInParent<InteriorShop_Table>(true))
-        if (PopupInteriorShopInfo* panel = table->Panel())
-            panel->DisplayItemInfo(ItemManager::instance()->Get_ItemInfo(code));
 }
 
 // ---- PopupInteriorShopInfo --------------------------------------------------------------
 
 void PopupInteriorShopInfo::DisplayItemInfo(const ItemManager::ItemInfoPtr& item) {
     if (!item) return;
-    m_itemCode = item->m_iItemCode;
-    SetText(m_title, item->m_strKorName);
-    SetText(m_info, item->m_strKorInfo);
-    const InteriorPrice price = InteriorPrice::Of(m_itemCode);
-    const bool free = price.text.empty() || price.text == "0";
-    PopupManager* popups = PopupManager::instance();
-    if (engine::Text* text = m_priceText.get()) {
-        text->gameObject()->SetActive(!free);
-        text->SetText(price.IsDollar() ? engine::FormatMoney(price.amount) : engine::ToText(price.amount));
-    }
-    if (engine::Image* icon = m_priceIcon.get()) {
-        icon->gameObject()->SetActive(!free);
-        icon->SetSprite(ResourceManager::instance()->Get_Sprite(ATLAS::Icon, price.IsDollar() ? "icon_money" : "icon_cash"));
-    }
-    SetText(m_buttonText, popups->GetOutputContext(Owned(*item) ? "toast_0054" : "toast_0053"));
+    m_item = item;
+    SetText(m_titleText, item->m_strKorName);
+    SetText(m_itemInfo, item->m_strKorInfo);
+    const InteriorPrice price = InteriorPrice::Of(item->m_iItemCode);
+    if (price.text.empty() || price.text == "0")
+        ShowFree(Owned(*item));
+    else
+        ShowPriced(price, Owned(*item));
 }
 
-void PopupInteriorShopInfo::OnClick_Button() {
-    ItemManager::ItemInfoPtr item = ItemManager::instance()->Get_ItemInfo(m_itemCode);
-    if (!item) return;
-    const Type type = item->m_strSubCategory == "table" ? Type::Table
-                      : item->m_strSubCategory == "wall" ? Type::Wall
-                                                          : Type::Coaster;
-    InteriorManager* interior = InteriorManager::instance();
-    if (!Owned(*item)) {
-        const InteriorPrice price = InteriorPrice::Of(m_itemCode);
-        ItemManager* items = ItemManager::instance();
-        const bool hearts = price.IsHeart();
-        if (price.amount > (hearts ? items->Heart() : items->Dollar())) {
-            PopupManager::instance()->Initiate_ToastPopup(hearts ? "toast_0002" : "toast_0001");
-            return;
-        }
-        const auto money = hearts ? StoreManager::MoneyType::Heart : StoreManager::MoneyType::Dollar;
-        if (!StoreManager::instance()->Purchase_Item(item, money, 1, static_cast<unsigned>(std::max<int64_t>(price.amount, 0))))
-            return;
-        UIManager::instance()->Refresh();
+void PopupInteriorShopInfo::ShowFree(bool owned) {
+    const std::string free = PopupManager::instance()->GetOutputContext("toast_0056");
+    if (engine::Text* money = m_moneyText.get()) {
+        money->SetText(free);
+        money->SetAlignment(engine::Alignment::MiddleCenter);
+        money->SetColor(Constant::g_colRed);
     }
-    // Bought or owned, it becomes the hall's committed choice.
-    interior->Change_InteriorDeco(type, m_itemCode);
-    interior->Confirm_InteriorDeco(type);
+    if (engine::Text* label = m_buttonText.get()) {
+        label->SetText(owned ? PopupManager::instance()->GetOutputContext("toast_0054") : free);
+        label->SetColor(owned ? Constant::g_colWhite : Constant::g_colRed);
+    }
+    if (engine::Button* button = m_button.get()) button->gameObject()->SetActive(false);
+    if (engine::Image* icon = m_moneyTypeImage.get())
+        icon->gameObject()->SetActive(false);
+    else
+        engine::Debug::Log("안된데 뭔가");
+}
+
+void PopupInteriorShopInfo::ShowPriced(const InteriorPrice& price, bool owned) {
+    const bool dollar = price.IsDollar();
+    if (engine::Text* money = m_moneyText.get()) {
+        money->SetColor(Constant::g_colGreen);
+        money->SetText(dollar ? engine::FormatMoney(price.amount)
+                              : engine::Format("{0:N2}", static_cast<double>(price.amount)));
+    }
+    if (engine::Text* label = m_buttonText.get()) label->SetColor(Constant::g_colWhite);
+    if (engine::Image* icon = m_moneyTypeImage.get()) {
+        icon->gameObject()->SetActive(true);
+        icon->SetSprite(ResourceManager::instance()->Get_Sprite(ATLAS::Icon, dollar ? "icon_money" : "icon_cash"));
+    }
+    engine::Button* button = m_button.get();
+    if (!button) return;
+    button->gameObject()->SetActive(!owned);
+    if (owned) return;
+    if (auto* look = button->GetComponent<ButtonPopup>())
+        look->Initiate(PopupManager::instance()->GetOutputContext("toast_0053"), "", "button_green", "");
+    else
+        SetText(m_buttonText, PopupManager::instance()->GetOutputContext("toast_0053"));
+}
+
+namespace {
+
+// Pays `price` of the money kind and adds the item once; a toast and nothing
+// else when the balance falls short.
+void BuyDeco(const ItemManager::ItemInfoPtr& item, const InteriorPrice& price) {
+    if (price.amount <= 0 || (!price.IsHeart() && !price.IsDollar())) return;
+    ItemManager* items = ItemManager::instance();
+    const bool hearts = price.IsHeart();
+    if (price.amount > (hearts ? items->Heart() : items->Dollar())) {
+        PopupManager::instance()->Initiate_ToastPopup(hearts ? "toast_0002" : "toast_0001");
+        return;
+    }
+    const auto money = hearts ? StoreManager::MoneyType::Heart : StoreManager::MoneyType::Dollar;
+    if (!StoreManager::instance()->Purchase_Item(item, money, 1, static_cast<unsigned>(price.amount))) return;
+    if (UI_Main* main = UIManager::instance()->UI_MAIN())
+        main->Instantiate_Toast(hearts ? "Heart" : "Dollar", -static_cast<int>(price.amount));
+    UIManager::instance()->Refresh();
+}
+
+}  // namespace
+
+void PopupInteriorShopInfo::OnClick_Button() {
+    if (!m_item) return;
+    const Type type = m_item->m_strSubCategory == "table"  ? Type::Table
+                      : m_item->m_strSubCategory == "wall" ? Type::Wall
+                                                           : Type::Coaster;
+    if (!Owned(*m_item))
+        BuyDeco(m_item, InteriorPrice::Of(m_item->m_iItemCode));
+    else
+        InteriorManager::instance()->Confirm_InteriorDeco(type);
     SoundManager::instance()->Play_Audio("sfx_button2");
     if (auto* table = GetComponentInParent<InteriorShop_Table>(true)) table->ResetDatas();
-    DisplayItemInfo(item);
+    Reset();
 }
 
 // ---- InteriorShop_Table -----------------------------------------------------------------

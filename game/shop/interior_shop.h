@@ -6,8 +6,10 @@
 // committed by the item panel's button on an owned item, or by the buy list.
 //
 // How it fails: a code the item table lacks gets no cell (one log line); a
-// missing scene part (template, carousel, panel) is skipped; a preview whose
-// area is missing destroys itself.
+// missing scene part (template, carousel, panel) is skipped; a carousel
+// without cells is never positioned and one cell sits at 0; money short at
+// the item panel is a toast with nothing paid; a preview whose area is
+// missing destroys itself.
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "game/ui/widgets/select_scroll.h"
 
 class SelectScroll_Shop;
+struct InteriorPrice;
 
 // One carousel cell: the item's picture and, while none is owned and it has
 // a price, the price icon.
@@ -35,45 +38,81 @@ public:
     engine::Handle<SelectScroll_Shop> m_selectScroll;
 };
 
-// A wall, table or coaster carousel: the centred cell is shown in the hall.
+// A wall, table or coaster carousel: a newly centred cell is previewed in
+// the hall at once; the item panel follows the scroll bar
+// only while the press that moves it began inside the carousel, so a drag
+// that starts elsewhere never changes the panel. On its first frame after
+// being enabled it centres the hall's current choice among the listed cells.
 class SelectScroll_Shop : public SelectScroll {
     ENGINE_COMPONENT(SelectScroll_Shop, SelectScroll)
 public:
-    // Rebuilds the cells for the codes the item table holds and centres the
-    // hall's current choice, so opening the panel changes nothing.
-    void InitStoreSlotList(const std::vector<int>& codes, const std::string& category);
-    void ResetDatas();
-    InteriorManager::InteriorType DecoType() const;
-    const std::string& Category() const { return m_category; }
+    static constexpr int kPadding = 625;
 
+    // Rebuilds the cells for the codes the interior rule lets through.
+    void InitStoreSlotList(const std::vector<int>& codes, const std::string& category);
+    bool CanDisplay_Interior(int itemCode) const;
+    void AddItem(int itemCode);
+    void ResetDatas();
+    // The item of the centred cell, or null.
+    ItemManager::ItemInfoPtr GetCurrentItemInfo() const;
+    // Strictly inside the carousel's rectangle (its edges are outside).
+    bool IsInScrollRectArea(engine::Vector3 position) const;
+    void OnScrollValueChange(float value);
+    // Centres the last listed cell holding the hall's current choice of the
+    // kind; the position is reckoned over the listed cells, one cell at 0.
+    void Init_Pos(const std::string& category);
+    InteriorManager::InteriorType DecoType() const;
+    const std::string& Category() const { return m_categoryType; }
+    // The scroll bar value that centres cell `index` of `count` cells.
+    static float PositionOf(int index, int count);
+
+    void Func_First() override {}
     void Func_Center(int index) override;
+    void Func_MouseUp() override { m_isSelected = false; }
+    void Func_MouseDown() override;
+
+    std::vector<int> m_currentCategoryItemsCodes;
+    std::string m_categoryType;
+    engine::Handle<engine::RectTransform> m_rect;
+    engine::Handle<engine::HorizontalLayoutGroup> m_horizonRayout;
+    bool m_isSelected = false;
+    bool m_isFirst = false;
+
+public:  // life cycle
+    void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
 
 private:
-    // Centres the hall's current choice without showing anything anew.
-    void CentreCurrent();
-    std::vector<int> m_codes;
-    std::string m_category;
+    engine::Routine ShowCentredInPanel();
+    // The code last previewed in the hall.
     int m_shownCode = 0;
 };
 
-// The item panel of the wall, table and coaster panel.
+// The item panel of the wall, table and coaster panel: the shown item's
+// name, text and price; its button buys an item not owned (a toast when the
+// money falls short, nothing paid) or commits an owned one as the hall's.
 class PopupInteriorShopInfo : public engine::Component {
     ENGINE_COMPONENT(PopupInteriorShopInfo, engine::Component)
 public:
     void DisplayItemInfo(const ItemManager::ItemInfoPtr& item);
-    // Buys the shown item when it is not owned (money permitting), else commits it.
     void OnClick_Button();
-    int ItemCode() const { return m_itemCode; }
+    // Shows the remembered item again.
+    void Reset() { DisplayItemInfo(m_item); }
+    int ItemCode() const { return m_item ? m_item->m_iItemCode : 0; }
 
-    engine::Handle<engine::Text> m_title;
-    engine::Handle<engine::Text> m_info;
-    engine::Handle<engine::Text> m_priceText;
-    engine::Handle<engine::Image> m_priceIcon;
+    engine::Handle<engine::Text> m_titleText;
+    engine::Handle<engine::Text> m_itemInfo;
+    engine::Handle<engine::Image> m_moneyTypeImage;
+    engine::Handle<engine::Text> m_moneyText;
     engine::Handle<engine::Text> m_buttonText;
+    engine::Handle<engine::Button> m_button;
+    ItemManager::ItemInfoPtr m_item;
 
 private:
-    int m_itemCode = 0;
+    void ShowFree(bool owned);
+    void ShowPriced(const InteriorPrice& price, bool owned);
 };
 
 class InteriorShop_Table : public engine::Component {
