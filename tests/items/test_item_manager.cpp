@@ -640,7 +640,7 @@ TEST_F(ItemQueries, CategoryListsFollowTableOrder) {
     for (const ItemInfoPtr& info : items.Get_ItemInfos_By_Category("Tea")) fromInfos.push_back(info->m_iItemCode);
     EXPECT_EQ(fromInfos, teas);
     EXPECT_EQ(items.Get_ItemCodes_By_CategoryContains("Curr"), (std::vector<int>{101, 102, 204, 206, 207, 208, 209,
-                                                                                 210, 211, 212, 213, 215, 216}));
+                                                                                 210, 211, 212, 213, 215, 216, 214}));
     EXPECT_EQ(items.Get_ItemCodes_By_SubCategory("Soul", true), (std::vector<int>{5301, 5302, 5303, 5304}));
 }
 

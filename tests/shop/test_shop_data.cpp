@@ -1,7 +1,8 @@
 // The shipped shop, recipe and item tables read together, as the shop sells
 // and the kitchen brews: every special drink brews in the real cup from
 // ingredients a display can hold, no two recipes of one length share their
-// layers, and every pattern set sold can be bought again and opens as a set.
+// layers, every pattern set sold can be bought again and opens as a set, and
+// every currency-shop slot's caption tells what its purchase really does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "game/core/resource_manager.h"
 #include "game/items/item_manager.h"
 #include "game/production/kitchen_manufactory.h"
+#include "game/shop/purchase_manager.h"
 #include "game/shop/store_manager.h"
 #include "tests/support/shipped_tables.h"
 #include "tests/ui/main/main_scene_test.h"
@@ -18,6 +21,7 @@
 namespace {
 
 using engine::Json;
+using testing_support::CellPieces;
 using testing_support::CellText;
 using testing_support::ShippedTable;
 
@@ -146,6 +150,84 @@ TEST_F(ShopData, EveryPatternSetSoldCanBeBoughtAgainAndOpensAsASet) {
         EXPECT_TRUE(StoreManager::instance()->Is_PackDollItem(code));
     }
     EXPECT_GT(sets, 0) << "the material shop sells no pattern set";
+}
+
+// The slot caption goes by price list and code: two prices read "Watch a
+// video", a free price reads as a claim, and the fixed codes are granted by
+// code. A row whose caption promises what no purchase path delivers is a lie
+// to the player, as is a caption code held by an item it does not fit.
+TEST_F(ShopData, EveryCurrencySlotCaptionIsKeptByItsPurchase) {
+    struct Fixed {
+        int code;
+        const char* priceType;
+    };
+    const Fixed fixedCodes[] = {
+        {204, "free"}, {211, "free"}, {908, "free"}, {911, "free"}, {214, "video"}, {317, "video"}, {9009, "video"},
+    };
+    const std::vector<std::string> shares = {"item_share1", "item_share2", "item_share3"};
+    std::map<int, Json> currency;
+    for (const Json& row : ShippedTable("MySelfJson/JsonShopData_CurrencyShop_cn.json"))
+        currency[Number(row, "ItemCode")] = row;
+    for (const Fixed& f : fixedCodes) {
+        ASSERT_TRUE(currency.contains(f.code)) << f.code;
+        EXPECT_EQ(CellText(currency.at(f.code), "PriceType"), f.priceType) << f.code;
+        EXPECT_EQ(CellText(currency.at(f.code), "Price"), "0") << f.code;
+    }
+    const auto& videos = PurchaseManager::VideoList();
+    for (const auto& [code, row] : currency) {
+        const ItemManager::ItemInfoPtr item = Info(code);
+        ASSERT_NE(item, nullptr) << code << " has a shop row but no item";
+        SCOPED_TRACE(item->m_strVariableName);
+        const std::vector<std::string> prices = CellPieces(CellText(row, "Price"));
+        const std::string type = CellText(row, "PriceType");
+        const bool fixed =
+            std::any_of(std::begin(fixedCodes), std::end(fixedCodes), [&](const Fixed& f) { return f.code == code; });
+        if (prices.size() >= 2) {
+            EXPECT_EQ(type, "cash");
+            const std::string id = item->m_strVariableName == "SeasonPass" ? "seasonpass" : item->m_strVariableName;
+            EXPECT_NE(std::find(videos.begin(), videos.end(), id), videos.end()) << "a video nobody plays";
+            EXPECT_TRUE(PurchaseManager::instance()->BuySuccess(id)) << "a watched video grants nothing";
+        } else if (prices[0].empty() || prices[0] == "0") {
+            const bool share = std::find(shares.begin(), shares.end(), item->m_strVariableName) != shares.end();
+            EXPECT_TRUE(fixed || share) << "reads free, but no claim grants it";
+        } else {
+            EXPECT_TRUE(type == "dollar" || type == "heart") << type;
+            EXPECT_GT(std::stoi(prices[0]), 0);
+        }
+        const std::string tint = CellText(row, "ColorTint");
+        EXPECT_TRUE(tint.empty() ||
+                    (tint.size() == 6 && tint.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos))
+            << "ribbon colour " << tint;
+        const std::string prerequisite = CellText(row, "Prerequisite");
+        if (!prerequisite.empty()) EXPECT_NE(Items().Get_ItemInfo(prerequisite), nullptr) << prerequisite;
+    }
+    // Captions the slot keeps for these codes would lie on any other item, and
+    // the refused kits would take a video and grant nothing.
+    EXPECT_EQ(Info(501), nullptr);
+    EXPECT_EQ(Info(505), nullptr);
+    for (const char* refused : {"kit_adless", "kit_heart"})
+        EXPECT_FALSE(currency.contains(Items().Get_ItemInfo(refused)->m_iItemCode)) << refused;
+}
+
+// A banner is priced by its item's currency-shop row and drawn from the
+// banner atlas; each such slot of the material shop has both.
+TEST_F(ShopData, EveryBannerHasItsPictureAndItsPrice) {
+    std::map<int, Json> currency;
+    for (const Json& row : ShippedTable("MySelfJson/JsonShopData_CurrencyShop_cn.json"))
+        currency[Number(row, "ItemCode")] = row;
+    int banners = 0;
+    for (const auto& [code, row] : m_material) {
+        if (CellText(row, "Type") != "banner") continue;
+        ++banners;
+        const ItemManager::ItemInfoPtr item = Info(code);
+        ASSERT_NE(item, nullptr) << code;
+        EXPECT_TRUE(currency.contains(code)) << item->m_strVariableName << " has no price";
+        EXPECT_NE(ResourceManager::instance()->Get_Sprite(ResourceManager::ATLAS::Banner,
+                                                          "banner_" + item->m_strMainSpriteName, true),
+                  nullptr)
+            << item->m_strVariableName;
+    }
+    EXPECT_GT(banners, 0) << "the material shop has no banner";
 }
 
 }  // namespace

@@ -25,6 +25,14 @@ protected:
         return image && image->sprite() && image->gameObject()->activeSelf() ? image->sprite()->name : "<none>";
     }
     static ItemManager::ItemInfoPtr Item(int code) { return ItemManager::instance()->Get_ItemInfo(code); }
+    // The shipped item, or for a code the table leaves free (its caption
+    // would lie on any item) a copy of the second hall under that code.
+    static ItemManager::ItemInfoPtr CodedItem(int code) {
+        if (ItemManager::ItemInfoPtr shipped = Item(code)) return shipped;
+        auto stand = std::make_shared<ItemManager::ItemInfo>(*ItemManager::instance()->Get_ItemInfo("item_addhall"));
+        stand->m_iItemCode = code;
+        return stand;
+    }
     // A row of our own, its texts already looked up as the loader does.
     static SimplePopupData Row(std::string left, std::string right, std::string rightIcon = "") {
         SimplePopupData row;
@@ -156,8 +164,8 @@ TEST_F(SimplePopupTest, ShopItemsTakeTheirRightCaptionAndIconByCode) {
         {301, "Buy", "Buy", "icon_cash(Clone)"},
     };
     for (const Case& c : cases) {
-        Simple().Init_ShopItem(Row("Cancel", c.rowCaption, "icon_cash"), Item(c.code), nullptr, nullptr, "heart", {"5"},
-                               ATLAS::Icon);
+        Simple().Init_ShopItem(Row("Cancel", c.rowCaption, "icon_cash"), CodedItem(c.code), nullptr, nullptr, "heart",
+                               {"5"}, ATLAS::Icon);
         EXPECT_EQ(TextAt(P("Right/Label")), c.caption) << c.code << " " << c.rowCaption;
         const bool iconShown = Active(P("Right/Icon"));
         EXPECT_EQ(iconShown, !c.icon.empty()) << c.code;
