@@ -135,8 +135,18 @@ std::vector<UI_Harvest_Slot*> UI_Harvest_Section::Get_SlotSection() const {
 
 void UI_HarvestBuffButton::OnEnable() { Reset(); }
 
+std::string UI_HarvestBuffButton::SpentItem(const std::string& itemName) {
+    if (itemName == kTimeItem && Items()->Get_ItemCount(kGiftTimeItem) > 0) return kGiftTimeItem;
+    return itemName;
+}
+
+int UI_HarvestBuffButton::HeldCount(const std::string& itemName) {
+    const int held = Items()->Get_ItemCount(itemName);
+    return itemName == kTimeItem ? held + Items()->Get_ItemCount(kGiftTimeItem) : held;
+}
+
 void UI_HarvestBuffButton::Reset() {
-    if (engine::Text* count = m_itemCount.get()) count->SetText(std::to_string(Items()->Get_ItemCount(m_itemName)));
+    if (engine::Text* count = m_itemCount.get()) count->SetText(std::to_string(HeldCount(m_itemName)));
     m_time = m_itemName == kTimeItem ? garden::TimeBuffLeft() : garden::SupplyBuffLeft();
     if (engine::Text* label = m_timeText.get())
         if (PopupManager* popups = Popups()) label->SetText(popups->GetOutputContext("toast_0079"));
@@ -466,7 +476,8 @@ void UI_Harvest::OnClick_Supplement() {
 // A watched video grants the buff without the item: the video is the
 // player's way to a buff without one.
 void UI_Harvest::UseBuff(bool timeBuff, bool useItem) {
-    const std::string name = timeBuff ? UI_HarvestBuffButton::kTimeItem : UI_HarvestBuffButton::kSupplyItem;
+    const std::string name =
+        UI_HarvestBuffButton::SpentItem(timeBuff ? UI_HarvestBuffButton::kTimeItem : UI_HarvestBuffButton::kSupplyItem);
     if (useItem && Items()->Get_ItemCount(name) <= 0) {
         Toast("toast_0127");
         Provided<HarvestHooks>::Get().Open_PackageShop(name);

@@ -53,6 +53,12 @@ class UI_HarvestBuffButton : public engine::Component {
 public:
     static constexpr const char* kTimeItem = "item_timer1";
     static constexpr const char* kSupplyItem = "item_supplement1";
+    // Timers handed out after a video; the time buff spends them first.
+    static constexpr const char* kGiftTimeItem = "item_gifttimer";
+    // The item a buff spends now: a gift timer while one is held.
+    static std::string SpentItem(const std::string& itemName);
+    // What the button counts: the time buff counts gift timers too.
+    static int HeldCount(const std::string& itemName);
 
     void OnEnable() override;
     void Update() override;

@@ -317,6 +317,17 @@ TEST_F(HarvestScreen, TimeBuffUsesItsItemLightsTheLampAndHalvesTheBubble) {
     EXPECT_EQ(bubble->m_textTime->text(), "0h 2m 5s");
 }
 
+// Timers from a video are spent before bought ones, and the button counts both.
+TEST_F(HarvestScreen, GiftTimersAreSpentFirst) {
+    SetOwned("item_timer1", 1);
+    SetOwned("item_gifttimer", 2);
+    EXPECT_EQ(UI_HarvestBuffButton::HeldCount("item_timer1"), 3);
+    Screen()->Buff();
+    EXPECT_EQ(Owned("item_gifttimer"), 1);
+    EXPECT_EQ(Owned("item_timer1"), 1);
+    EXPECT_NEAR(garden::TimeBuffLeft(), 600.0f, 1.0f);
+}
+
 TEST_F(HarvestScreen, LowSupplyBatteryHidesOnlyItself) {
     SetOwned("item_timer1", 1);
     SetOwned("item_supplement1", 1);
