@@ -1,7 +1,7 @@
 #pragma once
 // Text codes of the captions the code itself picks or compares, rather than
 // a table row: the video and free-claim captions of the shop items, the
-// "owned" caption item 501 keeps, the two buff popups' titles that earn the
+// "owned" caption of code 501 (which holds no item in our table), the two buff popups' titles that earn the
 // video button, the tip panel's prefix, the store's video price label and
 // two garden lines.
 // All are rows of the text table (docs/data.md); a comparison always reads
