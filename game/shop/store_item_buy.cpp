@@ -372,6 +372,9 @@ void ButtonStoreItem::Interior_Buy() {
         const bool hearts = priceType == "heart";
         if ((hearts ? Items().Heart() : Items().Dollar()) < price) {
             hearts ? Popups().ShowHeartNoEnoughPop() : Popups().ShowMoneyNoEnoughPop();
+        } else if (AtMaximum(*item)) {
+            // The count would not grow: paying would buy nothing.
+            engine::Debug::Log("ButtonStoreItem: " + item->m_strVariableName + " is at its maximum; not bought");
         } else if (Items().Add_Item(item, 1)) {
             ChangeMoney(hearts, -static_cast<std::int64_t>(price));
             ShowHud(hearts, -price);
