@@ -125,6 +125,7 @@ private:
             CurrencyRow(311, "package", "heart", "3"),
             CurrencyRow(317, "Item", "cash", "0"),
             CurrencyRow(503, "Item", "heart", "80"),
+            CurrencyRow(507, "Item", "dollar", "100000"),
             CurrencyRow(702, "package", "dollar", "2500", "F98060"),
             CurrencyRow(704, "package", "cash", "0"),
             CurrencyRow(902, "Item", "dollar", "10000"),

@@ -121,10 +121,11 @@ TEST_F(SlotPurchases, TheFreeHeartComesOnceAGameClockDayAndIsTheWholePurchase) {
         EXPECT_EQ(Owned("item_rewardheart"), claims + (c.granted ? 1 : 0));
         // The row prices the heart in dollars; the free claim never pays it.
         EXPECT_EQ(Dollars(), dollars);
-        if (c.granted)
+        if (c.granted) {
             EXPECT_EQ(save->Get_GeneralInfo(ButtonStoreItem::kFreeHeartCool).substr(0, 8), "20211205");
-        else
+        } else {
             EXPECT_TRUE(Toasted("toast_0244"));
+        }
         ClosePopups();
     }
     const int hearts = Hearts();
@@ -163,7 +164,7 @@ TEST_F(SlotPurchases, TheBuffCostsMoreWithEachOneOwnedAndAShortBalanceBuysNothin
     EXPECT_EQ(Dollars(), 13309);
 }
 
-TEST_F(SlotPurchases, HeartsAndDollarsBuyToTheLastCoinAndAtTheMaximumNothingIsBought) {
+TEST_F(SlotPurchases, HeartsAndDollarsBuyToTheLastCoinAndNothingIsBoughtAtTheMaximumOrWhileLocked) {
     struct Case {
         const char* item;
         int code;
@@ -178,6 +179,8 @@ TEST_F(SlotPurchases, HeartsAndDollarsBuyToTheLastCoinAndAtTheMaximumNothingIsBo
         {"item_hint", 301, true, 4, 0, false, "simplepopup35"},
         {"Greentea_Leaf", 1101, false, 150, 0, true, "simplepopup35"},
         {"item_addtea2", 503, true, 500, 1, false, "simplepopup45"},
+        // The doll workshop is still shut in a new game: its shelf cannot be bought yet.
+        {"item_adddoll1", 507, false, 100000, 0, false, "simplepopup35"},
     };
     Launch();
     for (const Case& c : cases) {
@@ -196,7 +199,8 @@ TEST_F(SlotPurchases, HeartsAndDollarsBuyToTheLastCoinAndAtTheMaximumNothingIsBo
     }
     Launch();
     EXPECT_EQ(Owned("Greentea_Leaf"), 1);
-    EXPECT_EQ(Dollars(), 0);
+    EXPECT_EQ(Owned("item_adddoll1"), 0);
+    EXPECT_EQ(Dollars(), 100000);
 }
 
 TEST_F(SlotPurchases, AVideoSlotRewardsOnlyAWatchedVideoAndTheRewardOutlivesARestart) {
@@ -265,7 +269,9 @@ TEST_F(SlotPurchases, TheInteriorMoneyBoxOpensTheCardItsRowAndBalanceCallFor) {
         H().Step();
         EXPECT_EQ(Active(ui_test::kItem), *c.card != '\0');
         EXPECT_EQ(LogCount("ButtonStoreItem: ItemPopup") - cards, *c.card ? 1 : 0);
-        if (*c.card) EXPECT_EQ(LogCount(opened), seen + 1);
+        if (*c.card) {
+            EXPECT_EQ(LogCount(opened), seen + 1);
+        }
         if (*c.card) {
             ASSERT_TRUE(H().Tap(std::string(ui_test::kItem) + "/Right"));
             H().Step();

@@ -107,10 +107,11 @@ TEST_F(StoreButton, EachSlotShowsThePriceOrLabelItsRowOwnershipAndDisplayCallFor
         EXPECT_EQ(Money(), c.text);
         EXPECT_EQ(MoneyLabel()->color(), colours[c.colour]);
         EXPECT_EQ(MoneyLabel()->alignment(), c.alignment);
-        if (std::string(c.icon) == "<keep>")
-            EXPECT_EQ(Icon().empty(), before.empty());
-        else
+        if (std::string(c.icon) == "<keep>") {
+            EXPECT_EQ(Icon().empty(), before.empty()) << "the icon is shown or hidden as before";
+        } else {
             EXPECT_EQ(Icon(), c.icon);
+        }
         EXPECT_EQ(Count(), c.count);
         EXPECT_EQ(Active(std::string(kSlot) + "/Ribbon"), *c.tint != '\0');
     }
