@@ -384,3 +384,16 @@ void ButtonFilter::Button_SomethingUnSale() { Choose(ShopScroll::Filter::UnSale)
 
 void ShopCaution::OnClick() { StoreManager::instance()->OnClick_Terms(); }
 
+
+// list helper replaces
+void ShopScroll::Item_UnselectedMode() {
+    for (const auto& slot : m_slotList)
+        if (auto* button = On<ButtonStoreItem>(slot)) button->SetSelected(false);
+}
+
+// list helper replaces
+void ShopScroll::TurnOff_New(int itemCode) {
+    for (const auto& slot : m_slotList)
+        if (slot && CodeOf(slot.get()) == itemCode)
+            if (auto* badge = slot->GetComponentInChildren<NewIcon>(true)) badge->SetIsActive(false);
+}

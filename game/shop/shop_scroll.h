@@ -81,6 +81,11 @@ private:
     std::string m_subCategory;
     std::vector<engine::Handle<engine::GameObject>> m_categoryButtonList;
     std::vector<engine::Handle<engine::GameObject>> m_subCategoryButtonList;
+
+public:
+    // list helper replaces: every slot's select mark off; the item's "new" badges off.
+    void Item_UnselectedMode();
+    void TurnOff_New(int itemCode);
 };
 
 // The list's filter box: everything, owned, not owned and not for sale, one
