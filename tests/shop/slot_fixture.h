@@ -35,22 +35,6 @@ inline Json InteriorRow(int code, const char* priceType, const char* price) {
                 {"Type", "interior"}, {"PriceType", priceType}, {"Price", price}, {"Comment", ""}, {"Note", ""}};
 }
 
-// An item row shaped like the shipped ones.
-inline Json ItemRow(const Json& like, int code, const char* name, const char* category, int maxCount) {
-    Json row = like;
-    row["ItemCode"] = code;
-    row["VariableName"] = name;
-    row["Category"] = category;
-    row["SubInfo"] = "";
-    row["ItemMaxCount"] = maxCount;
-    row["KorName"] = name;
-    row["ItemInfo"] = "";
-    row["ShopType"] = "currency";
-    row["DollarPrice"] = 0;
-    row["HeartPrice"] = 0;
-    return row;
-}
-
 // Interior pieces of the fixture: each row of the money box's table has its own.
 inline constexpr int kNoPrice = 20201, kSeason = 20501, kFreeDollar = 21003, kDollar = 20203, kHeart = 20204,
                      kNegative = 26001, kCashPiece = 20202, kOneOnly = 21004;
@@ -145,18 +129,6 @@ private:
     }
     static Json ItemRows() {
         Json rows = testing_support::ShippedTable("MySelfJson/JsonItemData_cn.json");
-        const Json like = rows.at(0);
-        // The video items, where the shipped table has none of that code yet.
-        auto has = [&](int code) {
-            for (const Json& row : rows)
-                if (row.at("ItemCode") == code) return true;
-            return false;
-        };
-        for (const Json& row : {ItemRow(like, 214, "item_videodollar", "Currency", 0),
-                                ItemRow(like, 316, "item_growthtimer", "Item", 999),
-                                ItemRow(like, 317, "item_growthtimer_video", "Item", -1),
-                                ItemRow(like, 9009, "item_restock_video", "Item", -1)})
-            if (!has(row.at("ItemCode").get<int>())) rows.push_back(row);
         for (Json& row : rows)
             if (row.at("ItemCode") == kDollar) {  // sold back for both currencies
                 row["DollarPrice"] = 10000;

@@ -87,7 +87,7 @@ TEST_F(StoreButton, EachSlotShowsThePriceOrLabelItsRowOwnershipAndDisplayCallFor
         {"704 is a video", "kit_servebuster1", {"0"}, "cash", 0, "", "", video, Red, C, "icon_ad", "0"},
         {"211 is a free claim", "item_dollar1", {"10"}, "heart", 0, "", "", free, Green, R, "", ""},
         {"the free heart", "item_rewardheart", {"0"}, "free", 0, "", "", free, Red, C, "", ""},
-        {"317's video", "item_growthtimer_video", {"0"}, "cash", 0, "", "", video, Red, C, "<keep>", ""},
+        {"317's video", "item_videotimer", {"0"}, "cash", 0, "", "", video, Red, C, "<keep>", ""},
         {"subscription end", "kit_subscription", {"0", "0"}, "cash", 1, "", "20211224093000", Out("fixed_videoprice"), Green, C, "<keep>", "~2021/12/24"},
         {"subscription, short stamp", "kit_subscription", {"0", "0"}, "cash", 1, "", "2021", Out("fixed_videoprice"), Green, C, "<keep>", ""},
         {"subscription, none", "kit_subscription", {"0", "0"}, "cash", 1, "", "", Out("fixed_videoprice"), Green, C, "<keep>", ""},
