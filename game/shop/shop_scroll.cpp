@@ -420,7 +420,7 @@ void ShopScroll::FillSlot(engine::GameObject* slot, int code) {
         item->SetItemInfo(code, m_shopType);
     }
     Show(slot, true);
-    if (NewIcon* badge = BadgeOf(slot)) badge->SetIsActive(Contains(UIManager::instance()->NewItemCodes(), code));
+    if (NewIcon* badge = BadgeOf(slot)) badge->SetIsActive(Contains(UIManager::instance()->GetItemCodes(), code));
     const std::string prerequisite = PrerequisiteOf(m_shopType, code);
     if (!prerequisite.empty() && !OwnedNamed(prerequisite)) Hide(slot, true);
     const ItemInfoPtr item = ItemOf(slot);
@@ -535,20 +535,16 @@ void ShopScroll::SetTabBadge(bool sub, const std::string& name, bool on) {
     }
 }
 
-namespace {
-bool TabNamed(const std::vector<std::string>& names, const std::string& name) { return Has(names, name); }
-}  // namespace
-
 void ShopScroll::TurnOn_New() {
     StoreManager* store = StoreManager::instance();
-    for (int code : UIManager::instance()->NewItemCodes()) {
+    for (int code : UIManager::instance()->GetItemCodes()) {
         auto row = store->Get_MateriorShopData(code);
         if (!row) continue;
         const std::string& category = TextOf(row->Categoryoutput());
         const std::string& sub = TextOf(row->Subcategoryoutput());
-        if (!TabNamed(m_categoryList, category)) continue;
+        if (!Has(m_categoryList, category)) continue;
         SetTabBadge(false, category, true);
-        if (!TabNamed(m_subCategoryList, sub)) continue;
+        if (!Has(m_subCategoryList, sub)) continue;
         SetTabBadge(false, category, false);
         SetTabBadge(true, sub, true);
     }
@@ -561,7 +557,7 @@ void ShopScroll::TurnOff_New(int itemCode) {
     const std::string& category = TextOf(row->Categoryoutput());
     const std::string& sub = TextOf(row->Subcategoryoutput());
     SetTabBadge(false, category, false);
-    if (TabNamed(m_subCategoryList, sub)) SetTabBadge(true, sub, false);
+    if (Has(m_subCategoryList, sub)) SetTabBadge(true, sub, false);
 }
 
 void ShopScroll::TurnOff_Category(const std::string& category) {

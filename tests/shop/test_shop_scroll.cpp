@@ -19,6 +19,7 @@
 #include "game/shop/banner.h"
 #include "game/shop/shop_scroll.h"
 #include "game/shop/store_manager.h"
+#include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "tests/ui/main/main_scene_test.h"
 
@@ -206,6 +207,19 @@ TEST_F(ShopList, PoolsGrowOneSlotAtATimeAndAreReused) {
     EXPECT_TRUE(Shows("banner", "Banner_" + std::to_string(kFaster)));
     EXPECT_TRUE(ShowsItem(kTodayMenu));
     EXPECT_FALSE(Shows("long", "Slot_1001")) << "a hidden slot loses its item's name";
+}
+
+TEST_F(ShopList, NewlyObtainedItemsBadgeTheirSlotAndTheirTab) {
+    Start();
+    UIManager::instance()->SetActive_NewIcon_inStore(SHOP_TYPE::material, true, kTodayMenu);
+    UIManager::instance()->SetActive_NewIcon_inStore(SHOP_TYPE::material, true, kLavender);
+    OpenMaterial();
+    TapTab("front");
+    auto badge = [this](const std::string& path) { return Active(std::string(kMaterial) + "/" + path + "/NewIcon"); };
+    EXPECT_TRUE(Active(std::string(kSlots) + "/item/Slot_" + std::to_string(kTodayMenu) + "/NewIcon"));
+    EXPECT_TRUE(badge("SubTabs/Sub_needs"));
+    EXPECT_FALSE(badge("SubTabs/Sub_front")) << "the tab just opened clears its badge";
+    EXPECT_FALSE(badge("Categories/Category_tea_mat")) << "a sub-category tab carries it instead";
 }
 
 TEST_F(ShopList, ItemsWhosePrerequisitesAreBoughtTogetherAllComeBack) {
