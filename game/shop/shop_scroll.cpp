@@ -324,6 +324,7 @@ void ShopScroll::AddCategoryMenu() {
 void ShopScroll::AddSubCategoryMenu(const std::string& category) {
     ClearTabs(m_subCategoryButtonList);
     m_subCategoryList.clear();
+    m_category = category;
     StoreManager* store = StoreManager::instance();
     const std::vector<std::string> names = m_shopType == SHOP_TYPE::currency ? store->Get_CurrencyShop_SubCategory(category)
                                            : m_shopType == SHOP_TYPE::material
@@ -373,8 +374,7 @@ std::vector<int> ShopScroll::CodesOf(const std::string& category, const std::str
 void ShopScroll::ChangeSubCategory(const std::string& category, const std::string& subCategory) {
     if (m_currentShopTypeItemsCodes.empty()) ReadShopCodes();
     // A caller may ask for another category's tab at once: its tabs come first.
-    if (category != m_category && m_categoryName.empty() && Has(m_categoryList, category) &&
-        !Has(m_subCategoryList, subCategory))
+    if (category != m_category && m_categoryName.empty() && Has(m_categoryList, category))
         AddSubCategoryMenu(category);
     m_category = category;
     m_subCategory = subCategory;
