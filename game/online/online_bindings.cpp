@@ -33,6 +33,9 @@ public:
     bool Is_PrevSeasonItem(const std::string& seasonCode) override {
         return SeasonPassManager::instance()->Is_PrevSeasonItem(seasonCode);
     }
+    bool Can_Display(const std::string& seasonCode) override {
+        return SeasonPassManager::instance()->Can_Display(seasonCode);
+    }
 };
 
 class KitMail : public StoreMail {

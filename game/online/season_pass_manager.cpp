@@ -4,6 +4,7 @@
 
 #include "engine/text/text.h"
 #include "game/core/provided.h"
+#include "game/core/time_manager.h"
 #include "game/items/item_manager.h"
 #include "game/ui/main/main_services.h"
 
@@ -35,6 +36,25 @@ bool SeasonPassManager::Is_PrevSeasonItem(const std::string& seasonCode) const {
     const std::optional<int> asked = SeasonNumber(seasonCode);
     engine::Debug::Log("SeasonPassManager: Is_PrevSeasonItem " + seasonCode + " in " + current);
     return now && asked && *now >= *asked;
+}
+
+namespace {
+// The last game day on which each past season's items are still sold.
+constexpr std::pair<const char*, int> kLastSaleDays[] = {
+    {"SP_2104", 20210601}, {"SP_2105", 20210629}, {"SP_2107", 20210727}, {"SP_2108", 20210828},
+    {"SP_2109", 20210926}, {"SP_2110", 20211026}, {"SP_2111", 20211123},
+};
+}  // namespace
+
+bool SeasonPassManager::Can_Display(const std::string& seasonCode, int gameDay) {
+    for (const auto& [code, lastDay] : kLastSaleDays)
+        if (seasonCode == code) return gameDay <= lastDay;
+    return true;
+}
+
+bool SeasonPassManager::Can_Display(const std::string& seasonCode) const {
+    const int gameDay = TimeManager::DateNumber(TimeManager::instance()->Get_GameDay_By_String());
+    return Can_Display(seasonCode, gameDay);
 }
 
 void SeasonPassManager::Get_Star_forPopup(int count) {

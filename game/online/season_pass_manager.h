@@ -18,6 +18,12 @@ public:
     // code's. False when either has no number after "_".
     // TODO(online): the season table decides which seasons there were.
     bool Is_PrevSeasonItem(const std::string& seasonCode) const;
+    // Whether a season's items may still be sold: false once the game day
+    // (yyyyMMdd) is past that season's last sale day; true for any other code.
+    // TODO(online): the season table decides the sale days.
+    bool Can_Display(const std::string& seasonCode) const;
+    // The same against a given game day, for checks.
+    static bool Can_Display(const std::string& seasonCode, int gameDay);
     engine::Handle<engine::GameObject> m_seasonPass;
     // The running season's code ("SP_2112"), set on the scene object; "" while
     // no season runs.

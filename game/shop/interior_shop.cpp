@@ -190,14 +190,8 @@ void SelectScroll_Shop::InitStoreSlotList(const std::vector<int>& codes, const s
         if (CanDisplay_Interior(code)) AddItem(code);
 }
 
-// TODO(shop): the shop list's interior rule (dated and season Notes) once it
-// lands; until then every code with an interior row and an item is listed.
-bool SelectScroll_Shop::CanDisplay_Interior(int itemCode) const {
-    if (!StoreManager::instance()->Get_InteriorShopData(itemCode)) return false;
-    if (ItemManager::instance()->Get_ItemInfo(itemCode)) return true;
-    engine::Debug::LogWarning("SelectScroll_Shop: item " + std::to_string(itemCode) + " is not in the item table");
-    return false;
-}
+// The carousel shows what the interior list would show.
+bool SelectScroll_Shop::CanDisplay_Interior(int itemCode) const { return ShopScroll::CanDisplay_Interior(itemCode); }
 
 void SelectScroll_Shop::AddItem(int itemCode) {
     engine::GameObject* cell = engine::Instantiate(m_itemObject.get(), m_root->transform());

@@ -367,8 +367,10 @@ ShopScroll* StoreManager::Get_CurrentSlotScroll() const {
     return list ? list->GetComponent<ShopScroll>() : nullptr;
 }
 
+// The filter box sits in the open list, not under the manager's own object.
 void StoreManager::ResetFilter() {
-    m_filterButton = GetComponentInChildren<ButtonFilter>(false);
+    engine::GameObject* list = m_currentSlotScroll.get();
+    m_filterButton = list ? list->GetComponentInChildren<ButtonFilter>(false) : nullptr;
     if (ButtonFilter* filter = m_filterButton.get()) filter->InitFilter();
 }
 

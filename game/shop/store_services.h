@@ -11,6 +11,8 @@ public:
     // Whether a season code ("SP_2105") names a season that has begun by now.
     // Unbound: false, so no season item changes its price.
     virtual bool Is_PrevSeasonItem(const std::string& seasonCode) { return false; }
+    // Whether that season's items are still on sale today. Unbound: true.
+    virtual bool Can_Display(const std::string& seasonCode) { return true; }
 };
 
 // The kit mail of the post box (online). Unbound: no mail, one log line.
