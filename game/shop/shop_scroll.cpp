@@ -250,8 +250,9 @@ engine::GameObject* ShopScroll::PoolSlot(Layout layout, size_t index) {
                        : layout == Layout::Banner       ? m_bannerSlotList
                        : layout == Layout::Long         ? m_longSlotList
                                                         : m_basicSlotList;
-    while (pool.size() <= index)
-        if (!NewSlot(layout)) return nullptr;
+    // Positions count every listed code, so a pool too short for one takes a
+    // single new slot rather than growing to the position.
+    if (pool.size() <= index) return NewSlot(layout);
     return pool[index].get();
 }
 
