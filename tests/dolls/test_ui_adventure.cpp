@@ -350,7 +350,7 @@ TEST_F(AdventureScreen, TheCapybaraDoublesTheLeafAndRestsHalfAnHour) {
     EXPECT_EQ(Count("Brave_Leaf"), leaves + 2);
     const std::string rest = General(UI_Adventure::kCapybaraKey);
     ASSERT_EQ(rest.rfind("rest,", 0), 0u) << rest;
-    EXPECT_NEAR(TimeManager::instance()->Calculate_TimeDiff(rest.substr(5)), 1800.0, 1.0);
+    EXPECT_NEAR(TimeManager::instance()->Calculate_TimeDiff(rest.substr(5)), 1800.0, 2.0);  // whole-second stamp plus the run
     EXPECT_TRUE(Called("Get_Star_forPopup 1"));
 }
 
