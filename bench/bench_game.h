@@ -5,9 +5,11 @@
 // figure measures the code and not a leftover save or a thread.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/json.h"
@@ -38,11 +40,9 @@ inline engine::EngineOptions BenchOptions(const std::string& persistentDir,
     return o;
 }
 
-// A data folder under dir like the shipped one whose material shop lists
-// `count` rows of category "doll", sub-category "cotton", one per item made
-// for it (codes 60000 on; a code repeated under a fresh key would be
-// dropped, so each row names an item of its own).
-inline std::string PaddedShopDataDir(const std::string& dir, int count) {
+// A data folder under dir that reads as the shipped one except for the
+// tables named in `own` (files of MySelfJson/), which the caller writes.
+inline std::filesystem::path LinkedDataDir(const std::string& dir, const std::vector<std::string>& own) {
     namespace fs = std::filesystem;
     const fs::path data = fs::path(dir) / "data";
     fs::create_directories(data / "MySelfJson");
@@ -50,9 +50,18 @@ inline std::string PaddedShopDataDir(const std::string& dir, int count) {
         if (entry.path().filename() != "MySelfJson")
             fs::create_directory_symlink(entry.path(), data / entry.path().filename());
     for (const auto& entry : fs::directory_iterator(fs::path(CAFE_GAME_DATA_DIR) / "MySelfJson"))
-        if (entry.path().filename() != "JsonShopData_Materior_cn.json" &&
-            entry.path().filename() != "JsonItemData_cn.json")
+        if (std::find(own.begin(), own.end(), entry.path().filename().string()) == own.end())
             fs::create_symlink(entry.path(), data / "MySelfJson" / entry.path().filename());
+    return data;
+}
+
+// A data folder under dir like the shipped one whose material shop lists
+// `count` rows of category "doll", sub-category "cotton", one per item made
+// for it (codes 60000 on; a code repeated under a fresh key would be
+// dropped, so each row names an item of its own).
+inline std::string PaddedShopDataDir(const std::string& dir, int count) {
+    namespace fs = std::filesystem;
+    const fs::path data = LinkedDataDir(dir, {"JsonShopData_Materior_cn.json", "JsonItemData_cn.json"});
     std::ifstream in(fs::path(CAFE_GAME_DATA_DIR) / "MySelfJson/JsonItemData_cn.json");
     engine::Json items = engine::Json::parse(in);
     engine::Json model = items.back();

@@ -30,14 +30,7 @@ Json QuestRow(const std::string& code, const std::string& kind) {
 }
 
 std::string QuestDataDir(const std::string& dir) {
-    const fs::path data = fs::path(dir) / "data";
-    fs::create_directories(data / "MySelfJson");
-    for (const auto& entry : fs::directory_iterator(CAFE_GAME_DATA_DIR))
-        if (entry.path().filename() != "MySelfJson")
-            fs::create_directory_symlink(entry.path(), data / entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(fs::path(CAFE_GAME_DATA_DIR) / "MySelfJson"))
-        if (entry.path().filename() != "JsonQuest_cn.json")
-            fs::create_symlink(entry.path(), data / "MySelfJson" / entry.path().filename());
+    const fs::path data = LinkedDataDir(dir, {"JsonQuest_cn.json"});
     Json rows = Json::array();
     for (int i = 1; i <= 5; ++i) rows.push_back(QuestRow("NQuest_010" + std::to_string(i), "NormalQuest"));
     rows.push_back(QuestRow("DQuest_0001", "DailyQuest"));

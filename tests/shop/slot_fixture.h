@@ -70,23 +70,11 @@ protected:
 
 private:
     void UseFixture() {
-        const fs::path shipped = CAFE_GAME_DATA_DIR;
         m_data = testing_support::FreshDir(testing_support::TestName() + "-slots");
-        for (const auto& entry : fs::directory_iterator(shipped)) {
-            const std::string name = entry.path().filename().string();
-            if (name != "MySelfJson" && name != "Json") fs::create_directory_symlink(entry.path(), m_data / name);
-        }
-        fs::create_directories(m_data / "MySelfJson");
-        fs::create_directories(m_data / "Json");
-        const char* replaced[] = {"JsonShopData_CurrencyShop_cn.json", "JsonShopData_Interior_cn.json",
-                                  "JsonItemData_cn.json", "JsonSimplePopupData_cn.json"};
-        for (const auto& entry : fs::directory_iterator(shipped / "MySelfJson")) {
-            const std::string name = entry.path().filename().string();
-            if (std::find(std::begin(replaced), std::end(replaced), name) == std::end(replaced))
-                fs::create_symlink(entry.path(), m_data / "MySelfJson" / name);
-        }
-        for (const auto& entry : fs::directory_iterator(shipped / "Json"))
-            fs::create_symlink(entry.path(), m_data / "Json" / entry.path().filename());
+        testing_support::LinkShippedData(m_data, {"MySelfJson/JsonShopData_CurrencyShop_cn.json",
+                                                  "MySelfJson/JsonShopData_Interior_cn.json",
+                                                  "MySelfJson/JsonItemData_cn.json",
+                                                  "MySelfJson/JsonSimplePopupData_cn.json", "Json/JsonItemPopup"});
         Write("MySelfJson/JsonShopData_CurrencyShop_cn.json", CurrencyRows());
         Write("MySelfJson/JsonShopData_Interior_cn.json", InteriorRows());
         Write("MySelfJson/JsonItemData_cn.json", ItemRows());

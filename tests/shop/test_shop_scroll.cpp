@@ -21,6 +21,7 @@
 #include "game/shop/store_manager.h"
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/popup_manager.h"
+#include "tests/support/shipped_tables.h"
 #include "tests/ui/main/main_scene_test.h"
 
 namespace {
@@ -66,17 +67,10 @@ protected:
         Launch();
     }
     void WriteTables(const std::string& today) {
-        const fs::path shipped = CAFE_GAME_DATA_DIR;
         const fs::path data = testing_support::FreshDir(testing_support::TestName() + "-lists");
-        for (const auto& entry : fs::directory_iterator(shipped))
-            if (entry.path().filename() != "MySelfJson")
-                fs::create_directory_symlink(entry.path(), data / entry.path().filename());
-        fs::create_directories(data / "MySelfJson");
-        for (const auto& entry : fs::directory_iterator(shipped / "MySelfJson")) {
-            const std::string name = entry.path().filename().string();
-            if (name.find("JsonShopData_") == std::string::npos)
-                fs::create_symlink(entry.path(), data / "MySelfJson" / name);
-        }
+        testing_support::LinkShippedData(data, {"MySelfJson/JsonShopData_Materior_cn.json",
+                                                "MySelfJson/JsonShopData_CurrencyShop_cn.json",
+                                                "MySelfJson/JsonShopData_Interior_cn.json"});
         Json material = Json::array();
         for (int code : kLongCodes) material.push_back(Row(code, "tea_mat", "long", "long", "dollar", "100"));
         material.push_back(Row(kTodayMenu, "tea_mat", "front", "material", "dollar", "5000"));

@@ -3,6 +3,8 @@
 // itself: a missing file fails the test and reads as null.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +40,36 @@ inline std::vector<std::string> CellPieces(const std::string& text) {
         parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
         if (at == std::string::npos) return parts;
         from = at + 1;
+    }
+}
+
+// Makes `dir` read as the shipped data folder except for the files named in
+// `replaced` (paths under it, "MySelfJson/JsonQuest_cn.json"), which the test
+// writes itself: a folder holding a replaced file is made anew with its other
+// files linked; every other entry is linked whole.
+inline void LinkShippedData(const std::filesystem::path& dir, const std::vector<std::string>& replaced) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = CAFE_GAME_DATA_DIR;
+    auto isReplaced = [&](const std::string& path) {
+        return std::find(replaced.begin(), replaced.end(), path) != replaced.end();
+    };
+    auto holdsReplaced = [&](const std::string& folder) {
+        return std::any_of(replaced.begin(), replaced.end(),
+                           [&](const std::string& path) { return path.rfind(folder + "/", 0) == 0; });
+    };
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(shipped)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_directory() || !holdsReplaced(name)) {
+            if (isReplaced(name)) continue;
+            entry.is_directory() ? fs::create_directory_symlink(entry.path(), dir / name)
+                                 : fs::create_symlink(entry.path(), dir / name);
+            continue;
+        }
+        fs::create_directories(dir / name);
+        for (const auto& file : fs::directory_iterator(entry.path()))
+            if (!isReplaced(name + "/" + file.path().filename().string()))
+                fs::create_symlink(file.path(), dir / name / file.path().filename());
     }
 }
 
