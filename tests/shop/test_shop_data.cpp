@@ -210,7 +210,8 @@ TEST_F(ShopData, EveryCurrencySlotCaptionIsKeptByItsPurchase) {
 }
 
 // A banner is priced by its item's currency-shop row and drawn from the
-// banner atlas; each such slot of the material shop has both.
+// banner atlas; each such slot of the material shop has both. An atlas entry
+// without its picture file draws a grey placeholder, so the file is checked too.
 TEST_F(ShopData, EveryBannerHasItsPictureAndItsPrice) {
     std::map<int, Json> currency;
     for (const Json& row : ShippedTable("MySelfJson/JsonShopData_CurrencyShop_cn.json"))
@@ -226,6 +227,8 @@ TEST_F(ShopData, EveryBannerHasItsPictureAndItsPrice) {
                                                           "banner_" + item->m_strMainSpriteName, true),
                   nullptr)
             << item->m_strVariableName;
+        const std::string picture = "Sprites/banner_" + item->m_strMainSpriteName + ".png";
+        EXPECT_TRUE(engine::files::Exists(std::string(CAFE_GAME_DATA_DIR) + "/" + picture)) << picture;
     }
     EXPECT_GT(banners, 0) << "the material shop has no banner";
 }
