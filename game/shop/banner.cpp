@@ -54,9 +54,13 @@ bool Banner::ReadRow() {
 
 void Banner::OnClick() {
     if (!ReadRow()) return;
+    engine::Handle<Banner> self(this);
     PopupManager::instance()->Initiate_SimplePopup(
-        m_info, kConfirmPopup, nullptr, [this] { Buy_CurrencyItem(); }, priceType, price,
-        ResourceManager::ATLAS::Item_Dummy);
+        m_info, kConfirmPopup, nullptr,
+        [self] {
+            if (Banner* banner = self.get()) banner->Buy_CurrencyItem();
+        },
+        priceType, price, ResourceManager::ATLAS::Item_Dummy);
 }
 
 // Paid like a slot: nothing at the item's maximum, a pack's contents through
