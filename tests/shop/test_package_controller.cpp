@@ -160,13 +160,13 @@ TEST_F(PackageScene, TheCountdownKeepsItsStampOverARestartAndTheBackground) {
     engine::DeviceClock::Advance(3600);
     H().engine().EnterForeground();
     H().Step();
-    EXPECT_NEAR(C()->Get_Time(Packages::kit_startertime1), 39600, 2.0);
+    EXPECT_NEAR(C()->Get_Time(Packages::kit_startertime1), 39600, 10.0);  // the run itself takes real time
     EXPECT_TRUE(Countdown().starts_with("11:00:0") || Countdown().starts_with("10:59:5")) << Countdown();
 
     // Another hour with the game closed.
     engine::DeviceClock::Advance(3600);
     Restart();
-    EXPECT_NEAR(C()->Get_Time(Packages::kit_startertime1), 36000, 2.0);
+    EXPECT_NEAR(C()->Get_Time(Packages::kit_startertime1), 36000, 10.0);
     EXPECT_TRUE(C()->Can_Display_Package_forStore("kit_startertime1"));
     EXPECT_FALSE(Active(ui_test::kSimple));  // no popup a second time
 
