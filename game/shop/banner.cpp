@@ -4,7 +4,6 @@
 #include "game/core/resource_manager.h"
 #include "game/shop/purchase_manager.h"
 #include "game/shop/store_manager.h"
-#include "game/ui/main/ui_main.h"
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/popup_manager.h"
 
@@ -75,11 +74,7 @@ bool Banner::Pay(bool hearts, int amount) {
         engine::Debug::Log("Banner: " + m_info->m_strVariableName + " is at its maximum; nothing paid");
         return false;
     }
-    if (!StoreManager::instance()->Pack_Item(m_itemCode) && !items->Add_Item(m_info, 1)) return false;
-    hearts ? items->SetHeart(items->Heart() - amount) : items->SetDollar(items->Dollar() - amount);
-    if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Instantiate_Toast(hearts ? "Heart" : "Dollar", -amount);
-    PopupManager::instance()->Initiate_ToastPopup("toast_0072");
-    return true;
+    return StoreManager::instance()->Grant_AndPay(m_info, hearts, amount);
 }
 
 void Banner::Buy_CurrencyItem() {

@@ -1,6 +1,7 @@
 // Buying and selling with dollars and hearts, and what a first-owned item
 // shows: its acquisition popup and, for a tea ingredient, its place on a
 // kitchen display.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "game/shop/inventory_scroll.h"
 #include "game/shop/store_manager.h"
 #include "game/ui/main/area_manager.h"
+#include "game/ui/main/ui_main.h"
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/popup_manager.h"
 
@@ -133,6 +135,17 @@ bool StoreManager::TryBuy(const ItemManager::ItemInfoPtr& item, unsigned unitPri
         items->SetHeart(paid);
     else
         items->SetDollar(paid);
+    return true;
+}
+
+bool StoreManager::Grant_AndPay(const ItemManager::ItemInfoPtr& item, bool hearts, int price) {
+    ItemManager* items = ItemManager::instance();
+    if (!item || (!Pack_Item(item->m_iItemCode) && !items->Add_Item(item, 1))) return false;
+    const int balance = hearts ? items->Heart() : items->Dollar();
+    const int paid = std::max(0, balance - std::max(0, price));
+    hearts ? items->SetHeart(paid) : items->SetDollar(paid);
+    if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Instantiate_Toast(hearts ? "Heart" : "Dollar", -price);
+    Toast("toast_0072");
     return true;
 }
 

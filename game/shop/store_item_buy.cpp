@@ -233,15 +233,11 @@ void ButtonStoreItem::WatchForReward(int itemCode) {
 
 void ButtonStoreItem::BuyRegular(const ItemManager::ItemInfoPtr& item, bool hearts, int price) {
     StoreManager* store = StoreManager::instance();
-    // A grant that fails is not paid.
-    if (!store->Pack_Item(item->m_iItemCode) && !Items().Add_Item(item, 1)) {
+    if (!store->Grant_AndPay(item, hearts, price)) {
         engine::Debug::LogWarning("ButtonStoreItem: " + item->m_strVariableName + " could not be granted; not paid");
         return;
     }
     Achivement();
-    ChangeMoney(hearts, -static_cast<std::int64_t>(price));
-    ShowHud(hearts, -price);
-    Toast("toast_0072");
     store->Init_Popup(item->m_strVariableName, false);
 }
 

@@ -130,6 +130,10 @@ public:
     bool Purchase_Item(const ItemManager::ItemInfoPtr& item, MoneyType type, int count);
     bool Purchase_Item(int itemCode, MoneyType type, int count);
     bool Purchase_Item(const ItemManager::ItemInfoPtr& item, MoneyType type, int count, unsigned cost);
+    // A shop slot's or banner's paid purchase, once the balance is known to
+    // cover it: a pack's contents (else the item once), then the price taken,
+    // shown spent and toasted "toast_0072". A failed grant is not paid: false.
+    bool Grant_AndPay(const ItemManager::ItemInfoPtr& item, bool hearts, int price);
     // Not enough money (or a total past the balance's range): the currency's
     // popup and false. Otherwise grants count (capped at the maximum, paid in
     // full) and pays; a failed grant is not paid.
