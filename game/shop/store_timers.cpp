@@ -3,7 +3,7 @@
 // the game day's roll-over that sends the subscription kit's daily mail and
 // ends it. Saved state is the cool times' end stamps and the two
 // "kit_subscription" keys; everything else is rebuilt when the scene loads.
-#include <array>
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/engine.h"
