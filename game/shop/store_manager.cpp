@@ -92,16 +92,19 @@ const std::string& FirstPrice(const MateriorShopData& row) {
 }
 }  // namespace
 
-void StoreManager::Awake() { EnsureLoaded(); }
+void StoreManager::Awake() {
+    EnsureLoaded();
+    Read_CoolTimes();
+}
 
 void StoreManager::Start() {
+    m_today = Parse_Date(TimeManager::instance()->Get_GameDay_By_String());
     Init_MateriorShopData();
     Init_InteriorShopData();
     if (ShopScroll* list = m_basicShopScroll.get()) list->Init_ShopScroll(ItemManager::SHOP_TYPE::material);
     if (ShopScroll* list = m_longShopScroll.get()) list->Init_ShopScroll(ItemManager::SHOP_TYPE::currency);
     if (ShopScroll* list = m_interiorShopScroll.get()) list->Init_ShopScroll(ItemManager::SHOP_TYPE::interior);
-    // TODO(shop): the game day and the subscription kit's daily mail come
-    // with the shop timers.
+    KitItemManage(TimeManager::instance()->Get_GameDay_By_String());
     StartRoutine(Timer());
 }
 

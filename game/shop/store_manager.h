@@ -212,6 +212,43 @@ public:
     void Init_MateriorShopData();
     void Init_InteriorShopData();
 
+    // ---- timers (store_timers.cpp) ----
+    // The special shop's four cool times in seconds: above 0 running, at or
+    // below 0 ready. They are read from their saved end stamps at creation
+    // and again on return to the foreground (frames stop in the background);
+    // a stamp that does not parse reads 0, so that category is ready.
+    float COOLTIME_FREE() const { return m_fCoolTime_Free; }
+    float COOLTIME_DOLL() const { return m_fCoolTime_Doll; }
+    float COOLTIME_HARVEST() const { return m_fCoolTime_Harvest; }
+    float COOLTIME_TEA() const { return m_fCoolTime_Tea; }
+    void SetCOOLTIME_FREE(float value) { m_fCoolTime_Free = value; }
+    void SetCOOLTIME_DOLL(float value) { m_fCoolTime_Doll = value; }
+    void SetCOOLTIME_HARVEST(float value) { m_fCoolTime_Harvest = value; }
+    void SetCOOLTIME_TEA(float value) { m_fCoolTime_Tea = value; }
+    void Read_CoolTimes();
+    // Each frame: the cool times run on the engine's frame time (a paused
+    // game clock does not stop them), the chat icon's "new" mark, the event
+    // widget once each time a category becomes ready, and the day roll-over.
+    void Update() override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool paused) override;
+    // The subscription's step for the game day of that stamp: on expiry the
+    // kit leaves the bag, the key is emptied and one last mail goes; else one
+    // mail a game day. True when a daily mail was sent.
+    bool KitItemManage(const std::string& localTime);
+    // Marks today's kit mail as sent.
+    void Take_SubscriptionItem();
+
+    float m_fCoolTime_Free = 0.0f;
+    float m_fCoolTime_Doll = 0.0f;
+    float m_fCoolTime_Harvest = 0.0f;
+    float m_fCoolTime_Tea = 0.0f;
+    int m_today = -1;
+    // The widget may be offered again (all four were running since it showed).
+    bool m_isFirst = true;
+    // Once false (only a locked feature's category was ready) no widget until a reload.
+    bool m_canWidget = true;
+
     // ---- scene fields ----
     engine::Handle<engine::GameObject> m_shopUI;
     engine::Handle<engine::GameObject> m_storePopup;
