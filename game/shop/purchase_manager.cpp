@@ -13,6 +13,7 @@
 #include "game/shop/purchase_price.h"
 #include "game/shop/reproduct_manager.h"
 #include "game/shop/sdk_manager.h"
+#include "game/shop/store_clients.h"  // store clients
 #include "game/shop/store_manager.h"
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/popup_manager.h"
@@ -286,7 +287,10 @@ void PurchaseManager::Take_OwedAnswers() {
     }
 }
 
-void PurchaseManager::Start() { Take_OwedAnswers(); }
+void PurchaseManager::Start() {
+    Take_OwedAnswers();
+    StoreClients::Attach(gameObject());  // store clients: connect, and go with the manager
+}
 
 // ---- granting ------------------------------------------------------------------------
 
