@@ -78,7 +78,7 @@ void Show_Refund(const char* type, int amount, const char* toast) {
 
 bool Shown(const engine::Handle<engine::GameObject>& screen) {
     const engine::GameObject* object = screen.get();
-    return object && object->activeSelf();
+    return object && object->activeInHierarchy();
 }
 
 void Hide(const engine::Handle<engine::GameObject>& screen) {
@@ -234,11 +234,7 @@ void ReproductManager::TurnOff_ReproductUI() {
 }
 
 bool ReproductManager::IsClose_ReproductUI() const {
-    const auto inHierarchy = [](const engine::Handle<engine::GameObject>& s) {
-        const engine::GameObject* o = s.get();
-        return o && o->activeInHierarchy();
-    };
-    return !inHierarchy(m_reproductUI) && !inHierarchy(m_reproductListUI);
+    return !Shown(m_reproductUI) && !Shown(m_reproductListUI);
 }
 
 void ReproductManager::Open_Reproduct() {

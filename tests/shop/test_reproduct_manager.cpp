@@ -97,10 +97,11 @@ TEST_F(Resale, TheAllInOneGrantsItsSubPackagesContentsButNotTheirItems) {
     engine::DeviceClock::SetFixedUtc(DateTime(2021, 12, 1, 3, 0, 0, engine::DateTimeKind::Utc));
     Launch();
     const int leaves = Count("Greentea_Leaf");
-    const int walls = Count("wall_1");
+    const int sofas = Count("sofa_1");
     EXPECT_TRUE(Manager().Buy_Product("package_all_2104"));
     EXPECT_EQ(Count("Greentea_Leaf"), leaves + 10);
-    EXPECT_EQ(Count("wall_1"), walls + 1);
+    EXPECT_EQ(Count("sofa_1"), sofas + 1);
+    EXPECT_LE(Count("wall_1"), 1);  // once only: owned already or granted once
     EXPECT_EQ(Count("package_all_2104"), 1);
     EXPECT_EQ(Count("package_tea_2104"), 0);
     EXPECT_EQ(Count("package_interior_2104"), 0);
