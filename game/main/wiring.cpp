@@ -45,6 +45,7 @@
 #include "game/shop/package_controller.h"
 #include "game/shop/shop_bindings.h"
 #include "game/shop/shop_scroll.h"
+#include "game/shop/store_clients.h"
 #include "game/shop/store_manager.h"
 #include "game/story/button_quest_chat.h"
 #include "game/story/quest_manager.h"
@@ -610,6 +611,12 @@ public:
     bool IsTurnOff_All() override { return StoreManager::instance()->IsTurnOff_All(); }
 };
 
+// The purchase manager's question which store installed the game.
+class CarrierMarket : public StoreMarket {
+public:
+    bool Is_Onestore() override { return GameManager::instance()->Get_Market() == GameManager::Market::Onestore; }
+};
+
 // The offers' question to the tutorials.
 class PackageTutorialCalls : public PackageTutorials {
 public:
@@ -632,6 +639,7 @@ void BindGameServices() {
 
     Provided<TitleServices>::BindStatic<Title>();
     Provided<PackageTutorials>::BindStatic<PackageTutorialCalls>();
+    Provided<StoreMarket>::BindStatic<CarrierMarket>();
     Provided<ItemEvents>::BindStatic<ItemEventRouter>();
     Provided<HubPanelTypes>::BindStatic<Panels>();
     Provided<VisitServices>::BindStatic<Visits>();

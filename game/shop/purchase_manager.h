@@ -28,7 +28,6 @@
 
 #include "game/core/singleton.h"
 
-// TODO(shop): the carrier store's clients come with the store purchase clients.
 class PurchaseManager : public Singleton<PurchaseManager> {
     ENGINE_COMPONENT(PurchaseManager, engine::Component)
 public:
