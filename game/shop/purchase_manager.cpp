@@ -84,12 +84,6 @@ void Toast(const std::string& code) {
     popups->Initiate_ToastPopup(popups->GetOutputContext(code));
 }
 
-void Card(int itemCode) {
-    PopupManager* popups = PopupManager::instance();
-    popups->Initiate_GettingPopup(popups->GetOutputContext("system_0188"), "system_0233", itemCode,
-                                  PopupManager::POPUP_TYPE::NORMAL);
-}
-
 // A request number as this save issues them; nothing for anything else.
 std::optional<int> RequestNumber(const std::string& text) {
     int n = 0;
@@ -338,6 +332,12 @@ bool PurchaseManager::Grant_Item(const std::string& itemName) {
     const bool added = items->Add_Item(info, 1);
     Card(info->m_iItemCode);
     return added;
+}
+
+void PurchaseManager::Card(int itemCode) {
+    PopupManager* popups = PopupManager::instance();
+    popups->Initiate_GettingPopup(popups->GetOutputContext("system_0188"), "system_0233", itemCode,
+                                  PopupManager::POPUP_TYPE::NORMAL);
 }
 
 bool PurchaseManager::Grant_Kit(const std::string& kitName) {

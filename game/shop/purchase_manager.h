@@ -112,6 +112,13 @@ public:
     };
     Request Get_Request() const;
 
+    // One of the item (false, logged, when the table lacks it) and its card.
+    static bool Grant_Item(const std::string& itemName);
+    // The kit's contents into the bag (false, logged, when the table lacks it).
+    static bool Grant_Kit(const std::string& kitName);
+    // The purchase's card of an item.
+    static void Card(int itemCode);
+
 protected:
     void Start() override;
 
@@ -122,6 +129,4 @@ private:
     void Take_PayAnswer(int code, const std::string& productId, const std::string& orderId,
                         const std::string& payload);
     bool Grant_Hearts(const std::string& productId, int hearts);
-    bool Grant_Item(const std::string& itemName);
-    bool Grant_Kit(const std::string& kitName);
 };

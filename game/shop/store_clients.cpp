@@ -44,12 +44,6 @@ bool Contains(const std::vector<std::string>& list, const std::string& id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
-void Card(int itemCode) {
-    PopupManager* popups = PopupManager::instance();
-    popups->Initiate_GettingPopup(popups->GetOutputContext("system_0188"), "system_0233", itemCode,
-                                  PopupManager::POPUP_TYPE::NORMAL);
-}
-
 // Hearts, "Heart_Info" grown by "/" and the id, and the purchase date.
 void Grant_Hearts(int hearts, const std::string& infoId) {
     ItemManager* items = ItemManager::instance();
@@ -57,27 +51,6 @@ void Grant_Hearts(int hearts, const std::string& infoId) {
     SaveManager* save = SaveManager::instance();
     save->Save_GeneralInfo(StoreClients::kHeartInfoKey, save->Get_GeneralInfo(StoreClients::kHeartInfoKey) + "/" + infoId);
     PM::Stamp_BuyHeartDate();
-}
-
-bool Grant_Item(const std::string& itemName, bool card) {
-    ItemManager* items = ItemManager::instance();
-    const ItemManager::ItemInfoPtr info = items->Get_ItemInfo(itemName);
-    if (!info) {
-        StoreClients::SendLog(StoreClients::TAG, "the item table lacks " + itemName + "; nothing granted");
-        return false;
-    }
-    const bool added = items->Add_Item(info, 1);
-    if (card) Card(info->m_iItemCode);
-    return added;
-}
-
-bool Grant_Kit(const std::string& kitName) {
-    const ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(kitName);
-    if (!info) {
-        StoreClients::SendLog(StoreClients::TAG, "the item table lacks " + kitName + "; nothing granted");
-        return false;
-    }
-    return StoreManager::instance()->Pack_Item(info->m_iItemCode);
 }
 
 // The general interface's kits: the purchase manager's fifteen but the subscription.
@@ -319,14 +292,14 @@ bool StoreClients::Grant_OneStore(const std::string& productId) {
         return true;
     }
     if (Contains({PM::kit_startertea, PM::kit_servebuster1, PM::kit_servebuster2, PM::kit_korea8282}, productId))
-        return Grant_Kit(productId);
+        return PM::Grant_Kit(productId);
     if (productId == PM::kit_subscription) {
-        const bool granted = Grant_Kit(productId);
+        const bool granted = PM::Grant_Kit(productId);
         SaveManager::instance()->Save_GeneralInfo(kSubscriptionInfoKey, productId);
         return granted;
     }
-    if (productId == PM::seasonpass) return Grant_Item("SeasonPass", true);
-    if (productId == PM::deco_kitty) return Grant_Item(PM::deco_kitty, true);
+    if (productId == PM::seasonpass) return PM::Grant_Item("SeasonPass");
+    if (productId == PM::deco_kitty) return PM::Grant_Item(PM::deco_kitty);
     return false;
 }
 
@@ -374,18 +347,18 @@ bool StoreClients::ProcessPurchase(const std::string& productId, const std::stri
     if (const HeartGrant* heart = HeartOf(productId)) {
         Grant_Hearts(heart->hearts, transactionId);
         if (const ItemManager::ItemInfoPtr bundle = ItemManager::instance()->Get_ItemInfo(productId))
-            Card(bundle->m_iItemCode);
+            PM::Card(bundle->m_iItemCode);
         granted = true;
     } else if (productId == PM::kit_subscription) {
-        granted = Grant_Kit(productId);
+        granted = PM::Grant_Kit(productId);
         SaveManager::instance()->Save_GeneralInfo(kSubscriptionInfoKey, transactionId);
     } else if (Contains(GeneralKits(), productId)) {
-        granted = Grant_Kit(productId);
+        granted = PM::Grant_Kit(productId);
     } else if (productId == PM::seasonpass) {
-        granted = Grant_Item("SeasonPass", true);
+        granted = PM::Grant_Item("SeasonPass");
     } else if (Contains({PM::deco_kitty, PM::deco_doggy, PM::deco_steampunk, PM::deco_deepsea, PM::SeasonPass_2105},
                         productId)) {
-        granted = Grant_Item(productId, true);
+        granted = PM::Grant_Item(productId);
     } else if (Contains(PM::RePackageIds(), productId)) {
         granted = ReproductManager::instance()->Buy_Product(productId);
     }
