@@ -10,6 +10,7 @@
 #include "game/core/json_manager.h"
 #include "game/core/tables/table_fill.h"
 #include "game/core/time_manager.h"
+#include "game/shop/reproduct_ui.h"
 #include "game/shop/store_manager.h"
 #include "game/ui/main/ui_main.h"
 #include "game/ui/popups/popup_manager.h"
@@ -217,7 +218,8 @@ const ReproductManager::ItemData* ReproductManager::Find_ItemData(const std::str
 void ReproductManager::Start() {
     GetReProductDataFromJson();
     Init_ReproductManager();
-    // TODO(shop): ReproductListUI::Init_List(PackageDict()) once the week list screen lands.
+    if (engine::GameObject* list = m_reproductListUI.get())
+        if (auto* ui = list->GetComponent<ReproductListUI>()) ui->Init_List(PackageDict());
 }
 
 void ReproductManager::Update() {
@@ -285,6 +287,36 @@ void ReproductManager::Grant_List(const std::string& packageName, Refunds& refun
     }
 }
 
+void ReproductManager::Collect_Overlap(const std::string& packageName, Overlap& into) {
+    const auto list = ItemDict().find(packageName);
+    if (list == m_itemDict.end()) return;
+    ItemManager* items = ItemManager::instance();
+    for (const auto& [code, count] : list->second) {
+        const ItemManager::ItemInfoPtr record = items->Get_ItemInfo(code);
+        const ItemData* data = Find_ItemData(packageName, code);
+        const Verdict verdict = Classify(record.get(), data);
+        if (verdict == Verdict::Grant) continue;
+        if (verdict != Verdict::Refund) {
+            Log(verdict, code);
+            continue;
+        }
+        into.names.push_back(record->m_strKorName);
+        int& sum = data->m_priceType == "heart" ? into.hearts : into.dollars;
+        sum = engine::SaturatingAdd32(sum, std::max(data->m_price, 0));
+    }
+}
+
+std::vector<std::string> ReproductManager::SubPackageNames(const std::string& season) {
+    std::vector<std::string> names;
+    for (const char* sub : kSubPackages) names.push_back(sub + season);
+    return names;
+}
+
+bool ReproductManager::IsOwned(const std::string& name) {
+    const ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(name);
+    return info && info->m_iItemCount > 0;
+}
+
 void ReproductManager::Finish(const std::string& packageName, const Refunds& refunds) {
     ItemManager* items = ItemManager::instance();
     PopupManager* popups = PopupManager::instance();
@@ -301,7 +333,9 @@ void ReproductManager::Finish(const std::string& packageName, const Refunds& ref
         items->SetDollar(engine::SaturatingAdd32(items->Dollar(), refunds.dollars));
         Show_Refund("Dollar", refunds.dollars, "toast_0261");
     }
-    // TODO(shop): ReproductUI::Refresh of the bundle screen once it lands.
+    // The screens keep no purchase state: the shown bundle re-reads the counts.
+    if (engine::GameObject* screen = m_reproductUI.get())
+        if (auto* ui = screen->GetComponent<ReproductUI>(); ui && screen->activeInHierarchy()) ui->Refresh();
 }
 
 bool ReproductManager::Buy_Product(int itemCode) {

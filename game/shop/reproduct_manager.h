@@ -92,6 +92,21 @@ public:
     bool Buy_Product(const std::string& packageName);
     bool Pack_Product(const std::string& packageName);
 
+    // What a purchase of a sub-package would refund: the owned once-only
+    // items with a usable refund row, their names and the sums. Sorted by
+    // Classify, as the check and the grants sort them; other owned
+    // once-only items and unknown codes are left out with a log line.
+    struct Overlap {
+        std::vector<std::string> names;
+        int hearts = 0;
+        int dollars = 0;  // hundredths
+    };
+    void Collect_Overlap(const std::string& packageName, Overlap& into);
+    // The sub-package names of a bundle's season, tea, doll, interior.
+    static std::vector<std::string> SubPackageNames(const std::string& season);
+    // The bundle or sub-package's own item is owned.
+    static bool IsOwned(const std::string& name);
+
     engine::Handle<engine::GameObject> m_reproductUI;
     engine::Handle<engine::GameObject> m_reproductListUI;
     PACKAGE_NAME m_currentPackageName = PACKAGE_NAME::END;
