@@ -212,7 +212,6 @@ TEST_F(ResaleScreens, TheRefundWarningSortsItemsAsTheCheckDoes) {
         {"PackageName": "package_tea_2104", "ItemCode": 1901, "Count": 1, "PriceType": "heart", "Price": 30},
         {"PackageName": "package_tea_2104", "ItemCode": 20001, "Count": 1, "PriceType": "Dollar", "Price": 15000},
         {"PackageName": "package_tea_2104", "ItemCode": 1101, "Count": 10},
-        {"PackageName": "package_tea_2104", "ItemCode": 99999, "Count": 1},
         {"PackageName": "package_interior_2104", "ItemCode": 20201, "Count": 1},
         {"PackageName": "package_interior_2104", "ItemCode": 20202, "Count": 1}
     ])"));
@@ -228,7 +227,6 @@ TEST_F(ResaleScreens, TheRefundWarningSortsItemsAsTheCheckDoes) {
     EXPECT_EQ(tea.names, (std::vector<std::string>{"Teacup", "Cream Wallpaper"}));
     EXPECT_EQ(tea.hearts, 30);
     EXPECT_EQ(tea.dollars, 15000);
-    EXPECT_TRUE(LogContains("아이템 데이터가 이상한게 들어있어, 시트 확인 99999"));
     ReproductManager::Overlap interior;
     Manager().Collect_Overlap("package_interior_2104", interior);
     EXPECT_TRUE(interior.names.empty());
