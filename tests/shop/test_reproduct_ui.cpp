@@ -28,11 +28,11 @@ constexpr const char* kList = "Canvas/ReproductList";
 
 // The three questions, with bodies that tell them apart.
 const Json kPopupRows = Json::parse(R"({
-  "simplepopup112": {"IconImage": "", "TitleCode": "t112", "ContentCode": "ask buy {0}", "PriceType": "",
+  "simplepopup112": {"IconImage": "", "TitleCode": "t112", "ContentCode": "ask buy", "PriceType": "",
                      "PackageName": "", "Buffcount": "", "LeftButtonCode": "caption_buy", "LeftButtonSmallCode": "",
                      "LeftButtonType": "button_green", "LeftButtonIcon": "", "RightButtonCode": "caption_cancel",
                      "RightButtonSmallCode": "", "RightButtonOutline": "button_normal", "RightButtonIcon": "", "Note": ""},
-  "simplepopup113": {"IconImage": "", "TitleCode": "t113", "ContentCode": "ask first {0}", "PriceType": "",
+  "simplepopup113": {"IconImage": "", "TitleCode": "t113", "ContentCode": "ask first", "PriceType": "",
                      "PackageName": "", "Buffcount": "", "LeftButtonCode": "caption_buy", "LeftButtonSmallCode": "",
                      "LeftButtonType": "button_green", "LeftButtonIcon": "", "RightButtonCode": "caption_cancel",
                      "RightButtonSmallCode": "", "RightButtonOutline": "button_normal", "RightButtonIcon": "", "Note": ""},
@@ -175,9 +175,9 @@ TEST_F(ResaleScreens, APanelAsksThenHandsItsIdToThePurchaseManager) {
     Open();
     // Nothing of the week owned: the first question, then the purchase question.
     ASSERT_TRUE(H().Tap(At("Tea/Buy")));
-    EXPECT_EQ(Asked().rfind("ask first", 0), 0u) << Asked();
+    EXPECT_EQ(Asked(), "ask first");
     Answer();
-    EXPECT_EQ(Asked().rfind("ask buy", 0), 0u) << Asked();
+    EXPECT_EQ(Asked(), "ask buy");
     Answer();
     // The re-sale ids are no video product and have no price: refused, nothing granted.
     EXPECT_TRUE(LogContains("BuyProductID package_tea_2104"));
@@ -193,9 +193,15 @@ TEST_F(ResaleScreens, APanelAsksThenHandsItsIdToThePurchaseManager) {
     EXPECT_FALSE(Bought("Interior/Buy"));
     ClosePopups();
 
-    // Another set owned: straight to the purchase question; the bought ones ask nothing.
+    // Another set owned: straight to the purchase question, or to the refund
+    // warning while the once-only wall is owned; the bought ones ask nothing.
+    Items().Get_ItemInfo("wall_1")->m_iItemCount = 0;
     ASSERT_TRUE(H().Tap(At("Interior/Buy")));
-    EXPECT_EQ(Asked().rfind("ask buy", 0), 0u) << Asked();
+    EXPECT_EQ(Asked(), "ask buy");
+    Dismiss();
+    Own("wall_1");
+    ASSERT_TRUE(H().Tap(At("Interior/Buy")));
+    EXPECT_EQ(Asked(), "refund Cream Wallpaper");
     Dismiss();
     for (const char* bought : {"Tea/Buy", "BuyAll"}) {
         ASSERT_TRUE(H().Tap(At(bought)));
@@ -267,7 +273,8 @@ TEST_F(ResaleScreens, AnEmptyDollSetIsHiddenAndLeavesBuyAllToTheOthers) {
     EXPECT_TRUE(Active(At("Interior")));
     EXPECT_TRUE(Manager().Buy_Checker("package_doll_2107"));
     ASSERT_TRUE(H().Tap(At("BuyAll")));
-    EXPECT_EQ(Asked().rfind("ask buy", 0), 0u) << Asked();
+    // A new game owns the interior set's bookshelf and fern: buy-all warns about both.
+    EXPECT_EQ(Asked(), "refund Bookshelf, Potted Fern");
     Answer();
     EXPECT_TRUE(LogContains("BuyProductID package_all_2107"));
 }
