@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/text/datetime.h"
+#include "engine/text/format.h"
 #include "game/items/item_manager.h"
 #include "game/shop/purchase_manager.h"
 #include "game/shop/reproduct_manager.h"
@@ -241,6 +242,9 @@ TEST_F(ResaleScreens, TheRefundWarningSortsItemsAsTheCheckDoes) {
     ASSERT_TRUE(H().Tap(At("Tea/Buy")));
     Answer();
     EXPECT_EQ(Asked(), "refund Teacup, Cream Wallpaper");
+    const std::string popup = ui_test::kSimple;
+    EXPECT_EQ(TextAt(popup + "/Money/SmallTextNormal"), "30");
+    EXPECT_EQ(TextAt(popup + "/Money2/SmallTextNormal"), engine::FormatMoney(15000));
     Answer();
     EXPECT_TRUE(LogContains("BuyProductID package_tea_2104"));
     Dismiss();
