@@ -271,7 +271,8 @@ bool ReproductManager::Buy_Checker(const std::string& packageName) {
     return true;
 }
 
-void ReproductManager::Grant_List(const std::string& packageName, Refunds& refunds) {
+void ReproductManager::Sort_List(const std::string& packageName, Overlap& refunds,
+                                 const std::function<void(const ItemManager::ItemInfoPtr&, int)>& grant) {
     const auto list = ItemDict().find(packageName);
     if (list == m_itemDict.end()) return;
     ItemManager* items = ItemManager::instance();
@@ -279,31 +280,20 @@ void ReproductManager::Grant_List(const std::string& packageName, Refunds& refun
         const ItemManager::ItemInfoPtr record = items->Get_ItemInfo(code);
         const ItemData* data = Find_ItemData(packageName, code);
         const Verdict verdict = Classify(record.get(), data);
-        if (verdict == Verdict::Grant) items->Add_Item(record, static_cast<uint32_t>(std::max(count, 0)));
-        else if (verdict == Verdict::Refund) {
+        if (verdict == Verdict::Grant) {
+            if (grant) grant(record, count);
+        } else if (verdict == Verdict::Refund) {
+            refunds.names.push_back(record->m_strKorName);
             int& sum = data->m_priceType == "heart" ? refunds.hearts : refunds.dollars;
             sum = engine::SaturatingAdd32(sum, std::max(data->m_price, 0));
-        } else Log(verdict, code);
+        } else {
+            Log(verdict, code);
+        }
     }
 }
 
 void ReproductManager::Collect_Overlap(const std::string& packageName, Overlap& into) {
-    const auto list = ItemDict().find(packageName);
-    if (list == m_itemDict.end()) return;
-    ItemManager* items = ItemManager::instance();
-    for (const auto& [code, count] : list->second) {
-        const ItemManager::ItemInfoPtr record = items->Get_ItemInfo(code);
-        const ItemData* data = Find_ItemData(packageName, code);
-        const Verdict verdict = Classify(record.get(), data);
-        if (verdict == Verdict::Grant) continue;
-        if (verdict != Verdict::Refund) {
-            Log(verdict, code);
-            continue;
-        }
-        into.names.push_back(record->m_strKorName);
-        int& sum = data->m_priceType == "heart" ? into.hearts : into.dollars;
-        sum = engine::SaturatingAdd32(sum, std::max(data->m_price, 0));
-    }
+    Sort_List(packageName, into, nullptr);
 }
 
 std::vector<std::string> ReproductManager::SubPackageNames(const std::string& season) {
@@ -317,7 +307,7 @@ bool ReproductManager::IsOwned(const std::string& name) {
     return info && info->m_iItemCount > 0;
 }
 
-void ReproductManager::Finish(const std::string& packageName, const Refunds& refunds) {
+void ReproductManager::Finish(const std::string& packageName, const Overlap& refunds) {
     ItemManager* items = ItemManager::instance();
     PopupManager* popups = PopupManager::instance();
     if (const ItemManager::ItemInfoPtr own = items->Get_ItemInfo(packageName)) {
@@ -347,8 +337,11 @@ bool ReproductManager::Buy_Product(const std::string& packageName) {
     if (!IsAllInOne(packageName)) return Pack_Product(packageName);
     // The all-in-one grants its sub-packages' contents, not their own items.
     const std::string season = Suffix(packageName);
-    Refunds refunds;
-    for (const char* sub : kSubPackages) Grant_List(sub + season, refunds);
+    const auto add = [](const ItemManager::ItemInfoPtr& record, int count) {
+        ItemManager::instance()->Add_Item(record, static_cast<uint32_t>(std::max(count, 0)));
+    };
+    Overlap refunds;
+    for (const char* sub : kSubPackages) Sort_List(sub + season, refunds, add);
     Finish(packageName, refunds);
     return true;
 }
@@ -360,8 +353,11 @@ bool ReproductManager::Pack_Product(const std::string& packageName) {
     }
     // Checked whole first, so a refused sub-package grants nothing at all.
     if (!Buy_Checker(packageName)) return false;
-    Refunds refunds;
-    Grant_List(packageName, refunds);
+    const auto add = [](const ItemManager::ItemInfoPtr& record, int count) {
+        ItemManager::instance()->Add_Item(record, static_cast<uint32_t>(std::max(count, 0)));
+    };
+    Overlap refunds;
+    Sort_List(packageName, refunds, add);
     Finish(packageName, refunds);
     return true;
 }

@@ -10,6 +10,7 @@
 // is refunded from its table row; one without a usable refund row is
 // refused by the check, skipped by grants, and stops a sub-package before
 // anything is granted. Data faults go to the debug log, never a throw.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -114,13 +115,11 @@ public:
 private:
     void GetReProductDataFromJson();
     const ItemData* Find_ItemData(const std::string& packageName, int code);
-    struct Refunds {
-        int hearts = 0;
-        int dollars = 0;
-    };
-    // Grants one list's grant items and sums its refunds; skips the rest with a log line.
-    void Grant_List(const std::string& packageName, Refunds& refunds);
-    void Finish(const std::string& packageName, const Refunds& refunds);
+    // Sorts one list's items: refunds into `refunds`, grant items to `grant`
+    // (none: only sorted), the rest skipped with a log line.
+    void Sort_List(const std::string& packageName, Overlap& refunds,
+                   const std::function<void(const ItemManager::ItemInfoPtr&, int)>& grant);
+    void Finish(const std::string& packageName, const Overlap& refunds);
 
     std::string m_currentPackageCode;
     std::vector<Window> m_dates;
