@@ -10,6 +10,7 @@
 #include "game/core/json_manager.h"
 #include "game/core/tables/table_fill.h"
 #include "game/core/time_manager.h"
+#include "game/shop/reproduct_ui.h"
 #include "game/shop/store_manager.h"
 #include "game/ui/main/ui_main.h"
 #include "game/ui/popups/popup_manager.h"
@@ -217,7 +218,8 @@ const ReproductManager::ItemData* ReproductManager::Find_ItemData(const std::str
 void ReproductManager::Start() {
     GetReProductDataFromJson();
     Init_ReproductManager();
-    // TODO(shop): ReproductListUI::Init_List(PackageDict()) once the week list screen lands.
+    if (engine::GameObject* list = m_reproductListUI.get())
+        if (auto* ui = list->GetComponent<ReproductListUI>()) ui->Init_List(PackageDict());
 }
 
 void ReproductManager::Update() {
@@ -269,7 +271,8 @@ bool ReproductManager::Buy_Checker(const std::string& packageName) {
     return true;
 }
 
-void ReproductManager::Grant_List(const std::string& packageName, Refunds& refunds) {
+void ReproductManager::Sort_List(const std::string& packageName, Overlap& refunds,
+                                 const std::function<void(const ItemManager::ItemInfoPtr&, int)>& grant) {
     const auto list = ItemDict().find(packageName);
     if (list == m_itemDict.end()) return;
     ItemManager* items = ItemManager::instance();
@@ -277,15 +280,34 @@ void ReproductManager::Grant_List(const std::string& packageName, Refunds& refun
         const ItemManager::ItemInfoPtr record = items->Get_ItemInfo(code);
         const ItemData* data = Find_ItemData(packageName, code);
         const Verdict verdict = Classify(record.get(), data);
-        if (verdict == Verdict::Grant) items->Add_Item(record, static_cast<uint32_t>(std::max(count, 0)));
-        else if (verdict == Verdict::Refund) {
+        if (verdict == Verdict::Grant) {
+            if (grant) grant(record, count);
+        } else if (verdict == Verdict::Refund) {
+            refunds.names.push_back(record->m_strKorName);
             int& sum = data->m_priceType == "heart" ? refunds.hearts : refunds.dollars;
             sum = engine::SaturatingAdd32(sum, std::max(data->m_price, 0));
-        } else Log(verdict, code);
+        } else {
+            Log(verdict, code);
+        }
     }
 }
 
-void ReproductManager::Finish(const std::string& packageName, const Refunds& refunds) {
+void ReproductManager::Collect_Overlap(const std::string& packageName, Overlap& into) {
+    Sort_List(packageName, into, nullptr);
+}
+
+std::vector<std::string> ReproductManager::SubPackageNames(const std::string& season) {
+    std::vector<std::string> names;
+    for (const char* sub : kSubPackages) names.push_back(sub + season);
+    return names;
+}
+
+bool ReproductManager::IsOwned(const std::string& name) {
+    const ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(name);
+    return info && info->m_iItemCount > 0;
+}
+
+void ReproductManager::Finish(const std::string& packageName, const Overlap& refunds) {
     ItemManager* items = ItemManager::instance();
     PopupManager* popups = PopupManager::instance();
     if (const ItemManager::ItemInfoPtr own = items->Get_ItemInfo(packageName)) {
@@ -301,7 +323,9 @@ void ReproductManager::Finish(const std::string& packageName, const Refunds& ref
         items->SetDollar(engine::SaturatingAdd32(items->Dollar(), refunds.dollars));
         Show_Refund("Dollar", refunds.dollars, "toast_0261");
     }
-    // TODO(shop): ReproductUI::Refresh of the bundle screen once it lands.
+    // The screens keep no purchase state: the shown bundle re-reads the counts.
+    if (engine::GameObject* screen = m_reproductUI.get())
+        if (auto* ui = screen->GetComponent<ReproductUI>(); ui && screen->activeInHierarchy()) ui->Refresh();
 }
 
 bool ReproductManager::Buy_Product(int itemCode) {
@@ -313,8 +337,11 @@ bool ReproductManager::Buy_Product(const std::string& packageName) {
     if (!IsAllInOne(packageName)) return Pack_Product(packageName);
     // The all-in-one grants its sub-packages' contents, not their own items.
     const std::string season = Suffix(packageName);
-    Refunds refunds;
-    for (const char* sub : kSubPackages) Grant_List(sub + season, refunds);
+    const auto add = [](const ItemManager::ItemInfoPtr& record, int count) {
+        ItemManager::instance()->Add_Item(record, static_cast<uint32_t>(std::max(count, 0)));
+    };
+    Overlap refunds;
+    for (const char* sub : kSubPackages) Sort_List(sub + season, refunds, add);
     Finish(packageName, refunds);
     return true;
 }
@@ -326,8 +353,11 @@ bool ReproductManager::Pack_Product(const std::string& packageName) {
     }
     // Checked whole first, so a refused sub-package grants nothing at all.
     if (!Buy_Checker(packageName)) return false;
-    Refunds refunds;
-    Grant_List(packageName, refunds);
+    const auto add = [](const ItemManager::ItemInfoPtr& record, int count) {
+        ItemManager::instance()->Add_Item(record, static_cast<uint32_t>(std::max(count, 0)));
+    };
+    Overlap refunds;
+    Sort_List(packageName, refunds, add);
     Finish(packageName, refunds);
     return true;
 }

@@ -10,6 +10,7 @@
 // is refunded from its table row; one without a usable refund row is
 // refused by the check, skipped by grants, and stops a sub-package before
 // anything is granted. Data faults go to the debug log, never a throw.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -92,6 +93,21 @@ public:
     bool Buy_Product(const std::string& packageName);
     bool Pack_Product(const std::string& packageName);
 
+    // What a purchase of a sub-package would refund: the owned once-only
+    // items with a usable refund row, their names and the sums. Sorted by
+    // Classify, as the check and the grants sort them; other owned
+    // once-only items and unknown codes are left out with a log line.
+    struct Overlap {
+        std::vector<std::string> names;
+        int hearts = 0;
+        int dollars = 0;  // hundredths
+    };
+    void Collect_Overlap(const std::string& packageName, Overlap& into);
+    // The sub-package names of a bundle's season, tea, doll, interior.
+    static std::vector<std::string> SubPackageNames(const std::string& season);
+    // The bundle or sub-package's own item is owned.
+    static bool IsOwned(const std::string& name);
+
     engine::Handle<engine::GameObject> m_reproductUI;
     engine::Handle<engine::GameObject> m_reproductListUI;
     PACKAGE_NAME m_currentPackageName = PACKAGE_NAME::END;
@@ -99,13 +115,11 @@ public:
 private:
     void GetReProductDataFromJson();
     const ItemData* Find_ItemData(const std::string& packageName, int code);
-    struct Refunds {
-        int hearts = 0;
-        int dollars = 0;
-    };
-    // Grants one list's grant items and sums its refunds; skips the rest with a log line.
-    void Grant_List(const std::string& packageName, Refunds& refunds);
-    void Finish(const std::string& packageName, const Refunds& refunds);
+    // Sorts one list's items: refunds into `refunds`, grant items to `grant`
+    // (none: only sorted), the rest skipped with a log line.
+    void Sort_List(const std::string& packageName, Overlap& refunds,
+                   const std::function<void(const ItemManager::ItemInfoPtr&, int)>& grant);
+    void Finish(const std::string& packageName, const Overlap& refunds);
 
     std::string m_currentPackageCode;
     std::vector<Window> m_dates;
