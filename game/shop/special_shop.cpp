@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/math/mathf.h"
+#include "engine/math/random.h"
 #include "engine/text/format.h"
 #include "engine/text/text.h"
 #include "engine/world/world_render.h"
@@ -227,7 +228,8 @@ void SpecialShopUI::OnEnable() {
 void SpecialShopUI::ShowResaleNotice() {
     const std::string code = ReproductManager::instance()->CurrentPackageCode();
     if (code == "end" || code.empty() || !General("SpecialFirstOpen_" + code).empty()) return;
-    PopupManager::instance()->Initiate_SimplePopup_changeIcon("simplepopup116", [this] { DontSee(); }, nullptr,
+    engine::Handle<SpecialShopUI> self = this;
+    PopupManager::instance()->Initiate_SimplePopup_changeIcon("simplepopup116", [self] { if (SpecialShopUI* s = self.get()) s->DontSee(); }, nullptr,
                                                               ResourceManager::ATLAS::Item_Dummy,
                                                               "SeasonPass_SP_" + code);
 }
@@ -316,9 +318,11 @@ void SpecialShopUI::OnClick_Button() {
         return;
     }
     Toast("toast_0134");
-    PopupManager::instance()->Initiate_SimplePopup("simplepopup17", [this] { Show_AD(); },
-                                                   [this] { Use_PenguinPhone(); }, ResourceManager::ATLAS::Item_Dummy,
-                                                   "", 0, "");
+    engine::Handle<SpecialShopUI> self = this;
+    PopupManager::instance()->Initiate_SimplePopup(
+        "simplepopup17", [self] { if (SpecialShopUI* s = self.get()) s->Show_AD(); },
+        [self] { if (SpecialShopUI* s = self.get()) s->Use_PenguinPhone(); }, ResourceManager::ATLAS::Item_Dummy, "", 0,
+        "");
 }
 
 void SpecialShopUI::OpenNewPack() {
@@ -370,7 +374,10 @@ void SpecialShopUI::Close_PackAnim() {
 void SpecialShopUI::Show_AD() {
     engine::Debug::Log("Show_AD");
     // The reset lands on whichever category is selected when the video returns.
-    SDKManager::instance()->Show_Reward_Ad([this] { Init_Time(); });
+    engine::Handle<SpecialShopUI> self = this;
+    SDKManager::Instance()->Show_Reward_Ad([self] {
+        if (SpecialShopUI* screen = self.get()) screen->Init_Time();
+    });
 }
 
 void SpecialShopUI::Init_Time() {

@@ -67,7 +67,10 @@ void Button_SpecialStoreItem::OnClick() {
     if (!info) return;
     const bool free = m_category == CATEGORY::FREE;
     PopupManager::instance()->Initiate_SimplePopup(info, free ? "simplepopup30" : "simplepopup29", nullptr,
-                                                   [this, free] { free ? Get() : Buy(); }, ATLAS::Item_Dummy,
+                                                   [self = engine::Handle<Button_SpecialStoreItem>(this), free] {
+                                                       if (Button_SpecialStoreItem* item = self.get()) free ? item->Get() : item->Buy();
+                                                   },
+                                                   ATLAS::Item_Dummy,
                                                    m_priceType, m_totalCost);
 }
 

@@ -2,6 +2,7 @@
 // it draws, prices and keeps in the general info.
 #include <algorithm>
 
+#include "engine/math/random.h"
 #include "engine/text/text.h"
 #include "game/core/provided.h"
 #include "game/core/core_services.h"
