@@ -25,6 +25,9 @@
 #include "game/ui/widgets/button_popup.h"
 
 ENGINE_REGISTER(SpecialShopUI) {
+    t.Field("m_category", &SpecialShopUI::m_category);
+    t.Field("m_time", &SpecialShopUI::m_time);
+    t.Field("m_isNotOpen", &SpecialShopUI::m_isNotOpen);
     t.Field("m_titleText", &SpecialShopUI::m_titleText);
     t.Field("m_categoryText", &SpecialShopUI::m_categoryText);
     t.Field("m_penguinContextText", &SpecialShopUI::m_penguinContextText);
