@@ -289,6 +289,7 @@ TEST_F(SpecialShop, FreeAndPaidPacksAcrossARestart) {
     EXPECT_EQ(General("FREEshop"), "1101,Dollar,500,5/1501,Dollar,300,2/1502,Heart,10,1");
     EXPECT_NEAR(SecondsTo("CoolTime_Free"), 86400.0, 2.0);
     EXPECT_EQ(General("Buy_FreeShopItem"), "False");
+    EXPECT_EQ(General("package_SPECIAL_SHOP"), "1");  // each pack opened counts for the timed offers
     EXPECT_EQ(TextAt(ItemAt(0, "Money/Text")), "25.00");
     EXPECT_TRUE(Get<engine::Text>(ItemAt(0, "Money/Text"))->strikethrough());
     EXPECT_TRUE(Active(At("Category_FREE/Select (2)")));
@@ -309,6 +310,7 @@ TEST_F(SpecialShop, FreeAndPaidPacksAcrossARestart) {
     draws.front() = Pick(7, 8);
     OpenPack(CATEGORY::TEA, draws);
     ASSERT_EQ(General("TEAshop"), "903,Dollar,100,1/1101,Dollar,1000,1");
+    EXPECT_EQ(General("package_SPECIAL_SHOP"), "2");
     Items().SetDollar(5000);
     BuyItem(0);
     EXPECT_EQ(ToastText(), Say("toast_0035"));
