@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
@@ -57,10 +58,13 @@ constexpr CategoryRule kRules[] = {
     {CATEGORY::HARVEST, 14400.0f, "CoolTime_Harvest", "#ffa7b6", "harvest", "system_0081", "toast_0219"},
 };
 
+// A price below 0, no pieces, or a total past the balance's range would pay
+// the player or wrap around: such an entry is no offer.
 bool IsOffer(const std::vector<std::string>& f, int& code) {
-    int number = 0;
-    return f.size() == 4 && engine::TryParseInt(f[0], code) && (f[1] == "Dollar" || f[1] == "Heart") &&
-           engine::TryParseInt(f[2], number) && engine::TryParseInt(f[3], number);
+    int cost = 0, count = 0;
+    if (f.size() != 4 || !engine::TryParseInt(f[0], code) || (f[1] != "Dollar" && f[1] != "Heart")) return false;
+    if (!engine::TryParseInt(f[2], cost) || !engine::TryParseInt(f[3], count)) return false;
+    return cost >= 0 && count >= 1 && static_cast<long long>(cost) * count <= std::numeric_limits<int>::max();
 }
 
 }  // namespace

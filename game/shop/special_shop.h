@@ -6,8 +6,8 @@
 // taken offers and each cool time's end survive a restart in the general info
 // (CAT + "shop", CAT + "_buy", "Buy_*", "CoolTime_*").
 //
-// How it fails: a saved pack entry that does not parse is dropped with a log
-// line (the rest of the pack stays); a row without any price is left out of
+// How it fails: a saved pack entry that does not parse (or prices below 0,
+// no pieces, a total past int) is dropped with a log line, the rest stays; a row without any price is left out of
 // a pack; a draw that runs out of picks gives a smaller pack; an item at its
 // maximum is neither paid for nor marked ("toast_0035"); too little money
 // toasts "toast_0121" and opens the currency shop with nothing changed.
@@ -42,8 +42,9 @@ using PackData = std::vector<std::pair<int, Offer>>;
 // "code,type,cost,count" entries joined by "/".
 std::string WritePack(const PackData& pack);
 // The saved text back; an entry that does not read as four fields (an integer
-// code, "Dollar" or "Heart", integer cost and count) or repeats a code is
-// dropped with a log line naming `key`.
+// code, "Dollar" or "Heart", a cost of 0 or more and at least one piece,
+// their product within int) or repeats a code is dropped with a log line
+// naming `key`.
 PackData ReadPack(const std::string& text, const std::string& key);
 
 // The taken list: item codes joined by ","; whole entries are compared.

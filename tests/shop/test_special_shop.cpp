@@ -164,7 +164,8 @@ TEST(SpecialShopRules, TheTakenListMatchesWholeCodesOnly) {
 TEST_F(SpecialShop, ASavedPackKeepsItsGoodEntriesInOrder) {
     Launch();  // the dropped entries go to the engine's log
     const std::string saved =
-        "1102,Heart,5,4/oops/1101,Gold,1,1/1103,Heart,x,1/1104,Dollar,5/1102,Dollar,9,9/1101,Dollar,1500,2";
+        "1102,Heart,5,4/oops/1101,Gold,1,1/1103,Heart,x,1/1104,Dollar,5/1102,Dollar,9,9/1201,Dollar,-5,2/"
+        "1202,Heart,2000000000,2/1301,Heart,5,0/1101,Dollar,1500,2";
     const special_shop::PackData pack = special_shop::ReadPack(saved, "TEAshop");
     EXPECT_EQ(special_shop::WritePack(pack), "1102,Heart,5,4/1101,Dollar,1500,2");
     EXPECT_TRUE(special_shop::ReadPack("", "TEAshop").empty());
