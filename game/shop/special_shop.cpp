@@ -12,14 +12,14 @@
 #include "engine/text/text.h"
 #include "engine/world/world_render.h"
 #include "game/core/provided.h"
+#include "game/core/sound_manager.h"
 #include "game/core/time_manager.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
+#include "game/shop/package_controller.h"
 #include "game/shop/reproduct_manager.h"
 #include "game/shop/sdk_manager.h"
 #include "game/shop/store_manager.h"
-#include "game/shop/package_controller.h"
-#include "game/core/sound_manager.h"
 #include "game/story/quest_manager.h"
 #include "game/story/story_services.h"
 #include "game/ui/popups/popup_manager.h"
@@ -71,11 +71,11 @@ bool IsOffer(const std::vector<std::string>& f, int& code) {
 
 const char* Name(CATEGORY category) {
     switch (category) {
-    case CATEGORY::FREE: return "FREE";
-    case CATEGORY::DOLL: return "DOLL";
-    case CATEGORY::TEA: return "TEA";
-    case CATEGORY::HARVEST: return "HARVEST";
-    case CATEGORY::NONE: break;
+        case CATEGORY::FREE: return "FREE";
+        case CATEGORY::DOLL: return "DOLL";
+        case CATEGORY::TEA: return "TEA";
+        case CATEGORY::HARVEST: return "HARVEST";
+        case CATEGORY::NONE: break;
     }
     return "NONE";
 }
@@ -103,9 +103,8 @@ PackData ReadPack(const std::string& text, const std::string& key) {
     for (const std::string& entry : engine::Split(text, '/')) {
         const std::vector<std::string> f = engine::Split(entry, ',');
         int code = 0;
-        const bool repeated = IsOffer(f, code) && std::any_of(pack.begin(), pack.end(), [&](const auto& e) {
-                                  return e.first == code;
-                              });
+        const bool repeated =
+            IsOffer(f, code) && std::any_of(pack.begin(), pack.end(), [&](const auto& e) { return e.first == code; });
         if (!IsOffer(f, code) || repeated) {
             engine::Debug::LogWarning("SpecialShop: " + key + " entry \"" + entry + "\" dropped");
             continue;
@@ -150,11 +149,11 @@ bool IsLocked(CATEGORY category) {
 float CoolTime(CATEGORY category) {
     StoreManager* store = StoreManager::instance();
     switch (category) {
-    case CATEGORY::FREE: return store->COOLTIME_FREE();
-    case CATEGORY::DOLL: return store->COOLTIME_DOLL();
-    case CATEGORY::TEA: return store->COOLTIME_TEA();
-    case CATEGORY::HARVEST: return store->COOLTIME_HARVEST();
-    case CATEGORY::NONE: break;
+        case CATEGORY::FREE: return store->COOLTIME_FREE();
+        case CATEGORY::DOLL: return store->COOLTIME_DOLL();
+        case CATEGORY::TEA: return store->COOLTIME_TEA();
+        case CATEGORY::HARVEST: return store->COOLTIME_HARVEST();
+        case CATEGORY::NONE: break;
     }
     return 0.0f;
 }
@@ -162,11 +161,11 @@ float CoolTime(CATEGORY category) {
 void SetCoolTime(CATEGORY category, float seconds) {
     StoreManager* store = StoreManager::instance();
     switch (category) {
-    case CATEGORY::FREE: store->SetCOOLTIME_FREE(seconds); break;
-    case CATEGORY::DOLL: store->SetCOOLTIME_DOLL(seconds); break;
-    case CATEGORY::TEA: store->SetCOOLTIME_TEA(seconds); break;
-    case CATEGORY::HARVEST: store->SetCOOLTIME_HARVEST(seconds); break;
-    case CATEGORY::NONE: break;
+        case CATEGORY::FREE: store->SetCOOLTIME_FREE(seconds); break;
+        case CATEGORY::DOLL: store->SetCOOLTIME_DOLL(seconds); break;
+        case CATEGORY::TEA: store->SetCOOLTIME_TEA(seconds); break;
+        case CATEGORY::HARVEST: store->SetCOOLTIME_HARVEST(seconds); break;
+        case CATEGORY::NONE: break;
     }
 }
 
@@ -190,7 +189,9 @@ using special_shop::CATEGORY;
 
 std::string Text(const std::string& code) { return PopupManager::instance()->GetOutputContext(code); }
 std::string General(const std::string& key) { return SaveManager::instance()->Get_GeneralInfo(key); }
-void SetGeneral(const std::string& key, const std::string& value) { SaveManager::instance()->Save_GeneralInfo(key, value); }
+void SetGeneral(const std::string& key, const std::string& value) {
+    SaveManager::instance()->Save_GeneralInfo(key, value);
+}
 void Toast(const std::string& code) { PopupManager::instance()->Initiate_ToastPopup(Text(code)); }
 
 void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
@@ -236,9 +237,12 @@ void SpecialShopUI::ShowResaleNotice() {
     const std::string code = ReproductManager::instance()->CurrentPackageCode();
     if (code == "end" || code.empty() || !General("SpecialFirstOpen_" + code).empty()) return;
     engine::Handle<SpecialShopUI> self = this;
-    PopupManager::instance()->Initiate_SimplePopup_changeIcon("simplepopup116", [self] { if (SpecialShopUI* s = self.get()) s->DontSee(); }, nullptr,
-                                                              ResourceManager::ATLAS::Item_Dummy,
-                                                              "SeasonPass_SP_" + code);
+    PopupManager::instance()->Initiate_SimplePopup_changeIcon(
+        "simplepopup116",
+        [self] {
+            if (SpecialShopUI* s = self.get()) s->DontSee();
+        },
+        nullptr, ResourceManager::ATLAS::Item_Dummy, "SeasonPass_SP_" + code);
 }
 
 void SpecialShopUI::CollectItems(engine::GameObject* row) {
@@ -327,9 +331,14 @@ void SpecialShopUI::OnClick_Button() {
     Toast("toast_0134");
     engine::Handle<SpecialShopUI> self = this;
     PopupManager::instance()->Initiate_SimplePopup(
-        "simplepopup17", [self] { if (SpecialShopUI* s = self.get()) s->Show_AD(); },
-        [self] { if (SpecialShopUI* s = self.get()) s->Use_PenguinPhone(); }, ResourceManager::ATLAS::Item_Dummy, "", 0,
-        "");
+        "simplepopup17",
+        [self] {
+            if (SpecialShopUI* s = self.get()) s->Show_AD();
+        },
+        [self] {
+            if (SpecialShopUI* s = self.get()) s->Use_PenguinPhone();
+        },
+        ResourceManager::ATLAS::Item_Dummy, "", 0, "");
 }
 
 void SpecialShopUI::OpenNewPack() {
@@ -366,16 +375,14 @@ void SpecialShopUI::Open_Pack(CATEGORY category, const special_shop::PackData& p
     Open_PackAnim();
 }
 
-void SpecialShopUI::Open_PackAnim() {
-    if (m_itemListRoot1)
-        if (engine::Transform* parent = m_itemListRoot1->transform()->parent())
-            if (auto* anim = parent->gameObject()->GetComponent<engine::Animator>()) anim->SetBool("isClose", false);
-}
+void SpecialShopUI::Open_PackAnim() { SetPackClosed(false); }
+void SpecialShopUI::Close_PackAnim() { SetPackClosed(true); }
 
-void SpecialShopUI::Close_PackAnim() {
-    if (m_itemListRoot1)
-        if (engine::Transform* parent = m_itemListRoot1->transform()->parent())
-            if (auto* anim = parent->gameObject()->GetComponent<engine::Animator>()) anim->SetBool("isClose", true);
+// The pack panel's animator sits on the first row's parent.
+void SpecialShopUI::SetPackClosed(bool closed) {
+    engine::Transform* parent = m_itemListRoot1 ? m_itemListRoot1->transform()->parent() : nullptr;
+    if (auto* anim = parent ? parent->gameObject()->GetComponent<engine::Animator>() : nullptr)
+        anim->SetBool("isClose", closed);
 }
 
 void SpecialShopUI::Show_AD() {

@@ -7,10 +7,11 @@
 // (CAT + "shop", CAT + "_buy", "Buy_*", "CoolTime_*").
 //
 // How it fails: a saved pack entry that does not parse (or prices below 0,
-// no pieces, a total past int) is dropped with a log line, the rest stays; a row without any price is left out of
-// a pack; a draw that runs out of picks gives a smaller pack; an item at its
-// maximum is neither paid for nor marked ("toast_0035"); too little money
-// toasts "toast_0121" and opens the currency shop with nothing changed.
+// no pieces, a total past int) is dropped with a log line, the rest stays;
+// a row without any price is left out of a pack; a draw that runs out of
+// picks gives a smaller pack; an item at its maximum is neither paid for nor
+// marked ("toast_0035"); too little money toasts "toast_0121" and opens the
+// currency shop with nothing changed.
 #include <array>
 #include <string>
 #include <utility>
@@ -213,4 +214,5 @@ private:
     void OpenNewPack();
     void ResetCoolTimeNow();
     void ShowResaleNotice();
+    void SetPackClosed(bool closed);
 };

@@ -42,7 +42,8 @@ void Button_SpecialStoreItem::Initiate(CATEGORY category, int code, int count, c
     const bool dollars = type == "Dollar";
     const double total = static_cast<double>(cost) * count;
     if (m_moneyTypeImage)
-        m_moneyTypeImage->SetSprite(ResourceManager::instance()->Get_Sprite(ATLAS::Icon, dollars ? "icon_money" : "icon_cash"));
+        m_moneyTypeImage->SetSprite(
+            ResourceManager::instance()->Get_Sprite(ATLAS::Icon, dollars ? "icon_money" : "icon_cash"));
     if (m_moneyText) {
         m_moneyText->SetAlignment(engine::Alignment::MiddleRight);
         m_moneyText->SetText(engine::FormatSafe("{0:N2}", dollars ? total * 0.01 : total));
@@ -66,12 +67,12 @@ void Button_SpecialStoreItem::OnClick() {
     const ItemManager::ItemInfoPtr info = Info(m_code);
     if (!info) return;
     const bool free = m_category == CATEGORY::FREE;
-    PopupManager::instance()->Initiate_SimplePopup(info, free ? "simplepopup30" : "simplepopup29", nullptr,
-                                                   [self = engine::Handle<Button_SpecialStoreItem>(this), free] {
-                                                       if (Button_SpecialStoreItem* item = self.get()) free ? item->Get() : item->Buy();
-                                                   },
-                                                   ATLAS::Item_Dummy,
-                                                   m_priceType, m_totalCost);
+    PopupManager::instance()->Initiate_SimplePopup(
+        info, free ? "simplepopup30" : "simplepopup29", nullptr,
+        [self = engine::Handle<Button_SpecialStoreItem>(this), free] {
+            if (Button_SpecialStoreItem* item = self.get()) free ? item->Get() : item->Buy();
+        },
+        ATLAS::Item_Dummy, m_priceType, m_totalCost);
 }
 
 // An item at its maximum gets nothing more, so nothing is paid or marked.
@@ -108,7 +109,8 @@ void Button_SpecialStoreItem::Buy() {
     // Paid and granted in one step, before anything is shown.
     dollars ? items->SetDollar(items->Dollar() - m_totalCost) : items->SetHeart(items->Heart() - m_totalCost);
     items->Add_Item(m_code, static_cast<uint32_t>(m_totalCount));
-    if (const ItemManager::ItemInfoPtr info = Info(m_code)) StoreManager::instance()->Display_Item(info->m_strVariableName);
+    if (const ItemManager::ItemInfoPtr info = Info(m_code))
+        StoreManager::instance()->Display_Item(info->m_strVariableName);
     Taken("toast_0083", "toast_0106");
 }
 
@@ -121,6 +123,6 @@ void Button_SpecialStoreItem::Taken(const std::string& titleCode, const std::str
     if (screen) screen->SoldOut_AllItem();
     const std::string name = NameOf(m_code);
     ToastText(engine::FormatSafe(Text("toast_0156"), name));
-    PopupManager::instance()->Initiate_GettingPopup(Text(titleCode), engine::FormatSafe(Text(contentCode), name), m_code,
-                                                    PopupManager::POPUP_TYPE::NORMAL);
+    PopupManager::instance()->Initiate_GettingPopup(Text(titleCode), engine::FormatSafe(Text(contentCode), name),
+                                                    m_code, PopupManager::POPUP_TYPE::NORMAL);
 }

@@ -4,8 +4,8 @@
 
 #include "engine/math/random.h"
 #include "engine/text/text.h"
-#include "game/core/provided.h"
 #include "game/core/core_services.h"
+#include "game/core/provided.h"
 #include "game/core/tables/shop_rows.h"
 #include "game/core/time_manager.h"
 #include "game/items/save_manager.h"
@@ -60,9 +60,7 @@ std::vector<int> Steps(const TableList& cells, int code) {
 
 }  // namespace
 
-SpecialShopUI* SpecialShop_CategoryButton::Screen() const {
-    return GetComponentInParent<SpecialShopUI>(true);
-}
+SpecialShopUI* SpecialShop_CategoryButton::Screen() const { return GetComponentInParent<SpecialShopUI>(true); }
 
 void SpecialShop_CategoryButton::ShowChild(const char* name, bool shown) {
     if (engine::Transform* child = transform()->Find(name))
@@ -122,7 +120,8 @@ void SpecialShop_CategoryButton::Reset_CoolTime() {
     ShowBadge(false);
     const special_shop::CategoryRule& rule = special_shop::RuleOf(m_category);
     special_shop::SetCoolTime(m_category, rule.coolSeconds);
-    SaveManager::instance()->Save_GeneralInfo(rule.coolKey, TimeManager::instance()->Calculate_DestTime(rule.coolSeconds));
+    SaveManager::instance()->Save_GeneralInfo(rule.coolKey,
+                                              TimeManager::instance()->Calculate_DestTime(rule.coolSeconds));
 }
 
 std::vector<int> SpecialShop_CategoryButton::GetRandomItemCodes() {

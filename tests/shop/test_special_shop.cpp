@@ -37,9 +37,14 @@ std::string ItemAt(int j, const std::string& part = "") {
 
 Json Row(int code, const char* category, const char* dollars, const char* dollarCounts, const char* hearts,
          const char* heartCounts, const char* note = "") {
-    return Json{{"ItemCode", std::to_string(code)}, {"Category", category},   {"SpecDollarPrice", dollars},
-                {"DollarCount", dollarCounts},      {"SpecHeartPrice", hearts}, {"HeartCount", heartCounts},
-                {"Note", note},                     {"Comment", ""}};
+    return Json{{"ItemCode", std::to_string(code)},
+                {"Category", category},
+                {"SpecDollarPrice", dollars},
+                {"DollarCount", dollarCounts},
+                {"SpecHeartPrice", hearts},
+                {"HeartCount", heartCounts},
+                {"Note", note},
+                {"Comment", ""}};
 }
 
 // Eight tea rows in this order; the draw's index i is scripted as (i + 0.5) / n.
@@ -68,26 +73,29 @@ protected:
     void WriteTables() {
         namespace fs = std::filesystem;
         const fs::path data = testing_support::FreshDir(testing_support::TestName() + "-special");
-        testing_support::LinkShippedData(data, {"MySelfJson/JsonShopData_SpecialShop_cn.json",
-                                                "MySelfJson/JsonShopData_SpecialShop_free_cn.json"});
+        testing_support::LinkShippedData(
+            data, {"MySelfJson/JsonShopData_SpecialShop_cn.json", "MySelfJson/JsonShopData_SpecialShop_free_cn.json"});
         const Json special = Json::array({
-            Row(1101, "tea_mat", "1000,3000", "", "", ""),   // a dollar range, one piece
-            Row(1102, "tea_mat", "", "", "5", "2,4"),        // hearts, a count range
-            Row(1103, "tea_mat", "200", "3", "7", ""),       // either kind
-            Row(1201, "tea_mat", "", "", "", ""),            // no price: never offered
+            Row(1101, "tea_mat", "1000,3000", "", "", ""),           // a dollar range, one piece
+            Row(1102, "tea_mat", "", "", "5", "2,4"),                // hearts, a count range
+            Row(1103, "tea_mat", "200", "3", "7", ""),               // either kind
+            Row(1201, "tea_mat", "", "", "", ""),                    // no price: never offered
             Row(1202, "tea_mat", "300", "", "", "", "SP_2110"),      // the running season
             Row(1301, "tea_mat", "300", "", "", "", "SP_2001"),      // an old season
             Row(1302, "tea_mat", "300", "", "", "", "resale_2104"),  // the first re-sale week
-            Row(903, "tea_mat", "100", "", "", ""),          // at most one held
-            Row(311, "harvest", "", "", "3", ""), Row(321, "harvest", "", "", "3", ""),
-            Row(4001, "harvest", "", "", "3", ""), Row(5001, "doll", "", "", "3,8", "1,3"),
+            Row(903, "tea_mat", "100", "", "", ""),                  // at most one held
+            Row(311, "harvest", "", "", "3", ""),
+            Row(321, "harvest", "", "", "3", ""),
+            Row(4001, "harvest", "", "", "3", ""),
+            Row(5001, "doll", "", "", "3,8", "1,3"),
         });
-        const Json free = Json::array({Row(1101, "tea_mat", "500", "5", "", ""), Row(1501, "tea_mat", "300", "2", "", ""),
-                                       Row(1502, "tea_mat", "", "", "10", "")});
+        const Json free =
+            Json::array({Row(1101, "tea_mat", "500", "5", "", ""), Row(1501, "tea_mat", "300", "2", "", ""),
+                         Row(1502, "tea_mat", "", "", "10", "")});
         ASSERT_TRUE(engine::files::WriteAllAtomic((data / "MySelfJson/JsonShopData_SpecialShop_cn.json").string(),
                                                   special.dump()));
-        ASSERT_TRUE(engine::files::WriteAllAtomic(
-            (data / "MySelfJson/JsonShopData_SpecialShop_free_cn.json").string(), free.dump()));
+        ASSERT_TRUE(engine::files::WriteAllAtomic((data / "MySelfJson/JsonShopData_SpecialShop_free_cn.json").string(),
+                                                  free.dump()));
         m_options.dataDir = data.string();
     }
 
@@ -111,7 +119,9 @@ protected:
     static int Count(int code) { return Items().Get_ItemInfo(code)->m_iItemCount; }
     std::string ToastText() { return Active(ui_test::kToast) ? TextAt(std::string(ui_test::kToast) + "/Text") : ""; }
     static std::string Say(const std::string& code) { return Popups()->GetOutputContext(code); }
-    static double SecondsTo(const std::string& key) { return TimeManager::instance()->Calculate_TimeDiff(General(key)); }
+    static double SecondsTo(const std::string& key) {
+        return TimeManager::instance()->Calculate_TimeDiff(General(key));
+    }
 
     // Selects a ready category and presses the main button with these draws.
     void OpenPack(CATEGORY category, std::vector<double> draws) {
@@ -148,7 +158,7 @@ TEST(SpecialShopRules, ClockCountsTheSecondsUpAndCarries) {
     const struct {
         float seconds;
         const char* text;
-    } cases[] = {{0.5f, "00 : 00 : 01"},    {59.5f, "00 : 01 : 00"},     {60.0f, "00 : 01 : 01"},
+    } cases[] = {{0.5f, "00 : 00 : 01"},    {59.5f, "00 : 01 : 00"},    {60.0f, "00 : 01 : 01"},
                  {3599.5f, "01 : 00 : 00"}, {14400.0f, "04 : 00 : 01"}, {86399.9f, "24 : 00 : 00"}};
     for (const auto& c : cases) EXPECT_EQ(special_shop::ClockText(c.seconds), c.text) << c.seconds;
 }
@@ -196,13 +206,22 @@ TEST_F(SpecialShop, TheDrawSkipsRepeatsAndRefusedNotesAndStopsAtFiveOrAHundredPi
         std::vector<int> codes;
         size_t left;  // draws the pick did not use
     } cases[] = {
-        {"repeats are drawn again; five end the draw", CATEGORY::TEA, tea({0, 0, 1, 2, 1, 3, 7, 4, 5}),
-         {1101, 1102, 1103, 1201, 903}, 2},
-        {"the season's and the re-sale week's notes enter, an old season's does not", CATEGORY::TEA,
-         tea({4, 5, 6, 5, 0, 1, 2, 3}), {1202, 1302, 1101, 1102, 1103}, 1},
+        {"repeats are drawn again; five end the draw",
+         CATEGORY::TEA,
+         tea({0, 0, 1, 2, 1, 3, 7, 4, 5}),
+         {1101, 1102, 1103, 1201, 903},
+         2},
+        {"the season's and the re-sale week's notes enter, an old season's does not",
+         CATEGORY::TEA,
+         tea({4, 5, 6, 5, 0, 1, 2, 3}),
+         {1202, 1302, 1101, 1102, 1103},
+         1},
         {"three candidates: the hundredth pick ends it", CATEGORY::HARVEST, times({0.0, 0.5}, 103), {311, 321}, 3},
-        {"three candidates, all drawn: still a hundred picks", CATEGORY::HARVEST, times({0.0, 0.5, 0.9}, 103),
-         {311, 321, 4001}, 3},
+        {"three candidates, all drawn: still a hundred picks",
+         CATEGORY::HARVEST,
+         times({0.0, 0.5, 0.9}, 103),
+         {311, 321, 4001},
+         3},
     };
     for (const Case& c : cases) {
         engine::Random::Script(c.draws);
