@@ -79,8 +79,8 @@ public:
     void Open_InteriorSelectScroll(ItemManager::SHOP_TYPE type);
     // Nothing while a popup is open over the shop.
     void Close_Shop();
-    // TODO(shop): the special shop's offers and cool times come with the
-    // special shop; here its screen opens empty.
+    // Shows the special shop's screen (SpecialShopUI resets itself when
+    // enabled); nothing while the scripted opening runs.
     void Open_SpecialShop();
     void Close_SpecialShop();
     void Open_DollDeco();

@@ -251,8 +251,8 @@ void StoreManager::Open_SpecialShop() {
     SetActive(m_shopUI.get(), true);
     SetActive(ParentOf(m_specialShop.get()), true);
     ClearChatBadge(m_specialShopChat);
+    // Enabling the screen resets it: tabs, packs and locks are read again.
     SetActive(m_specialShop.get(), true);
-    SetLabel(m_specialShop.get(), "Title", "system_0445");
     m_openType = SHOP_TYPE::special;
     PackageController::instance()->Init_PackageUI(PackageController::TYPE::SPECIAL_SHOP, false);
 }
