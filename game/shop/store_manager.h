@@ -41,7 +41,6 @@ public:
 
     // yyyyMMdd of a "yyyyMMddHHmmss" stamp (its first eight characters); -1
     // for the empty text and for a stamp that does not start with eight digits.
-    // TODO(shop): the shop's dated rows (packages, the re-sale event) read it too.
     static int Parse_Date(const std::string& stamp);
 
     // ---- packs (store_packs.cpp) ----
