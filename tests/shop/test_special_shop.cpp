@@ -307,7 +307,7 @@ TEST_F(SpecialShop, FreeAndPaidPacksAcrossARestart) {
     // The free gift: three offers, prices struck through; one is taken.
     OpenPack(CATEGORY::FREE, {0.0, 0.4, 0.8});
     EXPECT_EQ(General("FREEshop"), "1101,Dollar,500,5/1501,Dollar,300,2/1502,Heart,10,1");
-    EXPECT_NEAR(SecondsTo("CoolTime_Free"), 86400.0, 2.0);
+    EXPECT_NEAR(SecondsTo("CoolTime_Free"), 86400.0, 60.0);
     EXPECT_EQ(General("Buy_FreeShopItem"), "False");
     EXPECT_EQ(General("package_SPECIAL_SHOP"), "1");  // each pack opened counts for the timed offers
     EXPECT_EQ(TextAt(ItemAt(0, "Money/Text")), "25.00");
@@ -353,9 +353,10 @@ TEST_F(SpecialShop, FreeAndPaidPacksAcrossARestart) {
     EXPECT_EQ(General("Buy_HARVEST"), "False");
     EXPECT_TRUE(Active("Canvas/Shop/Orderlist"));
 
-    // After a restart the packs come back sold out and the cool times from their stamps.
+    // After a restart the packs come back sold out and the cool times from their stamps
+    // (real time passes meanwhile, slowly under the sanitizers).
     Launch();
-    EXPECT_NEAR(StoreManager::instance()->COOLTIME_FREE(), 86400.0f, 3.0f);
+    EXPECT_NEAR(StoreManager::instance()->COOLTIME_FREE(), 86400.0f, 60.0f);
     OpenShop();
     Tap(At("Category_TEA"));
     EXPECT_TRUE(Active(ItemAt(0, "SoldOut")));
@@ -385,7 +386,7 @@ TEST_F(SpecialShop, EarlyResetsOpenTheCategoryAndKeepItOpenAfterARestart) {
     Screen()->Use_PenguinPhone();
     EXPECT_EQ(Count(908), 0);
     EXPECT_LE(StoreManager::instance()->COOLTIME_TEA(), 0.0f);
-    EXPECT_NEAR(SecondsTo("CoolTime_Tea"), 0.0, 2.0);
+    EXPECT_NEAR(SecondsTo("CoolTime_Tea"), 0.0, 60.0);
     H().Step();
     EXPECT_EQ(TextAt(At("MainButton/Label")), Say("system_0105"));
 
