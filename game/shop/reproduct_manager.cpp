@@ -53,11 +53,6 @@ int Number(const engine::Json& row, const char* column) {
     return engine::TryParseInt(Text(row, column), value) ? value : 0;
 }
 
-std::string Suffix(const std::string& name) {
-    const size_t cut = name.rfind('_');
-    return cut == std::string::npos ? name : name.substr(cut + 1);
-}
-
 bool IsAllInOne(const std::string& name) { return name.find("all") != std::string::npos; }
 
 void Log(const char* message, const std::string& what) { engine::Debug::Log(message + what); }
@@ -136,7 +131,7 @@ void ReproductManager::Init_ReproductManager() {
 
 const std::string& ReproductManager::CurrentPackageCode() {
     if (m_currentPackageCode.empty())
-        m_currentPackageCode = m_currentPackageName == PACKAGE_NAME::END ? "end" : Suffix(NameOf(m_currentPackageName));
+        m_currentPackageCode = m_currentPackageName == PACKAGE_NAME::END ? "end" : SuffixOf(NameOf(m_currentPackageName));
     return m_currentPackageCode;
 }
 
@@ -296,6 +291,11 @@ void ReproductManager::Collect_Overlap(const std::string& packageName, Overlap& 
     Sort_List(packageName, into, nullptr);
 }
 
+std::string ReproductManager::SuffixOf(const std::string& name) {
+    const size_t cut = name.rfind('_');
+    return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
 std::vector<std::string> ReproductManager::SubPackageNames(const std::string& season) {
     std::vector<std::string> names;
     for (const char* sub : kSubPackages) names.push_back(sub + season);
@@ -336,7 +336,7 @@ bool ReproductManager::Buy_Product(int itemCode) {
 bool ReproductManager::Buy_Product(const std::string& packageName) {
     if (!IsAllInOne(packageName)) return Pack_Product(packageName);
     // The all-in-one grants its sub-packages' contents, not their own items.
-    const std::string season = Suffix(packageName);
+    const std::string season = SuffixOf(packageName);
     const auto add = [](const ItemManager::ItemInfoPtr& record, int count) {
         ItemManager::instance()->Add_Item(record, static_cast<uint32_t>(std::max(count, 0)));
     };

@@ -103,6 +103,8 @@ public:
         int dollars = 0;  // hundredths
     };
     void Collect_Overlap(const std::string& packageName, Overlap& into);
+    // The part of a bundle or sub-package name after its last "_" (the season, "2104").
+    static std::string SuffixOf(const std::string& name);
     // The sub-package names of a bundle's season, tea, doll, interior.
     static std::vector<std::string> SubPackageNames(const std::string& season);
     // The bundle or sub-package's own item is owned.

@@ -8,6 +8,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/button_popup.h"
 #include "game/ui/widgets/item_ui.h"
+#include "game/ui/widgets/object_shown.h"
 
 ENGINE_REGISTER(ReproductItemSlot) { t.Field("m_itemUI", &ReproductItemSlot::m_itemUI); }
 
@@ -66,16 +67,8 @@ constexpr const char* kSubTitles[] = {"system_0455", "system_0456", "system_0457
 
 std::string TextOfCode(const char* code) { return PopupManager::instance()->GetOutputContext(code); }
 
-void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
-    if (engine::Text* t = label.get()) t->SetText(text);
-}
-
 void SetSprite(const engine::Handle<engine::Image>& image, ATLAS atlas, const std::string& name) {
     if (engine::Image* i = image.get()) i->SetSprite(ResourceManager::instance()->Get_Sprite(atlas, name));
-}
-
-void Show(const engine::Handle<engine::Image>& image, bool shown) {
-    if (engine::Image* i = image.get()) i->gameObject()->SetActive(shown);
 }
 
 // A tint of "#" + hex digits; a colour that does not parse leaves the tint.
@@ -85,11 +78,6 @@ void Tint(const engine::Handle<engine::Image>& image, const std::string& hex) {
     if (!i) return;
     if (engine::TryParseHtmlColor("#" + hex, colour)) i->SetColor(colour);
     else engine::Debug::LogWarning("Reproduct: colour \"" + hex + "\" is no colour");
-}
-
-std::string SuffixOf(const std::string& name) {
-    const size_t cut = name.rfind('_');
-    return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
 std::string AllInOneOf(const std::string& season) { return "package_all_" + season; }
@@ -112,7 +100,7 @@ bool NoneOfWeekOwned(const std::string& season) {
 void SetBuyLook(const engine::Handle<ButtonPopup>& button, const engine::Handle<engine::Image>& icon, bool bought) {
     if (ButtonPopup* b = button.get())
         b->Initiate(TextOfCode(bought ? "system_0106" : "toast_0053"), "", bought ? "button_null" : "button_green", "");
-    Show(icon, bought);
+    SetShown(icon, bought);
 }
 
 // A popup about one item: its icon from the Icon atlas, no price.
@@ -173,7 +161,7 @@ void ReproductItemScroll::Set_ScrollInfo(int itemCode, const std::string& pictur
     m_itemCode = itemCode;
     m_itemDict = items;
     Tint(m_image, colour);
-    SetText(m_ribbonText, title);
+    SetLabel(m_ribbonText, title);
     SetSprite(m_buttonIcon, ATLAS::Icon, "icon_" + pictureCode);
     Init_ScrollItems(items);
     Refresh();
@@ -225,13 +213,13 @@ bool ReproductItemScroll::IsItemHere() const {
 void ReproductItemScroll::Refresh() {
     const std::string name = VariableName();
     if (!gameObject()->activeSelf() || name.empty()) return;
-    SetBuyLook(m_button, m_buttonIcon, IsItemHere() || ReproductManager::IsOwned(AllInOneOf(SuffixOf(name))));
+    SetBuyLook(m_button, m_buttonIcon, IsItemHere() || ReproductManager::IsOwned(AllInOneOf(ReproductManager::SuffixOf(name))));
 }
 
 void ReproductItemScroll::OnClick_Buy() {
     const std::string name = VariableName();
     if (name.empty() || IsItemHere()) return;
-    const std::string season = SuffixOf(name);
+    const std::string season = ReproductManager::SuffixOf(name);
     ReproductManager* manager = ReproductManager::instance();
     engine::Handle<ReproductItemScroll> self = this;
     if (NoneOfWeekOwned(season)) {
@@ -262,7 +250,7 @@ void ReproductItemScroll::Buy_Product() {
 // ---- ReproductUI ---------------------------------------------------------------------------
 
 void ReproductUI::OnEnable() {
-    SetText(m_warning, TextOfCode("system_0451"));
+    SetLabel(m_warning, TextOfCode("system_0451"));
     Init_PackageScroll(ReproductManager::NameOf(ReproductManager::instance()->CurrentPackageName()));
     Refresh();
     Rebuild_Layout();
@@ -285,7 +273,7 @@ std::vector<ReproductItemScroll*> ReproductUI::Panels() const {
     return panels;
 }
 
-std::string ReproductUI::Suffix() const { return SuffixOf(NameOf(m_itemCode)); }
+std::string ReproductUI::Suffix() const { return ReproductManager::SuffixOf(NameOf(m_itemCode)); }
 
 void ReproductUI::Init_PackageScroll(const std::string& name) {
     ReproductManager* manager = ReproductManager::instance();
@@ -294,18 +282,18 @@ void ReproductUI::Init_PackageScroll(const std::string& name) {
     if (bundle == bundles.end()) return;
     const ReproductManager::PackageData& data = bundle->second;
     if (const ItemManager::ItemInfoPtr info = ItemManager::instance()->Get_ItemInfo(name)) m_itemCode = info->m_iItemCode;
-    SetText(m_title, data.m_packageName);
-    SetText(m_date, ReproductWindowText(manager->Get_Date(name)));
+    SetLabel(m_title, data.m_packageName);
+    SetLabel(m_date, ReproductWindowText(manager->Get_Date(name)));
 
-    std::string banner = SuffixOf(data.m_packageCode);
+    std::string banner = ReproductManager::SuffixOf(data.m_packageCode);
     if (banner == "kitty") banner = "Kitty";
     SetSprite(m_backGroundUIImage, ATLAS::Banner, "Adventure_" + banner);
     SetSprite(m_buttonIcon, ATLAS::Icon, "icon_" + data.m_packageCode);
     SetSprite(m_backGroundImage, ATLAS::Banner, data.m_packageCode + "_bigimage");
     SetSprite(m_allPackageImage, ATLAS::Banner, data.m_packageCode + "_bigimage");
-    SetText(m_costText, PurchaseManager::instance()->Get_Pricing(name));
+    SetLabel(m_costText, PurchaseManager::instance()->Get_Pricing(name));
 
-    const std::vector<std::string> subs = ReproductManager::SubPackageNames(SuffixOf(name));
+    const std::vector<std::string> subs = ReproductManager::SubPackageNames(ReproductManager::SuffixOf(name));
     const std::vector<ReproductItemScroll*> panels = Panels();
     auto& lists = manager->ItemDict();
     for (size_t i = 0; i < subs.size(); ++i) {
@@ -391,16 +379,16 @@ void ReproductUI::OnClick_Close() { gameObject()->SetActive(false); }
 
 void ReproductListSlot::Init_Slot(const std::optional<ReproductManager::Window>& window, const std::string& title,
                                   const std::string& iconName, const std::string& colour) {
-    SetText(m_title, title);
+    SetLabel(m_title, title);
     SetSprite(m_icon, ATLAS::Icon, "icon_" + iconName);
-    SetText(m_date, ReproductWindowText(window));
+    SetLabel(m_date, ReproductWindowText(window));
     Tint(m_ribbon, colour);
 }
 
 void ReproductListUI::Init_List(const std::map<std::string, ReproductManager::PackageData>& bundles) {
-    SetText(m_smallTitle, TextOfCode("system_0461"));
-    SetText(m_title, TextOfCode("system_0462"));
-    SetText(m_warning, TextOfCode("system_0451"));
+    SetLabel(m_smallTitle, TextOfCode("system_0461"));
+    SetLabel(m_title, TextOfCode("system_0462"));
+    SetLabel(m_warning, TextOfCode("system_0451"));
     Set_List(bundles);
 }
 

@@ -24,6 +24,7 @@
 #include "game/story/story_services.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/button_popup.h"
+#include "game/ui/widgets/object_shown.h"
 
 ENGINE_REGISTER(SpecialShopUI) {
     t.Field("m_category", &SpecialShopUI::m_category);
@@ -103,9 +104,9 @@ PackData ReadPack(const std::string& text, const std::string& key) {
     for (const std::string& entry : engine::Split(text, '/')) {
         const std::vector<std::string> f = engine::Split(entry, ',');
         int code = 0;
-        const bool repeated =
-            IsOffer(f, code) && std::any_of(pack.begin(), pack.end(), [&](const auto& e) { return e.first == code; });
-        if (!IsOffer(f, code) || repeated) {
+        const bool fresh =
+            IsOffer(f, code) && std::none_of(pack.begin(), pack.end(), [&](const auto& e) { return e.first == code; });
+        if (!fresh) {
             engine::Debug::LogWarning("SpecialShop: " + key + " entry \"" + entry + "\" dropped");
             continue;
         }
@@ -169,6 +170,12 @@ void SetCoolTime(CATEGORY category, float seconds) {
     }
 }
 
+void StartCoolTime(CATEGORY category, float seconds) {
+    SetCoolTime(category, seconds);
+    SaveManager::instance()->Save_GeneralInfo(RuleOf(category).coolKey,
+                                              TimeManager::instance()->Calculate_DestTime(seconds));
+}
+
 const SpecialShopData* RowOf(CATEGORY category, int code) {
     StoreManager* store = StoreManager::instance();
     return category == CATEGORY::FREE ? store->Get_SpecialShop_freeData(code).get()
@@ -193,19 +200,9 @@ void SetGeneral(const std::string& key, const std::string& value) {
     SaveManager::instance()->Save_GeneralInfo(key, value);
 }
 void Toast(const std::string& code) { PopupManager::instance()->Initiate_ToastPopup(Text(code)); }
+// The pack's taken list: CAT + "_buy".
+std::string TakenKey(CATEGORY category) { return std::string(special_shop::Name(category)) + "_buy"; }
 
-void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-template <class T>
-void Show(const engine::Handle<T>& part, bool shown) {
-    if (!part) return;
-    engine::GameObject* go = part->gameObject();
-    if (go->activeSelf() != shown) go->SetActive(shown);
-}
-void Show(const engine::Handle<engine::GameObject>& go, bool shown) {
-    if (go && go->activeSelf() != shown) go->SetActive(shown);
-}
 
 engine::Color Colour(const char* hex) {
     engine::Color c = engine::Color::white();
@@ -218,16 +215,16 @@ engine::Color Colour(const char* hex) {
 void SpecialShopUI::OnEnable() {
     m_itemObjectList.clear();
     m_category = CATEGORY::NONE;
-    Show(m_buttonImage, false);
-    SetText(m_buttonText, Text("system_0104"));
-    SetText(m_buttonSmallText, "");
+    SetShown(m_buttonImage, false);
+    SetLabel(m_buttonText, Text("system_0104"));
+    SetLabel(m_buttonSmallText, "");
     ShowRows(false);
-    Show(m_notOpenText, false);
+    SetShown(m_notOpenText, false);
     CollectItems(m_itemListRoot1.get());
     CollectItems(m_itemListRoot2.get());
-    SetText(m_titleText, Text("toast_0083"));
-    SetText(m_categoryText, "");
-    SetText(m_penguinContextText, Text("toast_0085"));
+    SetLabel(m_titleText, Text("toast_0083"));
+    SetLabel(m_categoryText, "");
+    SetLabel(m_penguinContextText, Text("toast_0085"));
     if (m_baseImage) m_baseImage->SetColor(Colour("#FFCE49"));
     for (SpecialShop_CategoryButton* button : CategoryButtons()) button->Init();
     ShowResaleNotice();
@@ -252,8 +249,8 @@ void SpecialShopUI::CollectItems(engine::GameObject* row) {
 }
 
 void SpecialShopUI::ShowRows(bool shown) {
-    Show(m_itemListRoot1, shown);
-    Show(m_itemListRoot2, shown);
+    SetShown(m_itemListRoot1, shown);
+    SetShown(m_itemListRoot2, shown);
 }
 
 std::vector<SpecialShop_CategoryButton*> SpecialShopUI::CategoryButtons() const {
@@ -271,35 +268,35 @@ void SpecialShopUI::SetTimerText(float seconds) {
     if (seconds <= 0.0f) {
         const std::string caption = m_buttonText ? m_buttonText->text() : std::string();
         if (m_button) m_button->Initiate(caption, "", "button_green", "");
-        SetText(m_buttonText, Text("system_0105"));
-        SetText(m_buttonSmallText, "");
-        Show(m_buttonImage, false);
+        SetLabel(m_buttonText, Text("system_0105"));
+        SetLabel(m_buttonSmallText, "");
+        SetShown(m_buttonImage, false);
         return;
     }
     const std::string clock = special_shop::ClockText(seconds);
     const std::string small = Text("system_0408");
     if (m_button) m_button->Initiate(clock, small, "button_null", "");
-    SetText(m_buttonText, clock);
-    SetText(m_buttonSmallText, small);
-    Show(m_buttonImage, true);
+    SetLabel(m_buttonText, clock);
+    SetLabel(m_buttonSmallText, small);
+    SetShown(m_buttonImage, true);
 }
 
 void SpecialShopUI::ChangeUI(CATEGORY category) {
     m_isNotOpen = false;
-    Show(m_notOpenText, false);
+    SetShown(m_notOpenText, false);
     const special_shop::CategoryRule& rule = special_shop::RuleOf(category);
     if (special_shop::IsLocked(category)) {
         m_isNotOpen = true;
         Set_NotOpen();
-        SetText(m_notOpenText, Text(rule.lockedCode));
+        SetLabel(m_notOpenText, Text(rule.lockedCode));
     }
     Change_baseColor(category);
-    if (m_buttonText) Show(engine::Handle<engine::GameObject>(m_buttonText->transform()->parent()->gameObject()), true);
-    Show(m_buttonImage, false);
+    if (m_buttonText) SetShown(m_buttonText->transform()->parent()->gameObject(), true);
+    SetShown(m_buttonImage, false);
     m_category = category;
     for (SpecialShop_CategoryButton* button : CategoryButtons()) button->TurnOff_Selected();
-    SetText(m_penguinContextText, Text(category == CATEGORY::FREE ? "toast_0086" : "toast_0087"));
-    SetText(m_categoryText, Text(rule.titleCode));
+    SetLabel(m_penguinContextText, Text(category == CATEGORY::FREE ? "toast_0086" : "toast_0087"));
+    SetLabel(m_categoryText, Text(rule.titleCode));
     if (m_isNotOpen) return;
     m_time = special_shop::CoolTime(category);
     SetTimerText(m_time);
@@ -308,10 +305,10 @@ void SpecialShopUI::ChangeUI(CATEGORY category) {
 void SpecialShopUI::Set_NotOpen() {
     ShowRows(false);
     if (m_button) m_button->Initiate(Text("toast_0195"), "", "button_null", "");
-    SetText(m_buttonText, Text("toast_0195"));
-    SetText(m_buttonSmallText, "");
-    Show(m_buttonImage, false);
-    Show(m_notOpenText, true);
+    SetLabel(m_buttonText, Text("toast_0195"));
+    SetLabel(m_buttonSmallText, "");
+    SetShown(m_buttonImage, false);
+    SetShown(m_notOpenText, true);
 }
 
 void SpecialShopUI::Change_baseColor(CATEGORY category) {
@@ -403,8 +400,7 @@ void SpecialShopUI::Init_Time() {
 // bring back the cool time that was paid away.
 void SpecialShopUI::ResetCoolTimeNow() {
     if (m_category == CATEGORY::NONE) return;
-    special_shop::SetCoolTime(m_category, 0.0f);
-    SetGeneral(special_shop::RuleOf(m_category).coolKey, TimeManager::instance()->Calculate_DestTime(0.0f));
+    special_shop::StartCoolTime(m_category, 0.0f);
     m_time = 0.0f;
     SetTimerText(m_time);
 }
@@ -436,16 +432,16 @@ void SpecialShopUI::DontSee() {
 }
 
 bool SpecialShopUI::CanBuyItem(CATEGORY category, int code) {
-    return !special_shop::ListHolds(General(std::string(special_shop::Name(category)) + "_buy"), code);
+    return !special_shop::ListHolds(General(TakenKey(category)), code);
 }
 
 void SpecialShopUI::Set_BuyList(CATEGORY category, int code) {
-    const std::string key = std::string(special_shop::Name(category)) + "_buy";
+    const std::string key = TakenKey(category);
     SetGeneral(key, special_shop::ListWith(General(key), code));
 }
 
 void SpecialShopUI::Reset_BuyList(CATEGORY category) {
-    SetGeneral(std::string(special_shop::Name(category)) + "_buy", "");
+    SetGeneral(TakenKey(category), "");
 }
 
 void SpecialShopUI::PlaySound(const std::string& clip) {

@@ -75,6 +75,9 @@ bool IsLocked(CATEGORY category);
 // The running cool time (the shop manager's) and its setter.
 float CoolTime(CATEGORY category);
 void SetCoolTime(CATEGORY category, float seconds);
+// The running cool time set to `seconds` and its end stamp saved with it, so
+// a restart reads the same end.
+void StartCoolTime(CATEGORY category, float seconds);
 // The row of the category's table; null when it lacks the code.
 const SpecialShopData* RowOf(CATEGORY category, int code);
 // "Buy_FreeShopItem" for FREE, "Buy_" + CAT otherwise.

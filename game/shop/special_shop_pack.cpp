@@ -7,7 +7,6 @@
 #include "game/core/core_services.h"
 #include "game/core/provided.h"
 #include "game/core/tables/shop_rows.h"
-#include "game/core/time_manager.h"
 #include "game/items/save_manager.h"
 #include "game/shop/reproduct_manager.h"
 #include "game/shop/special_shop.h"
@@ -118,10 +117,7 @@ void SpecialShop_CategoryButton::TurnOff_Selected() { ShowChild("Select", false)
 
 void SpecialShop_CategoryButton::Reset_CoolTime() {
     ShowBadge(false);
-    const special_shop::CategoryRule& rule = special_shop::RuleOf(m_category);
-    special_shop::SetCoolTime(m_category, rule.coolSeconds);
-    SaveManager::instance()->Save_GeneralInfo(rule.coolKey,
-                                              TimeManager::instance()->Calculate_DestTime(rule.coolSeconds));
+    special_shop::StartCoolTime(m_category, special_shop::RuleOf(m_category).coolSeconds);
 }
 
 std::vector<int> SpecialShop_CategoryButton::GetRandomItemCodes() {

@@ -65,10 +65,9 @@ void StoreManager::Update() {
         if (*coolTime > 0.0f) *coolTime -= dt;
         else anyReady = true;
     }
-    if (anyReady) ShowNewMark(m_specialShopChat, true);
+    ShowNewMark(m_specialShopChat, anyReady);
 
     if (!anyReady) {
-        ShowNewMark(m_specialShopChat, false);
         m_isFirst = true;
     } else if (m_isFirst && Unlocked(QuestManager::OPEN::SPECIAL_SHOP)) {
         const bool free = m_fCoolTime_Free > 0.0f, doll = m_fCoolTime_Doll > 0.0f;
