@@ -3,6 +3,7 @@
 // setting moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/harness.h"
