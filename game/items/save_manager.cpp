@@ -342,6 +342,11 @@ JsonManager::Holding SaveManager::Refresh(const std::string& fileName) {
 
 bool SaveManager::Commit(const std::string& fileName, std::vector<Change> changes) {
     if (m_refused) return false;
+    if (m_writesStopped) {
+        engine::Debug::LogWarning("SaveManager: " + fileName + " not written: the save files were replaced and are "
+                                  "read afresh at the next start");
+        return false;
+    }
     Tree(fileName);
     const JsonManager::Holding holding = Refresh(fileName);
     JsonManager& store = *JsonManager::instance();

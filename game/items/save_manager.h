@@ -169,6 +169,11 @@ public:
     std::optional<std::vector<int>> Get_SaveBookInfo(const std::string& key);
 
     const std::string& DEFAULT_PATH() const { return m_strSavePath; }
+    // The save files were replaced on disk under the running game (a cloud
+    // load): from now on nothing it holds is written over them; the next
+    // start reads them afresh. Stop_Writes(false) after they were put back.
+    void Stop_Writes(bool stop = true) { m_writesStopped = stop; }
+    bool WritesStopped() const { return m_writesStopped; }
     const std::string& ORIGIN_PATH() const { return m_strOriginPath; }
     bool BANNER_USE() const { return m_isBannerUse; }
 
@@ -300,4 +305,5 @@ private:
     bool m_firstRunPending = false;
     // The save files do not read under the password: nothing is read or written.
     bool m_refused = false;
+    bool m_writesStopped = false;
 };

@@ -59,7 +59,7 @@ class OnlineMenu : public OnlineScreens {
 public:
     bool Is_GoogleLogin() override { return ServerManager::instance()->Is_GoogleLogin(); }
     bool Is_Facebook_Login() override { return ServerManager::instance()->Is_Facebook_Login(); }
-    void Cloud_Save() override { ServerManager::instance()->Cloud_Save(); }
+    bool Cloud_Save() override { return ServerManager::instance()->Cloud_Save(); }
     void Cloud_Load_InGame() override { ServerManager::instance()->Cloud_Load_InGame(); }
     void Show_Achive() override { ServerManager::instance()->Show_Achive(); }
     bool CanDisplayDailyCheck() override { return DailyCheckManager::instance()->m_canDisplay; }

@@ -51,7 +51,8 @@ public:
     virtual ~OnlineScreens() = default;
     virtual bool Is_GoogleLogin() { return false; }
     virtual bool Is_Facebook_Login() { return false; }
-    virtual void Cloud_Save() {}
+    // True when every save file reached the cloud store.
+    virtual bool Cloud_Save() { return false; }
     virtual void Cloud_Load_InGame() {}
     virtual void Show_Achive() {}
     // DailyCheckManager::m_canDisplay.

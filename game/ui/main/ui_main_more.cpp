@@ -216,8 +216,8 @@ void UI_Main_MoreButton::OnClick_DailyCheck() { Provided<OnlineScreens>::Get().D
 void UI_Main_MoreButton::OnClick_Reproduct() { Provided<ShopScreens>::Get().Open_Reproduct(); }
 
 void UI_Main_MoreButton::Save() {
-    Provided<OnlineScreens>::Get().Cloud_Save();
-    Provided<QuestQueries>::Get().Check_ClearQuest("NQuest_0006");
+    // The quest asks for a save that reached the cloud, not for a tap.
+    if (Provided<OnlineScreens>::Get().Cloud_Save()) Provided<QuestQueries>::Get().Check_ClearQuest("NQuest_0006");
 }
 
 void UI_Main_MoreButton::Load() { Provided<OnlineScreens>::Get().Cloud_Load_InGame(); }

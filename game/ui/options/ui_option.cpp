@@ -459,15 +459,11 @@ void UI_Option::OnClick_CloudSave() {
         ResourceManager::ATLAS::Icon, "", 0, "");
 }
 
-void UI_Option::Load() {
-    engine::Debug::Log("UI_Option: TODO(online) ServerManager::Cloud_Load_InGame");
-    Online().Cloud_Load_InGame();
-}
+void UI_Option::Load() { Online().Cloud_Load_InGame(); }
 
 void UI_Option::Save() {
-    engine::Debug::Log("UI_Option: TODO(online) ServerManager::Cloud_Save");
-    Online().Cloud_Save();
-    Provided<QuestQueries>::Get().Check_ClearQuest("NQuest_0006");
+    // The quest asks for a save that reached the cloud, not for a tap.
+    if (Online().Cloud_Save()) Provided<QuestQueries>::Get().Check_ClearQuest("NQuest_0006");
 }
 
 // ---- UI_Option_PushAlam ------------------------------------------------------------

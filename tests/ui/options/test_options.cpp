@@ -239,12 +239,12 @@ TEST_F(Options, TheAccountPageOffersSignInsAndTheCloudAsks) {
     struct Case {
         const char* button;
         const char* logged;
-    } cases[] = {{"Left", "Cloud_Load_InGame"}, {"Right", "Cloud_Save"}};
+    } cases[] = {{"Right", "Cloud_Save...."}, {"Left", "Cloud_Load !"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(H().Tap(P("Container/Account/Cloud")));
         ASSERT_TRUE(Active(ui_test::kSimple));
         ASSERT_TRUE(H().Tap(std::string(ui_test::kSimple) + "/" + c.button));
-        EXPECT_TRUE(LogContains(std::string("TODO(online) ServerManager::") + c.logged)) << c.button;
+        EXPECT_TRUE(LogContains(c.logged)) << c.button;
     }
 }
 
