@@ -155,6 +155,7 @@ TEST_F(SeasonPass, StationsAwardPointsOnlyWhileASeasonRuns) {
 }
 
 TEST_F(SeasonPass, ShippedSeasonRows) {
+    StartWith("SP_2112");
     const std::vector<SessonPassData> rows = LoadSeasonPassRows("SP_2112");
     ASSERT_EQ(rows.size(), 29u);  // 28 stages and the final one
     for (size_t i = 0; i < rows.size(); ++i) {
