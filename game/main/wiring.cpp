@@ -251,10 +251,7 @@ public:
         Quests()->Increase_RequireCount_Daily(static_cast<QuestManager::TYPE>(type), name, count);
     }
     void Check_DollRandomQuest() override { Quests()->Check_DollRandomQuest(); }
-    // TODO(online): season stars come with the season pass.
-    void Get_Star(int count) override {
-        engine::Debug::Log("SeasonPassManager: Get_Star " + std::to_string(count) + " (no season pass yet)");
-    }
+    void Get_Star(int count) override { SeasonPassManager::instance()->Get_Star(count); }
     // TODO(tutorial): the serving conditions come with the tutorial.
     void Check_Condition(Tuto condition, int count, bool) override {
         engine::Debug::Log("TutorialManager: Check_Condition " +
@@ -371,7 +368,7 @@ public:
     }
     void Get_Star_forPopup(int count, engine::Vector3 position) override {
         HarvestHooks::Get_Star_forPopup(count, position);
-        SeasonPassManager::instance()->Get_Star_forPopup(count);
+        SeasonPassManager::instance()->Get_Star_forPopup(count, position);
     }
     void Achive(const std::string& achievement) override {
         HarvestHooks::Achive(achievement);

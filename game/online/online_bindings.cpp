@@ -20,12 +20,12 @@ namespace {
 
 class RunningSeason : public SeasonService {
 public:
-    std::string CurrentSeasonCode() override { return SeasonPassManager::instance()->m_currentSeasonCode; }
+    std::string CurrentSeasonCode() override { return SeasonPassManager::instance()->CURRENT_CODE(); }
 };
 
 class NoticeSeason : public StorySeason {
 public:
-    std::string CurrentSeasonCode() override { return SeasonPassManager::instance()->m_currentSeasonCode; }
+    std::string CurrentSeasonCode() override { return SeasonPassManager::instance()->CURRENT_CODE(); }
 };
 
 class SeasonPrices : public StoreSeasons {

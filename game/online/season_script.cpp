@@ -9,7 +9,7 @@ namespace {
 
 std::string Season(const engine::ScriptRunner::Args& a, std::ostream&) {
     if (a.size() != 1) return "season CODE";
-    SeasonPassManager::instance()->m_currentSeasonCode = a[0] == "-" ? "" : a[0];
+    SeasonPassManager::instance()->Set_CurrentCode(a[0] == "-" ? "" : a[0]);
     return "";
 }
 

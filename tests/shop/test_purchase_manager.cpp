@@ -278,6 +278,8 @@ TEST_F(Purchases, OnlyTheWaitingRequestIsGrantedOnceAndTheStoreForgetsEveryAnswe
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_options.settings = testing_support::GameOptions().settings;
+        // The pass outlives a restart only while a season runs.
+        m_options.settings["season.code"] = "SP_2112";
         FreshSave();
         Start(c.settings);
         const int hearts = Hearts();
