@@ -50,6 +50,8 @@ public:
     engine::Handle<engine::Text> m_title, m_context;
     engine::Handle<engine::GameObject> m_moneyEffect;
     engine::Handle<engine::Transform> m_dollarPos, m_heartPos;
+    // False during the second after a vote.
+    bool m_canVote = true;
 
 private:
     // The entries in hierarchy order, inactive ones included.
@@ -59,7 +61,6 @@ private:
     engine::Routine Tick();
 
     RowList<SeasonPassVoteData> m_seasonPassData;
-    bool m_canVote = true;
 };
 
 // One candidate of the vote; a tap selects it.
