@@ -7,6 +7,7 @@
 #include "game/core/provided.h"
 #include "game/online/daily_check_manager.h"
 #include "game/online/online_popups.h"
+#include "game/online/popup_vote.h"
 #include "game/online/season_pass_manager.h"
 #include "game/online/server_manager.h"
 #include "game/online/ui_post.h"

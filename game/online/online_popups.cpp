@@ -1,6 +1,5 @@
 #include "game/online/online_popups.h"
 
-ENGINE_REGISTER(PopupVote) { t.Field("m_iInitCount", &PopupVote::m_iInitCount, false); }
 ENGINE_REGISTER(Popup_ServerNotice) {
     t.Field("m_title", &Popup_ServerNotice::m_title);
     t.Field("m_text", &Popup_ServerNotice::m_text);

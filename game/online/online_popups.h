@@ -1,19 +1,10 @@
 #pragma once
-// The season vote popup and the server-notice popup the popup layer shows.
-// Stand-ins: each records what it was given; the blocker closes the vote.
+// The server-notice popup the popup layer shows. Stand-in: it records what
+// it was given.
 #include <string>
 #include <vector>
 
 #include "engine/ui/ui.h"
-
-// TODO(online): the vote rows, entries, counts and voting come with the
-// season vote.
-class PopupVote : public engine::Component {
-    ENGINE_COMPONENT(PopupVote, engine::Component)
-public:
-    void Init_PopupVote() { ++m_iInitCount; }
-    int m_iInitCount = 0;
-};
 
 // TODO(online): the notice list, its header and the never-see-again button
 // (general "NoticeKey") come with the online services.

@@ -13,6 +13,7 @@
 #include "game/hall/interior_manager.h"
 #include "game/shop/store_manager.h"
 #include "game/online/online_popups.h"
+#include "game/online/popup_vote.h"
 #include "game/online/season_pass_manager.h"
 #include "game/ui/popups/info_popups.h"
 #include "game/ui/popups/popup_notice.h"
@@ -237,7 +238,9 @@ TEST_F(PopupBlocker, DuringSeasonSP2110TheVoteShowsOnlyAToast) {
         const bool voteToast = Active(ui_test::kToast) &&
                                TextAt(std::string(ui_test::kToast) + "/Text") == "Voting is closed for this season.";
         EXPECT_EQ(voteToast, closed) << season;
-        EXPECT_EQ(Get<PopupVote>("Canvas/PopupManager/Vote")->m_iInitCount, closed ? 0 : 1) << season;
+        // Only an opened popup is prepared: its heading comes from the text table.
+        EXPECT_EQ(TextAt("Canvas/PopupManager/Vote/Title") == Popups()->GetOutputContext("system_0014"), !closed)
+            << season;
     }
 }
 
