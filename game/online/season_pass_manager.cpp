@@ -83,13 +83,13 @@ std::string GameNowStamp() { return TimeManager::instance()->Get_GameDay_By_Stri
 
 }  // namespace
 
-std::vector<SessonPassData> LoadSeasonPassRows(const std::string& seasonCode) {
-    std::vector<SessonPassData> rows;
+std::vector<SeasonPassLevel> LoadSeasonPassRows(const std::string& seasonCode) {
+    std::vector<SeasonPassLevel> rows;
     if (seasonCode.empty()) return rows;
     std::optional<engine::Json> doc = JsonManager::instance()->Get_JsonData(kTable, true);
     if (!doc) return rows;  // the season then has no rows
     ForEachTableRow(*doc, VisitOrder::InOrder, kTable, [&](const TableRowRef& ref) {
-        SessonPassData row;
+        SeasonPassLevel row;
         row.m_code = TextOf(ReadCell(ref.cells, "Code", kTable));
         if (row.m_code.find(seasonCode) == std::string::npos) return;
         const std::string need = TextOf(ReadCell(ref.cells, "Need", kTable));
@@ -121,7 +121,7 @@ void SeasonPassManager::Set_CurrentCode(const std::string& code) {
     m_rowsLoaded = false;
 }
 
-const std::vector<SessonPassData>& SeasonPassManager::Get_SeasonPassData() {
+const std::vector<SeasonPassLevel>& SeasonPassManager::Get_SeasonPassData() {
     if (!m_rowsLoaded) {
         m_rows = LoadSeasonPassRows(m_currentSeasonCode);
         m_rowsLoaded = true;
@@ -188,7 +188,7 @@ void SeasonPassManager::Reset_SaveData() {
 }
 
 void SeasonPassManager::Check_ReallyCanTake() {
-    const std::vector<SessonPassData>& rows = Get_SeasonPassData();
+    const std::vector<SeasonPassLevel>& rows = Get_SeasonPassData();
     if (m_currentSeasonCode.empty()) return;
     SaveManager* saves = Saves();
     if (saves->Get_GeneralInfo("CurrentSeason") != m_currentSeasonCode) {

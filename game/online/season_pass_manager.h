@@ -13,8 +13,9 @@
 #include "engine/math/math.h"
 #include "game/core/singleton.h"
 
-// One row of the season's reward table.
-struct SessonPassData {
+// One row of the season's reward table (a SessonPassData row of "JsonSeasonPass.json")
+// with its numbers checked.
+struct SeasonPassLevel {
     std::string m_code;
     std::string m_level;
     int m_need = 0;
@@ -28,7 +29,7 @@ struct SessonPassData {
 // The rows of "JsonSeasonPass.json" whose Code contains the season code, in
 // table order. A row whose Need is no whole number is left out (logged); a
 // count cell that is empty or no whole number reads 1.
-std::vector<SessonPassData> LoadSeasonPassRows(const std::string& seasonCode);
+std::vector<SeasonPassLevel> LoadSeasonPassRows(const std::string& seasonCode);
 
 class SeasonPassManager : public Singleton<SeasonPassManager> {
     ENGINE_COMPONENT(SeasonPassManager, engine::Component)
@@ -78,7 +79,7 @@ public:
                   const std::string& endDate);
 
     // The current season's rows, loaded on first use.
-    const std::vector<SessonPassData>& Get_SeasonPassData();
+    const std::vector<SeasonPassLevel>& Get_SeasonPassData();
 
     engine::Handle<engine::GameObject> m_starEffect;
     engine::Handle<engine::GameObject> m_starToastEffect;
@@ -101,6 +102,6 @@ private:
     void AtSeasonEnd();
     void Fly(int count);
     engine::Routine Set_Skins();
-    std::vector<SessonPassData> m_rows;
+    std::vector<SeasonPassLevel> m_rows;
     bool m_rowsLoaded = false;
 };

@@ -156,7 +156,7 @@ TEST_F(SeasonPass, StationsAwardPointsOnlyWhileASeasonRuns) {
 
 TEST_F(SeasonPass, ShippedSeasonRows) {
     StartWith("SP_2112");
-    const std::vector<SessonPassData> rows = LoadSeasonPassRows("SP_2112");
+    const std::vector<SeasonPassLevel> rows = LoadSeasonPassRows("SP_2112");
     ASSERT_EQ(rows.size(), 29u);  // 28 stages and the final one
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].m_code.rfind("SP_2112", 0), 0u) << i;
@@ -176,7 +176,7 @@ TEST_F(SeasonPass, MalformedNumbersLeaveTheRowOutOrReadOne) {
         {"Code": "SP_2112_03", "Level": "3", "Need": "30", "Gain": "Heart", "GainCount": ""},
         {"Code": "SP_2111_01", "Level": "1", "Need": "5", "Gain": "Heart", "GainCount": "3"}])"));
     StartWith("SP_2112");
-    const std::vector<SessonPassData>& rows = Season().Get_SeasonPassData();
+    const std::vector<SeasonPassLevel>& rows = Season().Get_SeasonPassData();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].m_gainCount, 1);
     EXPECT_EQ(rows[1].m_level, "3");
