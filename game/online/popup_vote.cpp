@@ -4,6 +4,7 @@
 #include "game/core/resource_manager.h"
 #include "game/items/item_manager.h"
 #include "game/online/season_pass_manager.h"
+#include "game/online/server_manager.h"
 #include "game/ui/main/ui_main.h"
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/get_toast_effect.h"
@@ -83,10 +84,15 @@ void PopupVote::Set_Items() {
 
 void PopupVote::Refresh() {
     const std::vector<PopupVote_Item*> entries = Entries();
-    for (size_t i = 0; i < entries.size() && i < m_seasonPassData.size(); ++i)
-        // TODO(online): ServerManager::Get_Vote with the entry's Refresh; the facade never answers.
-        engine::Debug::Log("PopupVote: the server's count of " + TextOf(m_seasonPassData[i]->Variablecode()) +
-                           " asked for");
+    ServerManager* server = ServerManager::instance();
+    if (!server) return;
+    // The facade never answers here, so the counts stay as the popup keeps them.
+    for (size_t i = 0; i < entries.size() && i < m_seasonPassData.size(); ++i) {
+        engine::Handle<PopupVote_Item> entry(entries[i]);
+        server->Get_Vote(TextOf(m_seasonPassData[i]->Variablecode()), [entry](const std::string& code, std::int32_t n) {
+            if (PopupVote_Item* item = entry.get()) item->Refresh(code, n);
+        });
+    }
 }
 
 void PopupVote::StyleButtons(const std::string& type) {
@@ -131,8 +137,10 @@ void PopupVote::Vote(const std::string& type, int cost) {
         items->SetDollar(items->Dollar() - cost);
     if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Instantiate_Toast(type, -cost);
     Instantiate_Toast(type, -cost);
-    // TODO(online): ServerManager::Set_Vote and Cloud_Save_Item; neither has an effect in this edition.
-    engine::Debug::Log("PopupVote: a vote for " + m_currentCode + " with " + type);
+    if (ServerManager* server = ServerManager::instance()) {
+        server->Set_Vote(m_currentCode);
+        server->Cloud_Save_Item();
+    }
     Increase_Count(m_currentCode);
     PopupManager::instance()->Initiate_ToastPopup(Text("toast_0144"));
     m_canVote = false;
