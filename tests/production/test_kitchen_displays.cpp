@@ -26,6 +26,7 @@ Codes Row(Codes codes) {
 
 class KitchenDisplays : public ui_test::MainScene {
 protected:
+    KitchenDisplays() { m_season = "none"; }
     // A new game with the view on the kitchen.
     void Open() {
         FreshSave();

@@ -129,6 +129,7 @@ TEST(DollDecoRules, TheStripHoldsThePrizeAtTwentyAndRepeatsAShortTab) {
 
 class DollAccShop : public ui_test::MainScene {
 protected:
+    DollAccShop() { m_season = "none"; }
     void SetUp() override {
         MainScene::SetUp();
         FreshSave();

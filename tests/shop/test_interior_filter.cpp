@@ -22,6 +22,7 @@ constexpr const char* kFilter = "Canvas/Shop/Interior/InteriorScroll/Filter";
 
 class InteriorFilterScene : public hall_test::HallScene {
 protected:
+    InteriorFilterScene() { m_season = "none"; }
     void OpenWallDeco() {
         SaveManager::instance()->Save_DisplayHowTo(SaveManager::AREA::INTERIOR);
         StoreManager::instance()->Open_Shop("interior");

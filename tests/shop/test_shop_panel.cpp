@@ -32,6 +32,7 @@ using Setup = std::function<void()>;
 
 class PanelTest : public ui_test::MainScene {
 protected:
+    PanelTest() { m_season = "none"; }
     void SetUp() override {
         MainScene::SetUp();
         NewGame();

@@ -26,6 +26,7 @@ constexpr const char* kYes = "Canvas/PopupManager/PopupSimple/Right";
 
 class SlotPurchases : public slot_test::SlotScene {
 protected:
+    SlotPurchases() { m_season = "none"; }
     // The device's clock at a UTC stamp and a local offset; the game clock follows UTC.
     static void ClockAt(const char* utc, engine::TimeSpan zone) {
         engine::DateTime at;

@@ -21,6 +21,7 @@ DateTime Utc(int y, int mo, int d, int h) { return DateTime(y, mo, d, h, 0, 0, e
 
 class SeasonNotice : public QuestScene {
 protected:
+    SeasonNotice() { m_season = "none"; }
     void SetUp() override {
         QuestScene::SetUp();
         engine::DeviceClock::SetFixedUtc(Utc(2026, 3, 1, 10));

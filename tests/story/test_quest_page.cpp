@@ -43,6 +43,7 @@ Json Table() {
 
 class QuestPage : public quest_test::QuestScene {
 protected:
+    QuestPage() { m_season = "none"; }
     void SetUp() override {
         QuestScene::SetUp();
         UseQuestTable(Table());

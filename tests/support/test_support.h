@@ -42,9 +42,6 @@ inline engine::EngineOptions GameOptions() {
     o.settings["time.worker"] = "false";
     // Straight into the game; the terms tests clear this to play a first start.
     o.settings["terms.accepted"] = "true";
-    // No season unless a test names one: the shipped season changes prices,
-    // skins and the stars a serve gives.
-    o.settings["season.code"] = "none";
     return o;
 }
 #endif

@@ -29,7 +29,11 @@ class MainScene : public ::testing::Test {
 protected:
     void SetUp() override {
         m_options = testing_support::GameOptions();
+        if (!m_season.empty()) m_options.settings["season.code"] = m_season;
     }
+    // A fixture whose cases expect another season than the shipped one (or
+    // "none") sets this in its constructor.
+    std::string m_season;
     void TearDown() override {
         m_harness.reset();
         engine::DeviceClock::Reset();

@@ -12,7 +12,10 @@ namespace {
 
 // ---- the toast ----------------------------------------------------------------------------
 
-using Toast = ui_test::MainScene;
+class Toast : public ui_test::MainScene {
+protected:
+    Toast() { m_season = "none"; }  // a season's notice would cover the toast
+};
 
 TEST_F(Toast, ANewToastReplacesTheLineAndLastsAFullThreeSeconds) {
     Launch();
