@@ -48,7 +48,6 @@ ENGINE_REGISTER(PopupSeasonPass) {
     engine::DeclareMethod(t, "OnClick_Gauge", &PopupSeasonPass::OnClick_Gauge);
     engine::DeclareMethod(t, "OnClick_Pay", &PopupSeasonPass::OnClick_Pay);
     engine::DeclareMethod(t, "OnClick_Info", &PopupSeasonPass::OnClick_Info);
-    engine::DeclareMethod(t, "OnClick_Close", &PopupSeasonPass::OnClick_Close);
 }
 
 namespace {
@@ -408,8 +407,6 @@ void PopupSeasonPass::OnClick_Gauge() {
 }
 
 void PopupSeasonPass::OnClick_Info() { SetShown(m_info, true); }
-
-void PopupSeasonPass::OnClick_Close() { gameObject()->SetActive(false); }
 
 void PopupSeasonPass::OnClick_Pay() {
     if (OwnsPass()) return;

@@ -68,7 +68,6 @@ public:
     void OnClick_Info();
     void Buy();
     void Buy_CurrencyItem();
-    void OnClick_Close();
 
     const std::vector<engine::Handle<engine::GameObject>>& Stages() const { return m_seasonPassItemPairList; }
 

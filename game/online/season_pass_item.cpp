@@ -115,7 +115,7 @@ void SeasonPassItem::Init_PassItem(const std::vector<int>& itemCodes, int count,
     SetLabel(m_stageText, std::to_string(stage));
     SetButtonEnabled();
     for (size_t i = 1; main && i < m_codes.size(); ++i) {
-        engine::GameObject* copy = engine::Instantiate(main->gameObject(), transform()->parent());
+        engine::GameObject* copy = engine::Instantiate(main->gameObject(), main->transform()->parent());
         copy->SetName("Item" + std::to_string(i + 1));
         copy->transform()->SetSiblingIndex(kCopySiblingIndex);
         const engine::Image* picture = main->m_sprite.get();

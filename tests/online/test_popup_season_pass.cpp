@@ -91,7 +91,7 @@ TEST_F(SeasonScreen, PointsStagesAndTheFinalStageFollowThePoints) {
         {29, 0, "29/30", "Last", false, 0.99f, "1"},
         {30, 0, "30/30", "Last", true, 1.0f, "1"},
         // Each final reward owned asks 100 more points.
-        {120, 1, "120/30", "Last", false, 0.9f, "1"},
+        {120, 1, "120/30", "Last", false, 0.9f, "0"},
         {250, 1, "250/30", "Last", true, 1.0f, "2"},
     };
     for (const Case& c : cases) {
@@ -147,6 +147,9 @@ TEST_F(SeasonScreen, ASlotTapTakesOffersOrExplains) {
         SaveManager::instance()->Save_GeneralInfo(SeasonPassManager::TrackKey(Track::free), c.freeMask);
         Open(c.points, c.pass);
         const int hearts = Count("Heart"), dollars = Count("Dollar"), finals = Count(kFinalItem);
+        // The final stage ends the list: scrolled into view first.
+        Get<engine::ScrollRect>(At("Scroll"))->SetVerticalNormalizedPosition(std::string(c.slot) == "Last" ? 0 : 1);
+        H().Step();
         Tap(StageAt(c.slot));
         EXPECT_EQ(ItemCard(), c.card ? Text(c.card) : "");
         EXPECT_EQ(Count("Heart") - hearts, c.hearts);
