@@ -4,13 +4,17 @@
 // slot does in each state (take, taken before, unreached, locked).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "engine/text/format.h"
+#include "game/core/json_manager.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
 #include "game/online/popup_season_pass.h"
 #include "game/online/season_pass_item.h"
 #include "game/online/season_pass_manager.h"
+#include "tests/support/shipped_tables.h"
 #include "tests/ui/main/main_scene_test.h"
 
 namespace {
@@ -165,6 +169,92 @@ TEST_F(SeasonScreen, ASlotTapTakesOffersOrExplains) {
             const bool offered = c.card && std::string(c.card) == "itempopup0023_content";
             EXPECT_EQ(Active(StageAt(std::string(c.slot) + "/Receive")), offered);
         }
+    }
+}
+
+// Stage 28 of the winter season gives a head piece and the season's coaster;
+// players who took it before the coaster existed may still claim the coaster
+// once, and a coaster already owned comes back as 20 hearts.
+class CoasterStage : public SeasonScreen {
+protected:
+    void SetUp() override {
+        MainScene::SetUp();
+        FreshSave();
+        namespace fs = std::filesystem;
+        const fs::path data = testing_support::FreshDir(testing_support::TestName() + "-coaster");
+        testing_support::LinkShippedData(data, {"Json/JsonSeasonPass", "MySelfJson/JsonItemData_cn.json"});
+        engine::Json rows = engine::Json::array();
+        for (int stage = 1; stage <= 28; ++stage)
+            rows.push_back({{"Code", "SP_2112_" + std::to_string(stage)}, {"Level", std::to_string(stage)},
+                            {"Need", std::to_string(stage)}, {"Gain", "Heart"}, {"GainCount", "1"},
+                            {"SpeGain", stage == 28 ? "head_a_2,coaster_21xmas" : "Heart"}, {"SpeGainCount", "1"}});
+        rows.push_back({{"Code", "SP_2112_29"}, {"Level", "Last"}, {"Need", "300"}, {"Gain", "Badge_SP_2112"}});
+        ASSERT_TRUE(engine::files::WriteAllAtomic((data / "Json/JsonSeasonPass").string(),
+                                                  JsonManager::EncryptionString(rows.dump())));
+        // The coaster row, for as long as the shipped table lacks it.
+        const fs::path items = fs::path(CAFE_GAME_DATA_DIR) / "MySelfJson/JsonItemData_cn.json";
+        engine::Json table = engine::Json::parse(engine::files::ReadAll(items.string()).value_or("[]"));
+        bool shipped = false;
+        for (const engine::Json& row : table) shipped = shipped || row.value("VariableName", "") == "coaster_21xmas";
+        if (!shipped) {
+            engine::Json coaster = table.back();
+            coaster["ItemCode"] = 99021;
+            coaster["VariableName"] = "coaster_21xmas";
+            coaster["KorName"] = coaster["EngName"] = "Snowflake Coaster";
+            coaster["ItemMaxCount"] = 0;
+            table.push_back(coaster);
+        }
+        ASSERT_TRUE(engine::files::WriteAllAtomic((data / "MySelfJson/JsonItemData_cn.json").string(), table.dump()));
+        m_options.dataDir = data.string();
+        m_options.settings[SeasonPassManager::kSetting] = "SP_2112";
+    }
+};
+
+TEST_F(CoasterStage, ALateCoasterIsClaimedOnceOrRefundedInHearts) {
+    struct Case {
+        const char* name;
+        bool takenBefore;  // stage 28 marked on the pass track
+        bool ownsCoaster;
+        int coasters;  // gained
+        int hearts;
+        int heads;
+    };
+    const Case cases[] = {
+        {"taken before, no coaster", true, false, 1, 0, 0},
+        {"taken before, a coaster owned", true, true, 0, 20, 0},
+        {"a first take, a coaster owned", false, true, 0, 20, 1},
+        {"a first take", false, false, 1, 0, 1},
+    };
+    const std::string slot = StageAt("Stage28/Pay");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshSave();
+        Launch();
+        if (c.takenBefore)
+            SaveManager::instance()->Save_GeneralInfo(SeasonPassManager::TrackKey(Track::pay),
+                                                      std::to_string(1 << 28));
+        if (c.ownsCoaster) Give("coaster_21xmas", 1);
+        Open(40, true);
+        Get<engine::ScrollRect>(At("Scroll"))->SetVerticalNormalizedPosition(0);
+        H().Step();
+        // Taken before or not, the slot offers what is left to claim.
+        ASSERT_TRUE(Active(slot + "/Receive"));
+        const int coasters = Count("coaster_21xmas"), hearts = Count("Heart"), heads = Count("head_a_2");
+        Tap(slot);
+        EXPECT_EQ(Count("coaster_21xmas") - coasters, c.coasters);
+        EXPECT_EQ(Count("Heart") - hearts, c.hearts);
+        EXPECT_EQ(Count("head_a_2") - heads, c.heads);
+        EXPECT_EQ(SaveManager::instance()->Get_GeneralInfo(SeasonPassItem::kReciveCosterKey), "True");
+        if (c.hearts > 0)
+            EXPECT_EQ(TextAt(std::string(ui_test::kToast) + "/Text"),
+                      engine::FormatSafe(Text("toast_0260"), "20"));
+        EXPECT_FALSE(Active(slot + "/Receive"));
+        // A second tap finds nothing left to claim.
+        Popups()->OnClick_RightBox();
+        H().Step();
+        Tap(slot);
+        EXPECT_EQ(Count("coaster_21xmas") - coasters, c.coasters);
+        EXPECT_EQ(ItemCard(), Text("itempopup0025_content"));
     }
 }
 
