@@ -12,6 +12,7 @@
 #include "game/hall/area_hall.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
+#include "game/online/popup_season_pass.h"
 #include "game/shop/store_manager.h"
 #include "game/ui/main/area_manager.h"
 #include "game/ui/main/main_services.h"
@@ -165,9 +166,11 @@ void SeasonPassManager::AtSeasonEnd() {
 
 void SeasonPassManager::Reset_Data() {
     m_isFirst = false;
-    // TODO(online): the season pass screen reloads its rows and date text here.
     m_rows.clear();
     m_rowsLoaded = false;
+    // The screen reloads the rows for the current code and its date text.
+    if (engine::GameObject* screen = m_seasonPass.get())
+        if (auto* popup = screen->GetComponent<PopupSeasonPass>()) popup->Reset_Data();
     Reset_SaveData();
 }
 

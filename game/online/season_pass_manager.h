@@ -83,7 +83,7 @@ public:
 
     engine::Handle<engine::GameObject> m_starEffect;
     engine::Handle<engine::GameObject> m_starToastEffect;
-    // TODO(online): the season pass screen; until it lands, a plain object shown and hidden.
+    // The season pass screen's object (it carries a PopupSeasonPass).
     engine::Handle<engine::GameObject> m_seasonPass;
     // Set on the scene object; "" while no season runs.
     std::string m_currentSeasonCode;
