@@ -4,6 +4,8 @@
 
 #include "engine/text/format.h"
 #include "engine/text/text.h"
+#include "game/core/provided.h"
+#include "game/items/item_services.h"
 #include "game/items/save_manager.h"
 #include "game/items/save_values.h"
 
@@ -244,9 +246,7 @@ bool SaveManager::Save_DollInfo(const std::string& slotKey, const SaveDollInfo& 
 bool SaveManager::Save_DollInfo(const std::string& slotKey, const std::string& name, const std::vector<int>& parts,
                                 const std::vector<int>& threads, int hp, bool isLock, const DecoMap& decos) {
     if (parts.size() > 5 || threads.size() > 5) return false;
-    if (hp == 0) {
-        // TODO(online): ServerManager::Achive(ServerManager::ACHICVE::DOWN_DOLL); it has no effect in this edition.
-    }
+    if (hp == 0) Provided<ItemEvents>::Get().Achieved(Achievement::DOWN_DOLL);
     SaveDollInfo record;
     record.m_strSlotKey = slotKey;
     record.m_strDollName = name;

@@ -63,6 +63,8 @@ public:
     bool Cloud_Save() override { return ServerManager::instance()->Cloud_Save(); }
     void Cloud_Load_InGame() override { ServerManager::instance()->Cloud_Load_InGame(); }
     void Show_Achive() override { ServerManager::instance()->Show_Achive(); }
+    std::map<std::string, std::string> NOTICES() override { return ServerManager::instance()->NOTICES(); }
+    void Cloud_Save_Item() override { ServerManager::instance()->Cloud_Save_Item(); }
     bool CanDisplayDailyCheck() override { return DailyCheckManager::instance()->m_canDisplay; }
     void Display_DailyCheckPopup() override { DailyCheckManager::instance()->Display_DailyCheckPopup(); }
     void Display_SeasonPass() override { SeasonPassManager::instance()->Display_SeasonPass(); }
@@ -78,6 +80,9 @@ public:
 class RewardSeason : public RewardOnline {
 public:
     void Get_Star_forPopup(int count) override { SeasonPassManager::instance()->Get_Star_forPopup(count); }
+    void Analytics(const std::string& event, const std::string& name, const std::string& value) override {
+        ServerManager::instance()->Analytics(event, name, value);
+    }
 };
 
 }  // namespace

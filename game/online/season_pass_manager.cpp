@@ -286,8 +286,10 @@ void SeasonPassManager::Get_Star_forToast(engine::Vector3 worldPos, int count) {
         effect->SetActive(true);
     }
     if (engine::GameObject* label = m_starToastEffect.get()) {
-        label->SetActive(true);
-        if (auto* toast = label->GetComponent<GetToastEffect>()) toast->Init_Toast("Star", count);
+        // A shown label removes itself, so each toast is a copy beside the scene's one.
+        engine::GameObject* copy = engine::Instantiate(label, label->transform()->parent(), false);
+        copy->SetActive(true);
+        if (auto* toast = copy->GetComponent<GetToastEffect>()) toast->Init_Toast("Star", count);
     }
 }
 

@@ -11,10 +11,12 @@
 #include <optional>
 
 #include "engine/text/text.h"
+#include "game/core/provided.h"
 #include "game/core/time_manager.h"
 #include "game/dolls/ui_doll.h"
 #include "game/hall/area_hall.h"
 #include "game/hall/interior_manager.h"
+#include "game/items/item_services.h"
 #include "game/items/save_manager.h"
 #include "game/production/ui_harvest.h"
 #include "game/shop/popup_shop_info.h"
@@ -58,9 +60,7 @@ bool AddByName(const char* name, uint32_t count) {
     return Items().Add_Item(item, count);
 }
 
-// The achievement hook has no effect in this edition; the report is a log line.
-// TODO(online): report through the online facade once it takes these ids.
-void Report(const char* achievement) { engine::Debug::Log(std::string("ButtonStoreItem: achievement ") + achievement); }
+void Report(Achievement achievement) { Provided<ItemEvents>::Get().Achieved(achievement); }
 
 bool AtMaximum(const ItemManager::ItemInfo& item) {
     return item.m_iItemMaxCount >= 1 && item.m_iItemCount >= item.m_iItemMaxCount;
@@ -293,11 +293,11 @@ void ButtonStoreItem::Take_Heart() {
     UIManager::instance()->Refresh();
     SaveManager::instance()->Save_GeneralInfo(kFreeHeartCool, TimeManager::instance()->Get_LocalTime_By_String());
     const int count = claims ? claims->m_iItemCount : 0;
-    if (count >= 300) Report("FREE_HEART5");
-    if (count >= 100) Report("FREE_HEART4");
-    if (count >= 50) Report("FREE_HEART3");
-    if (count > 9) Report("FREE_HEART2");
-    if (count > 4) Report("FREE_HEART1");
+    if (count >= 300) Report(Achievement::FREE_HEART5);
+    if (count >= 100) Report(Achievement::FREE_HEART4);
+    if (count >= 50) Report(Achievement::FREE_HEART3);
+    if (count > 9) Report(Achievement::FREE_HEART2);
+    if (count > 4) Report(Achievement::FREE_HEART1);
 }
 
 void ButtonStoreItem::Show_Ad() {
@@ -309,7 +309,7 @@ void ButtonStoreItem::Achivement() {
     SaveManager* save = SaveManager::instance();
     if (!save->Get_GeneralInfo(kFirstBuy).empty()) return;
     save->Save_GeneralInfo(kFirstBuy, "1");
-    Report("FIRST_CURRENCY");
+    Report(Achievement::FIRST_CURRENCY);
 }
 
 // ---- the interior slot ---------------------------------------------------------------

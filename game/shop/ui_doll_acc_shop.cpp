@@ -12,6 +12,7 @@
 #include "game/core/time_manager.h"
 #include "game/items/item_manager.h"
 #include "game/shop/store_manager.h"
+#include "game/ui/main/main_services.h"
 #include "game/ui/main/ui_main.h"
 #include "game/ui/main/ui_manager.h"
 #include "game/ui/popups/getting_effect.h"
@@ -123,8 +124,7 @@ bool IsRateName(const std::string& text) {
     return false;
 }
 
-// TODO(online): ServerManager::Cloud_Save_Item once the cloud archive keeps items; it has no effect yet.
-void Cloud_Save_Item() {}
+void Cloud_Save_Item() { Provided<OnlineScreens>::Get().Cloud_Save_Item(); }
 
 }  // namespace
 

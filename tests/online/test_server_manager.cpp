@@ -81,7 +81,7 @@ TEST_F(Cloud, TheOptionsSaveSendsThePlayersOwnFilesInOrderAndTheArchive) {
     EXPECT_FALSE(engine::files::Exists(CloudStore::Folder() + "/GeneralInfo.json"));
     EXPECT_EQ(Sdk().CountOf("setGameArchive"), 1);
     EXPECT_EQ(Files(), before) << "a save never changes the save files";
-    EXPECT_FALSE(LogContains("simplepopup74"));
+    EXPECT_FALSE(LogContains("opening simplepopup74"));
 }
 
 TEST_F(Cloud, OnlyThePhonePlatformSavesAndAMissingFileStopsBeforeTheArchive) {
@@ -106,7 +106,7 @@ TEST_F(Cloud, OnlyThePhonePlatformSavesAndAMissingFileStopsBeforeTheArchive) {
         EXPECT_EQ(ServerManager::instance()->Cloud_Save(), c.saved) << c.missing;
         EXPECT_EQ(StoredKeys(), c.stored) << c.missing;
         EXPECT_EQ(Sdk().CountOf("setGameArchive"), c.archived ? 1 : 0) << c.missing;
-        EXPECT_EQ(LogContains("simplepopup74"), *c.missing != '\0') << c.missing;
+        EXPECT_EQ(LogContains("opening simplepopup74"), *c.missing != '\0') << c.missing;
         EXPECT_EQ(LogContains("Cloud_Save...."), c.platform != engine::RuntimePlatform::IPhonePlayer);
         engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     }
@@ -140,7 +140,7 @@ TEST_F(Cloud, ALoadReplacesOnlyWhatItGotAndOnlyWhenEveryTextIsAnObject) {
                 EXPECT_EQ(after.at(file), before.at(file)) << c.name << " " << file;
             }
         }
-        EXPECT_EQ(LogContains("simplepopup74"), !c.accepted) << c.name;
+        EXPECT_EQ(LogContains("opening simplepopup74"), !c.accepted) << c.name;
         EXPECT_EQ(SaveManager::instance()->WritesStopped(), c.accepted) << c.name;
         for (const auto& entry : fs::directory_iterator(Folder()))
             EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << c.name;

@@ -6,6 +6,7 @@
 // and the doll workshop's panels (dolls). Bound by the folders that provide them; unbound, each
 // answers with the harmless default below (empty tray, no login, no
 // tutorial, nothing opened).
+#include <map>
 #include <optional>
 #include <string>
 
@@ -55,6 +56,10 @@ public:
     virtual bool Cloud_Save() { return false; }
     virtual void Cloud_Load_InGame() {}
     virtual void Show_Achive() {}
+    // The server's notices, title to body; none without a back end.
+    virtual std::map<std::string, std::string> NOTICES() { return {}; }
+    // The accessory draw's items to the cloud; no effect in this edition.
+    virtual void Cloud_Save_Item() {}
     // DailyCheckManager::m_canDisplay.
     virtual bool CanDisplayDailyCheck() { return false; }
     virtual void Display_DailyCheckPopup() {}

@@ -285,9 +285,12 @@ void UI_Option::OnClick_CS() {
 void UI_Option::OnClick_BugReport() { OnClick_GoToGameOption(); }
 
 void UI_Option::OnClick_Notice() {
-    // TODO(online): the server's notices; none in this edition.
-    engine::Debug::Log("UI_Option: TODO(online) ServerManager::m_dicNotic (absent)");
-    PopupManager::instance()->Initiate_ToastPopup("toast_0231");
+    const std::map<std::string, std::string> notices = Provided<OnlineScreens>::Get().NOTICES();
+    if (notices.empty()) {
+        PopupManager::instance()->Initiate_ToastPopup("toast_0231");
+        return;
+    }
+    for (const auto& [title, text] : notices) PopupManager::instance()->Show_Notice("", title, text, true);
 }
 
 // ---- how-to viewer ---------------------------------------------------------------

@@ -470,8 +470,8 @@ engine::Routine PopupPhoto::Init_ScreenShot() {
     QuestQueries& quests = Provided<QuestQueries>::Get();
     quests.Check_ClearQuest(tea ? "MQuest_0005" : "MQuest_0023");
     quests.Check_ClearQuest(tea ? "NQuest_0018" : "NQuest_0020");
-    // TODO(online): ServerManager::Analytics("ShareCheck", ShareTea / ShareDoll).
-    engine::Debug::Log(std::string("PopupPhoto: analytics ShareCheck ") + (tea ? "ShareTea" : "ShareDoll"));
+    const char* share = tea ? "ShareTea" : "ShareDoll";
+    Provided<RewardOnline>::Get().Analytics("ShareCheck", share, share);
 }
 
 std::string PopupPhoto::Sharing() {

@@ -45,6 +45,8 @@ public:
     virtual ~RewardOnline() = default;
     // While a season runs, adds count season points with the star effect.
     virtual void Get_Star_forPopup(int count) {}
+    // An analytics event of the online facade; it has no effect in this edition.
+    virtual void Analytics(const std::string& event, const std::string& name, const std::string& value) {}
 };
 
 class RewardStory {
