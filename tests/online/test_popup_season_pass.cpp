@@ -182,7 +182,7 @@ protected:
         FreshSave();
         namespace fs = std::filesystem;
         const fs::path data = testing_support::FreshDir(testing_support::TestName() + "-coaster");
-        testing_support::LinkShippedData(data, {"Json/JsonSeasonPass", "MySelfJson/JsonItemData_cn.json"});
+        testing_support::LinkShippedData(data, {"Json/JsonSeasonPass"});
         engine::Json rows = engine::Json::array();
         for (int stage = 1; stage <= 28; ++stage)
             rows.push_back({{"Code", "SP_2112_" + std::to_string(stage)}, {"Level", std::to_string(stage)},
@@ -191,20 +191,6 @@ protected:
         rows.push_back({{"Code", "SP_2112_29"}, {"Level", "Last"}, {"Need", "300"}, {"Gain", "Badge_SP_2112"}});
         ASSERT_TRUE(engine::files::WriteAllAtomic((data / "Json/JsonSeasonPass").string(),
                                                   JsonManager::EncryptionString(rows.dump())));
-        // The coaster row, for as long as the shipped table lacks it.
-        const fs::path items = fs::path(CAFE_GAME_DATA_DIR) / "MySelfJson/JsonItemData_cn.json";
-        engine::Json table = engine::Json::parse(engine::files::ReadAll(items.string()).value_or("[]"));
-        bool shipped = false;
-        for (const engine::Json& row : table) shipped = shipped || row.value("VariableName", "") == "coaster_21xmas";
-        if (!shipped) {
-            engine::Json coaster = table.back();
-            coaster["ItemCode"] = 99021;
-            coaster["VariableName"] = "coaster_21xmas";
-            coaster["KorName"] = coaster["EngName"] = "Snowflake Coaster";
-            coaster["ItemMaxCount"] = 0;
-            table.push_back(coaster);
-        }
-        ASSERT_TRUE(engine::files::WriteAllAtomic((data / "MySelfJson/JsonItemData_cn.json").string(), table.dump()));
         m_options.dataDir = data.string();
         m_options.settings[SeasonPassManager::kSetting] = "SP_2112";
     }
