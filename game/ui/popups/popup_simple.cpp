@@ -391,8 +391,9 @@ void PopupSimple::Set_ShopPrice(const ItemInfoPtr& item, const std::string& pric
         return;
     }
     if (prices.size() > 1) {
-        // A real-money product: the store's label, by the item's sprite name as product id.
-        if (currency) currency->SetSprite(ResourceManager::instance()->NONE());
+        // A real-money product: the store's label, by the item's sprite name as
+        // product id, and no currency picture beside it.
+        if (currency) currency->gameObject()->SetActive(false);
         const std::string id = engine::Replace(item->m_strMainSpriteName, "SeasonPass", "seasonpass");
         const std::string label = Provided<ShopService>::Get().Get_Pricing(id);
         if (amount) {

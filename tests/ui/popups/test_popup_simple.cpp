@@ -112,7 +112,7 @@ TEST_F(SimplePopupTest, PricesByForm) {
              return p->Initiate_SimplePopup(Item(707), "simplepopup6", nullptr, nullptr, "dollar", {"1", "2"},
                                             ATLAS::Icon);
          },
-         "Watch a video", "None"},
+         "Watch a video", "<none>"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.open()) << c.what;
