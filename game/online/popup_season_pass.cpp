@@ -92,7 +92,6 @@ int CountOf(const std::string& name) {
     return info ? info->m_iItemCount : 0;
 }
 
-bool OwnsPass() { return CountOf(kPass) > 0; }
 
 // The code of a reward cell naming one item; 0, with the error line, for a name the table lacks.
 int RewardCode(const std::string& name) {
@@ -243,9 +242,16 @@ void PopupSeasonPass::Clear_Items() {
     m_seasonPassItemPairList.clear();
 }
 
+bool PopupSeasonPass::OwnsPass() { return CountOf(kPass) > 0; }
+
+void PopupSeasonPass::Update() {
+    if (!m_seasonPassItemPairList.empty() && OwnsPass() != m_passShown) Refresh();
+}
+
 void PopupSeasonPass::Set_ItemList() {
     if (!m_seasonPassItemPairList.empty()) Clear_Items();
-    if (OwnsPass()) SetShown(m_buttonPay, false);
+    m_passShown = OwnsPass();
+    if (m_passShown) SetShown(m_buttonPay, false);
     const std::vector<SeasonPassLevel>& rows = Rows();
     for (size_t i = 0; i + 1 < rows.size(); ++i) {
         const SeasonPassLevel& row = rows[i];
@@ -366,6 +372,7 @@ void PopupSeasonPass::Refresh() {
     m_currentEXP = CountOf(kPoints);
     ShowTexts();
     const bool owned = OwnsPass();
+    m_passShown = owned;
     if (owned) SetShown(m_buttonPay, false);
     const std::vector<SeasonPassLevel>& rows = Rows();
     SeasonPassManager* season = Season();

@@ -48,6 +48,8 @@ public:
     static int Get_Require(const std::vector<SeasonPassLevel>& rows, int points);
     // The Level of that row; the last row's once its Need is reached; "1" when none is above.
     static std::string Get_Stage(const std::vector<SeasonPassLevel>& rows, int points);
+    // The pass item ("SeasonPass") is held.
+    static bool OwnsPass();
 
     void Reset_Data();
     void Refresh();
@@ -93,6 +95,9 @@ public:
 public:  // life cycle
     void Awake() override;
     void OnEnable() override;
+    // A bought pass arrives after the purchase's video, later than the buy's
+    // own Refresh: the screen redraws when it does.
+    void Update() override;
 
 private:
     const std::vector<SeasonPassLevel>& Rows() const;
@@ -108,6 +113,7 @@ private:
     engine::Routine ScrollSet();
 
     std::vector<engine::Handle<engine::GameObject>> m_seasonPassItemPairList;
+    bool m_passShown = false;  // the pass was held when the stages were last drawn
     std::shared_ptr<SeasonPassVoteData> m_seasonPassDataData;
     // The main item of the final reward (0 for none or unknown).
     int m_lastCode = 0;

@@ -42,7 +42,6 @@ ENGINE_REGISTER(SeasonPassItem_Pair) {
 
 namespace {
 
-constexpr const char* kPass = "SeasonPass";
 constexpr const char* kPassProduct = "seasonpass";
 constexpr const char* kCoaster = "coaster_21xmas";
 constexpr int kCoasterStage = 28;
@@ -56,11 +55,6 @@ std::string Text(const std::string& code) { return Popups()->GetOutputContext(co
 SaveManager* Saves() { return SaveManager::instance(); }
 
 ItemManager::ItemInfoPtr Info(int code) { return code > 0 ? ItemManager::instance()->Get_ItemInfo(code) : nullptr; }
-
-bool OwnsPass() {
-    ItemManager::ItemInfoPtr pass = ItemManager::instance()->Get_ItemInfo(kPass);
-    return pass && pass->m_iItemCount > 0;
-}
 
 void SetColour(const engine::Handle<engine::Image>& image, engine::Color colour) {
     if (engine::Image* shown = image.get()) shown->SetColor(colour);
@@ -299,7 +293,7 @@ void SeasonPassItem::DontGetToast() { Popups()->Initiate_ToastPopup(Text("toast_
 // ---- offers -----------------------------------------------------------------------------
 
 void SeasonPassItem::Buy() {
-    if (OwnsPass()) {
+    if (PopupSeasonPass::OwnsPass()) {
         Popups()->Initiate_ToastPopup(Text("system_0061"));
         return;
     }
@@ -310,7 +304,7 @@ void SeasonPassItem::Buy() {
 }
 
 void SeasonPassItem::Buy_SeasonPass() {
-    if (OwnsPass()) {
+    if (PopupSeasonPass::OwnsPass()) {
         Popups()->Initiate_ToastPopup(Text("system_0061"));
         return;
     }
