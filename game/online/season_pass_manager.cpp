@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/text/text.h"
+#include "engine/world/world_camera.h"
 #include "game/core/json_manager.h"
 #include "game/core/provided.h"
 #include "game/core/tables/table_fill.h"
@@ -263,7 +264,10 @@ void SeasonPassManager::Get_Star_forPopup(int count) {
 
 void SeasonPassManager::Get_Star_forPopup(int count, engine::Vector3 worldPos) {
     if (!Award(count)) return;
-    if (engine::GameObject* effect = m_starEffect.get()) effect->transform()->SetPosition(worldPos);
+    // The slots give their place in the world; the canvas places by screen point.
+    engine::Camera* camera = engine::Camera::main();
+    const engine::Vector3 at = camera ? camera->WorldToScreenPoint(worldPos) : worldPos;
+    if (engine::GameObject* effect = m_starEffect.get()) effect->transform()->SetPosition(at);
     Fly(count);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/world_camera.h"
 #include "game/online/season_pass_manager.h"
 #include "game/ui/main/ui_main.h"
 #include "game/ui/main/ui_manager.h"
@@ -73,6 +74,18 @@ TEST_F(SeasonEffects, StarsFlyToTheSpecialButtonAndEachAwardShowsItsLabel) {
         H().Step(240);  // the label goes after its few seconds
         EXPECT_TRUE(Labels().empty());
     }
+}
+
+TEST_F(SeasonEffects, AHarvestsStarsStartOverItsSlotOnScreen) {
+    StartWith("SP_2112");
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vector3 slot{1.5f, -2.0f, 0.0f};
+    Season().Get_Star_forPopup(1, slot);
+    const engine::Vector3 start = H().Find(kEffect)->transform()->position();
+    const engine::Vector3 screen = camera->WorldToScreenPoint(slot);
+    EXPECT_NEAR(start.x, screen.x, 0.5f);
+    EXPECT_NEAR(start.y, screen.y, 0.5f);
 }
 
 TEST_F(SeasonEffects, NoStarsWithoutASeason) {
