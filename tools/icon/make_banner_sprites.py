@@ -55,14 +55,14 @@ def segment(ax, ay, bx, by, width):
     return d
 
 
-def text(line, left, top, unit, width):
+def text(line, left, top, unit, width, glyphs=GLYPHS):
     """One line of capitals; a point far from the line skips every stroke."""
     strokes, x = [], 0.0
     for ch in line:
         if ch == " ":
             x += SPACE
             continue
-        for path in GLYPHS[ch]:
+        for path in glyphs[ch]:
             for (ax, ay), (bx, by) in zip(path, path[1:]):
                 strokes.append(segment(left + (x + ax) * unit, top + ay * unit,
                                        left + (x + bx) * unit, top + by * unit, width))

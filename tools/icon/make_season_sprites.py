@@ -18,7 +18,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_banner_sprites import GLYPHS, segment  # noqa: E402
+from make_banner_sprites import GLYPHS, segment, text  # noqa: E402
 from make_icon_sprites import box, circle, cut, ellipse, layers, png, ring, union  # noqa: E402
 from make_resale_sprites import triangle  # noqa: E402
 
@@ -39,24 +39,6 @@ DOGGY_DARK = (150, 106, 70)
 LETTERS = dict(GLYPHS)
 LETTERS["W"] = [[(0, 0), (1, 6), (2, 2.5), (3, 6), (4, 0)]]
 LETTERS["N"] = [[(0, 6), (0, 0), (4, 6), (4, 0)]]
-ADVANCE, SPACE = 5.6, 3.0
-
-
-def title(line, left, top, unit, width):
-    strokes, x = [], 0.0
-    for ch in line:
-        if ch == " ":
-            x += SPACE
-            continue
-        for path in LETTERS[ch]:
-            for (ax, ay), (bx, by) in zip(path, path[1:]):
-                strokes.append(segment(left + (x + ax) * unit, top + ay * unit,
-                                       left + (x + bx) * unit, top + by * unit, width))
-        x += ADVANCE
-    right, bottom, pad = left + x * unit, top + 6 * unit, width + 2
-    shape = union(*strokes)
-    return lambda px, py: pad if (px < left - pad or px > right + pad or py < top - pad or py > bottom + pad) \
-        else shape(px, py)
 
 
 def star(cx, cy, r, inner=0.45, turn=-math.pi / 2):
@@ -144,7 +126,7 @@ def banner():
         (box(12, 220, 888, 288, 34), FROST),
         *[(ellipse(x, 250, r, r * 0.5), CREAM) for x, r in ((90, 60), (260, 80), (450, 64), (640, 84), (820, 64))],
         *stars, *flakes,
-        (title("WINTER STARS", 160, 72, 9, 12), CREAM))
+        (text("WINTER STARS", 160, 72, 9, 12, LETTERS), CREAM))
 
 
 def round_icon(back, *marks):
