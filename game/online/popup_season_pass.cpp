@@ -92,7 +92,6 @@ int CountOf(const std::string& name) {
     return info ? info->m_iItemCount : 0;
 }
 
-
 // The code of a reward cell naming one item; 0, with the error line, for a name the table lacks.
 int RewardCode(const std::string& name) {
     if (name.empty()) return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/math/mathf.h"
 #include "engine/text/format.h"
 #include "game/items/item_manager.h"
 #include "game/items/save_manager.h"
@@ -72,7 +73,7 @@ void ShowCard(const std::vector<int>& codes, const std::vector<std::string>& nam
 
 void GiveCoasterHearts() {
     ItemManager* items = ItemManager::instance();
-    items->SetHeart(items->Heart() + kCoasterRefundHearts);
+    items->SetHeart(engine::SaturatingAdd32(items->Heart(), kCoasterRefundHearts));
     if (UI_Main* main = UIManager::instance()->UI_MAIN()) main->Instantiate_Toast("Heart", kCoasterRefundHearts);
     UIManager::instance()->Refresh();
 }
@@ -275,7 +276,7 @@ void SeasonPassItem::GrantLateCoaster() {
                                         PopupManager::POPUP_TYPE::NORMAL);
     } else {
         if (!coaster) engine::Debug::LogWarning("SeasonPassItem: no item \"" + std::string(kCoaster) + "\"; 20 hearts");
-        items->SetHeart(items->Heart() + kCoasterRefundHearts);
+        items->SetHeart(engine::SaturatingAdd32(items->Heart(), kCoasterRefundHearts));
         if (ItemManager::ItemInfoPtr heart = items->Get_ItemInfo("Heart"))
             Popups()->Initiate_GettingPopup(Text("system_0021"), Text("system_0022"), heart->m_iItemCode,
                                             PopupManager::POPUP_TYPE::NORMAL);
