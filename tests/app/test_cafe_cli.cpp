@@ -146,7 +146,8 @@ TEST_F(CafeCli, ScriptErrorsInTheGame) {
     }
     const std::string saved = Read(saveFile);
     EXPECT_FALSE(saved.empty()) << "the game made its save file";
-    EXPECT_EQ(saved.find("PNG"), std::string::npos) << "and no picture replaced it";
+    // A picture starts with its signature; the enciphered save may hold "PNG" anywhere else.
+    EXPECT_NE(saved.rfind("\x89PNG", 0), 0u) << "and no picture replaced it";
     EXPECT_FALSE(std::filesystem::exists(saves + "/shot.png"));
 
     // Where a shot may go, it goes.
