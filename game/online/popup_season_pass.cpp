@@ -87,10 +87,7 @@ const SeasonDates* SeasonOf(const std::string& code) {
 PopupManager* Popups() { return PopupManager::instance(); }
 SeasonPassManager* Season() { return SeasonPassManager::instance(); }
 
-int CountOf(const std::string& name) {
-    ItemManager::ItemInfoPtr info = name.empty() ? nullptr : ItemManager::instance()->Get_ItemInfo(name);
-    return info ? info->m_iItemCount : 0;
-}
+int CountOf(const std::string& name) { return ItemManager::instance()->Get_ItemCount(name); }
 
 // The code of a reward cell naming one item; 0, with the error line, for a name the table lacks.
 int RewardCode(const std::string& name) {

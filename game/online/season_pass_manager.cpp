@@ -199,8 +199,7 @@ void SeasonPassManager::Check_ReallyCanTake() {
         Reset_SaveData();
         return;
     }
-    ItemManager::ItemInfoPtr points = ItemManager::instance()->Get_ItemInfo(kPoints);
-    const int have = points ? points->m_iItemCount : 0;
+    const int have = ItemManager::instance()->Get_ItemCount(kPoints);
     bool stale = false;
     for (size_t i = 0; i + 1 < rows.size(); ++i) {
         const int stage = static_cast<int>(i) + 1;

@@ -59,7 +59,7 @@ constexpr CategoryRule kRules[] = {
     {CATEGORY::HARVEST, 14400.0f, "CoolTime_Harvest", "#ffa7b6", "harvest", "system_0081", "toast_0219"},
 };
 
-// A price below 0, no pieces, or a total past the balance's range would pay
+// A price below 0, no items, or a total past the balance's range would pay
 // the player or wrap around: such an entry is no offer.
 bool IsOffer(const std::vector<std::string>& f, int& code) {
     int cost = 0, count = 0;

@@ -7,7 +7,7 @@
 // (CAT + "shop", CAT + "_buy", "Buy_*", "CoolTime_*").
 //
 // How it fails: a saved pack entry that does not parse (or prices below 0,
-// no pieces, a total past int) is dropped with a log line, the rest stays;
+// no items, a total past int) is dropped with a log line, the rest stays;
 // a row without any price is left out of a pack; a draw that runs out of
 // picks gives a smaller pack; an item at its maximum is neither paid for nor
 // marked ("toast_0035"); too little money toasts "toast_0121" and opens the
@@ -28,14 +28,14 @@ namespace special_shop {
 
 enum class CATEGORY { FREE = 0, DOLL = 1, TEA = 2, HARVEST = 3, NONE = 4 };
 
-// The enumerator's name: part of the saved keys ("FREEshop", "TEA_buy").
+// The enumerator's name: the stem of the saved keys ("FREEshop", "TEA_buy").
 const char* Name(CATEGORY category);
 
 // "HH : MM : SS" of seconds left, the seconds counted up one (0.5 s reads
 // 00 : 00 : 01, 59.5 s 00 : 01 : 00, 60 s 00 : 01 : 01).
 std::string ClockText(float seconds);
 
-// One offer: [type ("Dollar" or "Heart"), unit cost, count of pieces].
+// One offer: [type ("Dollar" or "Heart"), unit cost, item count].
 using Offer = std::array<std::string, 3>;
 // Item code -> offer, in draw order (a code appears once).
 using PackData = std::vector<std::pair<int, Offer>>;
@@ -43,7 +43,7 @@ using PackData = std::vector<std::pair<int, Offer>>;
 // "code,type,cost,count" entries joined by "/".
 std::string WritePack(const PackData& pack);
 // The saved text back; an entry that does not read as four fields (an integer
-// code, "Dollar" or "Heart", a cost of 0 or more and at least one piece,
+// code, "Dollar" or "Heart", a cost of 0 or more and at least one item,
 // their product within int) or repeats a code is dropped with a log line
 // naming `key`.
 PackData ReadPack(const std::string& text, const std::string& key);
